@@ -1,0 +1,85 @@
+#include <cstdio>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Report.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/SdlEventPump.h"
+#include "platform/render/Display.h"
+
+using namespace platform;
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = CommandLine::Parse(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "jellybox: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    CommandLine& cl = *options;
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+
+    InputScript script;
+    if (!cl.input.empty() && !script.Load(cl.input, &error)) {
+        std::fprintf(stderr, "jellybox: %s\n", error.c_str());
+        return 2;
+    }
+
+    Resources::SetRoot(cl.assetsDir.empty() ? Resources::DefaultRoot(argv[0]) : cl.assetsDir);
+    if (cl.seed) Random::Seed(*cl.seed);
+
+    DisplayOptions display;
+    display.headless = cl.headless;
+    if (cl.headless && !cl.windowGiven) display.width = 750, display.height = 1334;
+    if (cl.windowGiven) display.width = cl.windowWidth, display.height = cl.windowHeight;
+    if (!Display::Open(display, &error)) {
+        std::fprintf(stderr, "jellybox: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::unique_ptr<Clock> clock;
+    if (cl.headless)
+        clock = std::make_unique<ManualClock>();
+    else
+        clock = std::make_unique<RealClock>();
+    Engine engine(std::move(clock));
+    engine.SetEventPump([&] {
+        Input::BeginFrame();
+        for (auto& e : script.Apply(engine.frameCount(), engine.unscaledTime())) {
+            using K = InputScript::Event::Kind;
+            if (e.kind == K::Pause) engine.SendApplicationPause(true);
+            if (e.kind == K::Resume) engine.SendApplicationPause(false);
+            if (e.kind == K::Quit) engine.RequestQuit();
+        }
+        PumpSdlEvents(engine);
+    });
+    engine.AddRenderPass(-1000, [] { Display::Clear(0.96f, 0.93f, 0.98f); });
+    engine.AddRenderPass(1000, [] { Display::Present(); });
+
+    if (SceneLoader::IsRegistered("MainGame")) SceneLoader::LoadImmediate("MainGame");
+
+    for (long long frame = 1; !engine.quitRequested(); ++frame) {
+        bool last = cl.frames > 0 && frame == cl.frames;
+        if (last && !cl.screenshot.empty()) Display::RequestScreenshot(cl.screenshot);
+        engine.RunFrame();
+        if (last) break;
+    }
+    engine.SendApplicationQuit();
+
+    int status = 0;
+    if (!cl.report.empty() && !Report::Write(cl.report, &error)) {
+        Debug::LogError(error);
+        status = 1;
+    }
+    return status;
+}

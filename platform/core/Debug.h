@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class LogType { Error, Assert, Warning, Log, Exception };
+const char* LogTypeName(LogType t);
+
+// The engine's debug log. Thread-safe; writes to stderr and, once set, a file in the data folder.
+// Listeners hear every message on the thread that logged it: they must only enqueue there.
+class Debug {
+public:
+    using Listener = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+
+    static void Log(std::string_view message) { Write(LogType::Log, message); }
+    static void LogWarning(std::string_view message) { Write(LogType::Warning, message); }
+    static void LogError(std::string_view message) { Write(LogType::Error, message); }
+    static void LogAssert(std::string_view message) { Write(LogType::Assert, message); }
+    static void LogException(std::string_view message) { Write(LogType::Exception, message); }
+    static void Write(LogType type, std::string_view message);
+
+    static int AddMessageListener(Listener listener);
+    static void RemoveMessageListener(int id);
+
+    // Sinks. Stderr shows types up to the given one in the order Error..Exception (default all).
+    static void SetStderrEnabled(bool enabled);
+    static bool SetLogFile(const std::string& path);
+
+    // Call stack of the calling thread, one frame a line, for errors and exceptions.
+    static std::string CaptureStackTrace(int skip = 1);
+};
+
+}  // namespace platform

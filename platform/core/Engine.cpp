@@ -1,0 +1,359 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+namespace {
+Engine* current = nullptr;
+constexpr double kTimeEpsilon = 1e-7;
+constexpr int kMaxFixedStepsPerFrame = 8;
+constexpr double kMaxFrameDelta = 0.25;
+}  // namespace
+
+struct Engine::Scheduled {
+    uint64_t sequence = 0;
+    Ref<Behaviour> owner;
+    const Behaviour* ownerKey = nullptr;
+    std::string name;
+    Routine::Handle routine;  // owned; empty for a delayed call
+    std::function<void()> fn;
+    double due = 0;
+    float period = -1;
+    uint64_t scheduledFrame = 0;
+    bool dead = false;
+    bool running = false;
+
+    void Kill() {
+        dead = true;
+        if (routine && !running) std::exchange(routine, {}).destroy();
+    }
+    ~Scheduled() {
+        if (routine) routine.destroy();
+    }
+};
+
+Engine::Engine(std::unique_ptr<Clock> clock)
+    : clock_(std::move(clock)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), previous_(current) {
+    current = this;
+    lastFrameTime_ = clock_->NextFrameTime();
+    // The manual clock's first reading is one step in; frame 1 starts from there.
+    persistent_->SetLoaded(true);
+}
+
+Engine::~Engine() {
+    while (!scenes_.empty()) {
+        scenes_.back()->DestroyAll();
+        scenes_.pop_back();
+    }
+    persistent_->DestroyAll();
+    scheduled_.clear();
+    current = previous_;
+}
+
+Engine& Engine::Get() {
+    assert(current && "no Engine is running: create one (the app or the test harness does)");
+    return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+std::vector<Scene*> Engine::scenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_) out.push_back(s.get());
+    out.push_back(persistent_.get());
+    return out;
+}
+
+Scene* Engine::activeScene() const {
+    if (active_) return active_;
+    return scenes_.empty() ? nullptr : scenes_.front().get();
+}
+
+void Engine::AddScene(std::unique_ptr<Scene> s) { scenes_.push_back(std::move(s)); }
+
+void Engine::RemoveScene(Scene* s) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == s; });
+    if (it == scenes_.end()) return;
+    if (active_ == s) active_ = nullptr;
+    std::unique_ptr<Scene> doomed = std::move(*it);
+    scenes_.erase(it);
+    doomed->DestroyAll();
+}
+
+void Engine::AddRenderPass(int order, std::function<void()> pass) {
+    renderPasses_.emplace_back(order, std::move(pass));
+    std::stable_sort(renderPasses_.begin(), renderPasses_.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+}
+
+// Behaviours ---------------------------------------------------------------------------------
+
+void Engine::RegisterLive(Behaviour* b) {
+    if (b->registered_) return;
+    b->registered_ = true;
+    live_.emplace_back(b);
+}
+
+template <class F>
+void Engine::ForEachLive(F&& f) {
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = live_[i].get();
+        if (b && b->isActiveAndEnabled()) f(b);
+    }
+}
+
+void Engine::RunStarts() {
+    ForEachLive([](Behaviour* b) {
+        if (b->started_) return;
+        b->started_ = true;
+        b->Start();
+    });
+}
+
+void Engine::DispatchOnGUI() {
+    ForEachLive([](Behaviour* b) {
+        if (b->started_) b->OnGUI();
+    });
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    ForEachLive([paused](Behaviour* b) { b->OnApplicationPause(paused); });
+}
+
+void Engine::SendApplicationQuit() {
+    ForEachLive([](Behaviour* b) { b->OnApplicationQuit(); });
+}
+
+// Routines and delayed calls -----------------------------------------------------------------
+
+void Engine::StartRoutine(Behaviour* owner, std::string name, Routine r) {
+    if (!r.valid()) return;
+    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+        Debug::LogError("Routine \"" + name + "\" could not start: its object is inactive");
+        return;
+    }
+    auto e = std::make_unique<Scheduled>();
+    e->sequence = ++sequence_;
+    e->owner = Ref<Behaviour>(owner);
+    e->ownerKey = owner;
+    e->name = std::move(name);
+    e->routine = r.release();
+    Scheduled* raw = e.get();
+    scheduled_.push_back(std::move(e));
+    raw->running = true;
+    raw->routine.resume();
+    raw->running = false;
+    if (raw->dead || raw->routine.done()) raw->Kill();
+}
+
+void Engine::StopRoutines(const Behaviour* owner, const std::string* name) {
+    for (size_t i = 0; i < scheduled_.size(); ++i) {
+        Scheduled& e = *scheduled_[i];
+        if (e.dead || !e.routine || e.ownerKey != owner) continue;
+        if (name && e.name != *name) continue;
+        e.Kill();
+    }
+}
+
+bool Engine::HasRoutine(const Behaviour* owner, const std::string& name) const {
+    for (auto& e : scheduled_)
+        if (!e->dead && e->routine && e->ownerKey == owner && e->name == name) return true;
+    return false;
+}
+
+void Engine::AddInvoke(Behaviour* owner, std::string name, float delay, float period, std::function<void()> fn) {
+    auto e = std::make_unique<Scheduled>();
+    e->sequence = ++sequence_;
+    e->owner = Ref<Behaviour>(owner);
+    e->ownerKey = owner;
+    e->name = std::move(name);
+    e->fn = std::move(fn);
+    e->due = time_ + std::max(0.f, delay);
+    e->period = period;
+    e->scheduledFrame = frame_;
+    scheduled_.push_back(std::move(e));
+}
+
+void Engine::CancelInvokes(const Behaviour* owner, const std::string* name) {
+    for (auto& e : scheduled_)
+        if (!e->dead && !e->routine && e->ownerKey == owner && (!name || e->name == *name)) e->Kill();
+}
+
+bool Engine::HasInvoke(const Behaviour* owner, const std::string* name) const {
+    for (auto& e : scheduled_)
+        if (!e->dead && !e->routine && e->fn && e->ownerKey == owner && (!name || e->name == *name)) return true;
+    return false;
+}
+
+void Engine::ForgetOwner(const Behaviour* owner) {
+    for (auto& e : scheduled_)
+        if (!e->dead && e->ownerKey == owner) e->Kill();
+}
+
+bool Engine::Resume(Scheduled& e, FramePhase phase) {
+    Routine::Handle leaf = e.routine;
+    while (leaf.promise().child) leaf = leaf.promise().child;
+    RoutineWait& w = leaf.promise().wait;
+    bool ready = false;
+    using K = RoutineWait::Kind;
+    switch (w.kind) {
+        case K::None:
+        case K::NextFrame: ready = phase == FramePhase::Routines && frame_ > w.frame; break;
+        case K::GameTime:
+            ready = phase == FramePhase::Routines && frame_ > w.frame && time_ + kTimeEpsilon >= w.until;
+            break;
+        case K::RealTime:
+            ready = phase == FramePhase::Routines && frame_ > w.frame &&
+                    unscaledTime_ + kTimeEpsilon >= w.until;
+            break;
+        case K::Until: ready = phase == FramePhase::Routines && frame_ > w.frame && w.predicate(); break;
+        case K::FixedStep: ready = phase == FramePhase::Fixed && fixedSteps_ > w.fixedStep; break;
+        case K::EndOfFrame: ready = phase == FramePhase::EndOfFrame && frame_ >= w.frame; break;
+        case K::Child: break;
+    }
+    if (!ready || e.dead) return false;
+    e.running = true;
+    leaf.promise().wait = {};
+    leaf.resume();
+    while (!e.dead && leaf.done() && leaf != e.routine) {
+        Routine::Handle parent = leaf.promise().parent;
+        parent.promise().child = {};
+        leaf.destroy();
+        parent.promise().wait = {};
+        leaf = parent;
+        leaf.resume();
+    }
+    e.running = false;
+    if (e.dead || e.routine.done()) e.Kill();
+    return true;
+}
+
+void Engine::ResumeRoutines(FramePhase phase) {
+    size_t n = scheduled_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Scheduled& e = *scheduled_[i];
+        if (e.dead) continue;
+        if (!e.owner) {
+            e.Kill();
+            continue;
+        }
+        if (e.routine) {
+            Resume(e, phase);
+        } else if (phase == FramePhase::Routines && frame_ > e.scheduledFrame &&
+                   time_ + kTimeEpsilon >= e.due) {
+            auto fn = e.fn;  // the call may cancel itself
+            e.running = true;
+            fn();
+            e.running = false;
+            if (e.dead) continue;
+            if (e.period > 0)
+                e.due += e.period;
+            else
+                e.Kill();
+        }
+    }
+}
+
+void Engine::Compact() {
+    std::erase_if(scheduled_, [](auto& e) { return e->dead && !e->running; });
+    std::erase_if(live_, [](Ref<Behaviour>& r) {
+        Behaviour* b = r.get();
+        if (b && b->isActiveAndEnabled()) return false;
+        if (b) b->registered_ = false;
+        return true;
+    });
+}
+
+// Destroy ------------------------------------------------------------------------------------
+
+void Engine::QueueDestroy(Handle h) { destroyQueue_.push_back(h); }
+
+void Engine::FlushDestroys() {
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* o = Object::Resolve(destroyQueue_[i]);
+        if (auto* so = dynamic_cast<SceneObject*>(o))
+            DestroyImmediate(so);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyImmediate(c);
+    }
+    destroyQueue_.clear();
+}
+
+// The frame ----------------------------------------------------------------------------------
+
+void Engine::RunFrame() {
+    ++frame_;
+    double now = clock_->NextFrameTime();
+    double raw = std::clamp(now - lastFrameTime_, 0.0, kMaxFrameDelta);
+    lastFrameTime_ = now;
+    unscaledDelta_ = static_cast<float>(raw);
+    unscaledTime_ += raw;
+    deltaTime_ = static_cast<float>(raw * timeScale_);
+    time_ += raw * timeScale_;
+
+    phase_ = FramePhase::Events;
+    if (eventPump_) eventPump_();
+
+    phase_ = FramePhase::Fixed;
+    accumulator_ += raw * timeScale_;
+    int steps = 0;
+    while (accumulator_ + kTimeEpsilon >= fixedDelta_ && steps < kMaxFixedStepsPerFrame) {
+        accumulator_ -= fixedDelta_;
+        ++steps;
+        inFixed_ = true;
+        RunStarts();
+        ForEachLive([](Behaviour* b) {
+            if (b->started_) b->FixedUpdate();
+        });
+        for (Scene* s : scenes()) s->FixedStepSystems(fixedDelta_);
+        ++fixedSteps_;
+        ResumeRoutines(FramePhase::Fixed);
+        inFixed_ = false;
+    }
+    if (steps == kMaxFixedStepsPerFrame) accumulator_ = 0;  // drop a backlog instead of spiralling
+
+    phase_ = FramePhase::Update;
+    RunStarts();
+    ForEachLive([](Behaviour* b) {
+        if (b->started_) b->Update();
+    });
+
+    phase_ = FramePhase::Routines;
+    ResumeRoutines(FramePhase::Routines);
+
+    phase_ = FramePhase::LateUpdate;
+    ForEachLive([](Behaviour* b) {
+        if (b->started_) b->LateUpdate();
+    });
+
+    phase_ = FramePhase::Render;
+    for (size_t i = 0; i < renderPasses_.size(); ++i) renderPasses_[i].second();
+
+    phase_ = FramePhase::EndOfFrame;
+    ResumeRoutines(FramePhase::EndOfFrame);
+    FlushDestroys();
+    SceneLoader::ProcessPending();
+    for (auto& hook : endOfFrameHooks_) hook();
+    Compact();
+    phase_ = FramePhase::Idle;
+}
+
+// Time facade --------------------------------------------------------------------------------
+
+double Time::time() { return Engine::Get().time(); }
+float Time::deltaTime() { return Engine::Get().deltaTime(); }
+double Time::unscaledTime() { return Engine::Get().unscaledTime(); }
+float Time::unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
+float Time::timeScale() { return Engine::Get().timeScale(); }
+void Time::SetTimeScale(float scale) { Engine::Get().SetTimeScale(scale); }
+uint64_t Time::frameCount() { return Engine::Get().frameCount(); }
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+struct DisplayOptions {
+    bool headless = false;  // SDL's dummy drivers and a software renderer on an off-screen surface
+    int width = 450;        // window size in screen points (headless: pixels)
+    int height = 800;
+    std::string title = "Jellybox";
+};
+
+// The window (or off-screen surface) and its renderer. One at a time.
+class Display {
+public:
+    // Opens SDL video and the renderer; on failure returns false with a one-line reason.
+    static bool Open(const DisplayOptions& options, std::string* error);
+    static void Close();
+    static bool isOpen();
+    static bool headless();
+
+    // Output size in pixels (HiDPI included); also published as Screen's size.
+    static int outputWidth();
+    static int outputHeight();
+    static void RefreshOutputSize();
+
+    static void Clear(float r, float g, float b);
+    // Writes the screenshot asked for, if any, then shows the frame.
+    static void Present();
+    static void RequestScreenshot(const std::string& path);
+    // Writes the current back buffer as PNG now.
+    static bool SaveScreenshot(const std::string& path, std::string* error);
+};
+
+}  // namespace platform

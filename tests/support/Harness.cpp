@@ -1,0 +1,64 @@
+#include "tests/support/Harness.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+
+using namespace platform;
+
+namespace testing_support {
+
+struct Harness::Queued {
+    std::function<void()> apply;
+};
+
+Harness::Harness(int w, int h)
+    : engine_(std::make_unique<Engine>(std::make_unique<ManualClock>())),
+      queued_(std::make_unique<std::vector<Queued>>()) {
+    Input::Reset();
+    Screen::SetSize(w, h);
+    SceneLoader::Register("Harness", [](Scene&) {});
+    scene_ = SceneLoader::LoadImmediate("Harness");
+    engine_->SetEventPump([this] {
+        Input::BeginFrame();
+        auto due = std::move(*queued_);
+        queued_->clear();
+        for (auto& q : due) q.apply();
+    });
+}
+
+Harness::~Harness() {
+    engine_.reset();
+    Input::Reset();
+}
+
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->RunFrame();
+}
+
+void Harness::StepSeconds(double seconds) { Step(static_cast<int>(std::lround(seconds * 60.0))); }
+
+void Harness::TouchDown(Vec2 p, int finger) { queued_->push_back({[=] { Input::TouchDown(finger, p); }}); }
+void Harness::TouchMove(Vec2 p, int finger) { queued_->push_back({[=] { Input::TouchMove(finger, p); }}); }
+void Harness::TouchUp(Vec2 p, int finger) { queued_->push_back({[=] { Input::TouchUp(finger, p); }}); }
+
+void Harness::Tap(Vec2 p) {
+    TouchDown(p);
+    Step();
+    TouchUp(p);
+    Step();
+}
+
+void Harness::PressBack() {
+    queued_->push_back({[] { Input::KeyDown(KeyCode::Escape); }});
+    Step();
+    queued_->push_back({[] { Input::KeyUp(KeyCode::Escape); }});
+    Step();
+}
+
+}  // namespace testing_support
