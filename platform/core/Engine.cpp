@@ -125,6 +125,8 @@ void Engine::DispatchOnGUI() {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
     ForEachLive([paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 

@@ -62,7 +62,7 @@ public:
     void DispatchOnGUI();
 
     // Application notifications, sent to every live behaviour.
-    void SendApplicationPause(bool paused);
+    void SendApplicationPause(bool paused);  // only on a change
     void SendApplicationQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -106,6 +106,7 @@ private:
     uint64_t frame_ = 0, fixedSteps_ = 0, sequence_ = 0;
     FramePhase phase_ = FramePhase::Idle;
     bool quitRequested_ = false;
+    bool paused_ = false;
 
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> scenes_;
