@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+
+using namespace platform;
+
+TEST(InputScript, ParsesAndReplaysTouchesKeysAndTimes) {
+    Input::Reset();
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("# aim and drop\n2 touch 0 100 200 down\n3 touch 0 150 200 move\n0.1s touch 0 150 200 up\n"
+                        "7 key down escape\n8 quit\n",
+                        &error))
+        << error;
+
+    auto frame = [&](unsigned long long f) {
+        Input::BeginFrame();
+        return s.Apply(f, f / 60.0);
+    };
+    frame(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+    frame(2);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    frame(3);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaPosition.x, 50);
+    frame(4);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    frame(5);
+    frame(6);  // 0.1 s
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    frame(7);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Input::backKeyDown());
+    auto rest = frame(8);
+    EXPECT_FALSE(Input::backKeyDown());
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].kind, InputScript::Event::Kind::Quit);
+    EXPECT_TRUE(s.finished());
+}
+
+TEST(InputScript, TapThatGoesDownAndUpInOneFrameIsStillSeenBegun) {
+    Input::Reset();
+    Input::BeginFrame();
+    Input::TouchDown(0, {10, 10});
+    Input::TouchUp(0, {10, 10});
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
+    const char* bad[] = {"x touch 0 1 2 down", "1 touch 0 1 down", "1 swipe", "1 key down nokey", "1 touch 0 1 2 hover"};
+    for (const char* text : bad) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(std::string("# ok\n") + text, &error)) << text;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
