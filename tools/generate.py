@@ -1,0 +1,40 @@
+#!/usr/bin/python3
+"""Regenerates the committed art and sound under assets/.
+
+    tools/generate.py                 everything
+    tools/generate.py jellies field   only those parts (jellies, field, sounds, ui)
+"""
+import argparse
+import multiprocessing
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from assetgen import jelly_files  # noqa: E402
+
+PARTS = {
+    'jellies': jelly_files,
+}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument('parts', nargs='*', help=f'parts to build: {", ".join(PARTS)} (default: all)')
+    ap.add_argument('-j', '--jobs', type=int, default=os.cpu_count(), help='parallel workers')
+    args = ap.parse_args()
+    parts = args.parts or list(PARTS)
+    unknown = [p for p in parts if p not in PARTS]
+    if unknown:
+        ap.error(f'unknown part(s): {" ".join(unknown)}')
+    with multiprocessing.Pool(args.jobs) as pool:
+        for name in parts:
+            module = PARTS[name]
+            count = sum(1 for _ in pool.imap_unordered(module.run, list(module.jobs())))
+            print(f'{name}: {count} files')
+    from assetgen import catalogue, jellies
+    print('catalogue:', catalogue.write([d['name'] for d in jellies.DESIGNS], {}, None))
+
+
+if __name__ == '__main__':
+    main()
