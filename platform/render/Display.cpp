@@ -24,6 +24,8 @@ DisplayState& state() {
     return s;
 }
 
+unsigned long long renderersMade = 0;
+
 }  // namespace
 
 namespace sdl {
@@ -64,6 +66,7 @@ bool Display::Open(const DisplayOptions& o, std::string* error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    ++renderersMade;
     s.open = true;
     RefreshOutputSize();
     return true;
@@ -80,6 +83,7 @@ void Display::Close() {
 
 bool Display::isOpen() { return state().open; }
 bool Display::headless() { return state().headless; }
+unsigned long long Display::generation() { return renderersMade; }
 int Display::outputWidth() { return state().width; }
 int Display::outputHeight() { return state().height; }
 

@@ -18,6 +18,8 @@ public:
     static void Close();
     static bool isOpen();
     static bool headless();
+    // Counts renderers made so far; a texture made under another count belongs to a closed one.
+    static unsigned long long generation();
 
     // Output size in pixels (HiDPI included); also published as Screen's size.
     static int outputWidth();

@@ -1,0 +1,102 @@
+#include "platform/render/Draw.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/render/SdlContext.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+}  // namespace
+
+bool Draw::available() { return sdl::renderer() != nullptr; }
+
+void Draw::Image(const Texture& texture, const Rect* source, const Rect& dest, Color color, float degrees, Vec2 pivot,
+                 bool flipX, bool flipY) {
+    SDL_Renderer* ren = sdl::renderer();
+    SDL_Texture* tex = texture.sdlTexture();
+    if (!ren || !tex || color.a <= 0 || dest.width == 0 || dest.height == 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_Rect src;
+    if (source) {
+        src = {static_cast<int>(std::lround(source->x)), static_cast<int>(std::lround(source->y)),
+               static_cast<int>(std::lround(source->width)), static_cast<int>(std::lround(source->height))};
+        if (src.w <= 0 || src.h <= 0) return;
+    }
+    SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (degrees == 0 && flip == 0) {
+        SDL_RenderCopyF(ren, tex, source ? &src : nullptr, &dst);
+        return;
+    }
+    SDL_FPoint centre{pivot.x, pivot.y};
+    SDL_RenderCopyExF(ren, tex, source ? &src : nullptr, &dst, -degrees, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Draw::SpriteImage(const Sprite& sprite, const Rect& dest, Color color, float degrees, Vec2 pivot, bool flipX,
+                       bool flipY, Rect part) {
+    if (!sprite.texture()) return;
+    const Rect& r = sprite.rect();
+    Rect source{r.x + part.x * r.width, r.y + part.y * r.height, part.width * r.width, part.height * r.height};
+    Image(*sprite.texture(), &source, dest, color, degrees, pivot, flipX, flipY);
+}
+
+void Draw::FillRect(const Rect& dest, Color color) {
+    SDL_Renderer* ren = sdl::renderer();
+    if (!ren || color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(ren, c.r, c.g, c.b, c.a);
+    SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
+    SDL_RenderFillRectF(ren, &dst);
+}
+
+void Draw::Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    SDL_Renderer* ren = sdl::renderer();
+    if (!ren || vertexCount <= 0 || indexCount < 3) return;
+    SDL_Texture* tex = texture ? texture->sdlTexture() : nullptr;
+    if (texture && !tex) return;
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    thread_local std::vector<SDL_Vertex> out;
+    out.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        out[static_cast<size_t>(i)] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(ren, tex, out.data(), vertexCount, indices, indexCount);
+}
+
+void Draw::SetClip(const Rect* rect) {
+    SDL_Renderer* ren = sdl::renderer();
+    if (!ren) return;
+    if (!rect) {
+        SDL_RenderSetClipRect(ren, nullptr);
+        return;
+    }
+    // Whole pixels that the rectangle covers at least half of.
+    int x0 = static_cast<int>(std::lround(rect->x)), y0 = static_cast<int>(std::lround(rect->y));
+    int x1 = static_cast<int>(std::lround(rect->x + rect->width)), y1 = static_cast<int>(std::lround(rect->y + rect->height));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(ren, &r);
+}
+
+bool Draw::GetClip(Rect* rect) {
+    SDL_Renderer* ren = sdl::renderer();
+    if (!ren || !SDL_RenderIsClipEnabled(ren)) return false;
+    SDL_Rect r;
+    SDL_RenderGetClipRect(ren, &r);
+    if (rect) *rect = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+    return true;
+}
+
+}  // namespace platform
