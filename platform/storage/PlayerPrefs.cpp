@@ -1,0 +1,239 @@
+#include "platform/storage/PlayerPrefs.h"
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/core/Debug.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/SqliteStore.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PrefsState {
+    std::mutex mutex;
+    std::unique_ptr<SqliteStore> store;
+    std::string path;
+    bool warnedUnopened = false;
+};
+
+PrefsState& state() {
+    static PrefsState s;
+    return s;
+}
+
+SqliteStore& Current(PrefsState& s) {
+    if (!s.store) {
+        if (!s.warnedUnopened)
+            Debug::LogWarning("store: used before PlayerPrefs::Open; keys are kept in memory until it opens");
+        s.warnedUnopened = true;
+        s.store = SqliteStore::OpenMemory();
+    }
+    return *s.store;
+}
+
+// Renames the damaged file and its journal files so that the fresh store cannot replay a stale
+// write-ahead log. Returns the new name of the main file, empty on failure.
+std::string MoveAside(const std::string& file, std::string* reason) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string base = file + ".damaged-" + stamp;
+    std::string aside = base;
+    for (int n = 2; fs::exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        *reason = ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string side = file + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside + suffix, ec);
+        if (ec) fs::remove(side, ec);
+        if (ec) {
+            *reason = "cannot remove " + side + ": " + ec.message();
+            return {};
+        }
+    }
+    return aside;
+}
+
+std::optional<StoredValue> Read(const std::string& key) {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::string reason;
+    auto v = Current(s).Get(key, &reason);
+    if (!reason.empty()) Debug::LogError("store: cannot read key '" + key + "': " + reason);
+    return v;
+}
+
+// A write that fails on the file moves the store into memory, so that the rest of the run still
+// reads back what it wrote.
+void Write(const std::string& what, const std::function<bool(SqliteStore&, std::string*)>& op) {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::string reason;
+    if (op(Current(s), &reason)) return;
+    if (s.store->inMemory()) {
+        Debug::LogError("store: " + what + " failed: " + reason);
+        return;
+    }
+    Debug::LogError("store: " + what + " failed on " + s.path + " (" + reason +
+                    "); keys are kept in memory for the rest of this run");
+    s.store = SqliteStore::CopyToMemory(*s.store);
+    s.path.clear();
+    reason.clear();
+    if (!op(*s.store, &reason)) Debug::LogError("store: " + what + " failed: " + reason);
+}
+
+void Put(const std::string& key, StoredValue v) {
+    Write("writing key '" + key + "'", [&](SqliteStore& st, std::string* r) { return st.Put(key, v, r); });
+}
+
+}  // namespace
+
+StoreMode PlayerPrefs::Open(const std::string& dataDir) {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.store.reset();
+    s.path.clear();
+    std::string dir = dataDir.empty() ? DataFolder::Default() : dataDir;
+    std::string file = (fs::path(dir) / kFileName).string();
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Debug::LogError("store: cannot create the data folder " + dir + " (" + ec.message() +
+                        "); keys are kept in memory for this run");
+        s.store = SqliteStore::OpenMemory();
+        return StoreMode::Memory;
+    }
+
+    SqliteStore::Status status = SqliteStore::Status::Ok;
+    std::string reason;
+    auto store = SqliteStore::OpenFile(file, &status, &reason);
+    if (!store && status == SqliteStore::Status::Damaged) {
+        std::string moveError;
+        std::string aside = MoveAside(file, &moveError);
+        if (aside.empty()) {
+            Debug::LogError("store: " + file + " is damaged (" + reason + ") and cannot be moved aside (" +
+                            moveError + "); keys are kept in memory for this run");
+            s.store = SqliteStore::OpenMemory();
+            return StoreMode::Memory;
+        }
+        Debug::LogError("store: " + file + " is damaged (" + reason + "); moved it to " + aside +
+                        " and started a fresh store");
+        store = SqliteStore::OpenFile(file, &status, &reason);
+    }
+    if (!store) {
+        Debug::LogError("store: cannot open " + file + " for writing (" + reason +
+                        "); keys are kept in memory for this run");
+        s.store = SqliteStore::CopyFileToMemory(file);
+        return StoreMode::Memory;
+    }
+    s.store = std::move(store);
+    s.path = file;
+    return StoreMode::File;
+}
+
+void PlayerPrefs::Close() {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.store.reset();  // the last connection folds the log into the file
+    s.path.clear();
+}
+
+StoreMode PlayerPrefs::mode() {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.store) return StoreMode::Closed;
+    return s.store->inMemory() ? StoreMode::Memory : StoreMode::File;
+}
+
+std::string PlayerPrefs::filePath() {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.path;
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    auto v = Read(key);
+    return v && v->kind == StoredValue::Kind::Int ? static_cast<int>(v->i) : defaultValue;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    StoredValue v;
+    v.kind = StoredValue::Kind::Int;
+    v.i = value;
+    Put(key, std::move(v));
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    auto v = Read(key);
+    return v && v->kind == StoredValue::Kind::Float ? static_cast<float>(v->f) : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    StoredValue v;
+    v.kind = StoredValue::Kind::Float;
+    v.f = value;
+    Put(key, std::move(v));
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto v = Read(key);
+    return v && v->kind == StoredValue::Kind::String ? v->s : defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    StoredValue v;
+    v.kind = StoredValue::Kind::String;
+    v.s = value;
+    Put(key, std::move(v));
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Read(key).has_value(); }
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Write("deleting key '" + key + "'", [&](SqliteStore& st, std::string* r) { return st.Delete(key, r); });
+}
+
+void PlayerPrefs::DeleteAll() {
+    Write("deleting all keys", [](SqliteStore& st, std::string* r) { return st.DeleteAll(r); });
+}
+
+bool PlayerPrefs::Save() {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::string reason;
+    if (Current(s).Checkpoint(&reason)) return true;
+    Debug::LogError("store: cannot flush " + s.path + ": " + reason);
+    return false;
+}
+
+nlohmann::json PlayerPrefs::ToJson() {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    nlohmann::json out = nlohmann::json::object();
+    if (!s.store) return out;
+    std::string reason;
+    for (auto& [key, v] : s.store->All(&reason)) {
+        switch (v.kind) {
+            case StoredValue::Kind::Int: out[key] = v.i; break;
+            case StoredValue::Kind::Float: out[key] = v.f; break;
+            case StoredValue::Kind::String: out[key] = v.s; break;
+        }
+    }
+    if (!reason.empty()) Debug::LogError("store: cannot list keys: " + reason);
+    return out;
+}
+
+}  // namespace platform

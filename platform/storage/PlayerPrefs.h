@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+enum class StoreMode { Closed, File, Memory };
+
+// The persistent key-value store: ints, floats and strings by key, kept in a SQLite file in the
+// user data folder. Every Set and Delete is committed before it returns, so a crash or a power
+// loss afterwards loses nothing; Save only folds the write-ahead log into the file.
+//
+// Nothing here throws or fails the caller: a damaged file is moved aside (logged as an error) and
+// a fresh store is used; when the folder or file cannot be written, the keys are kept in memory
+// for the rest of the run (logged as an error), starting from whatever could still be read.
+// Reading a key stored with another type gives the default. Used before Open, the store keeps its
+// keys in memory until Open. Thread-safe.
+class PlayerPrefs {
+public:
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    // Opens the store in `dataDir` (created when missing; empty: DataFolder::Default()), closing
+    // the one open before. Returns where the keys now live.
+    static StoreMode Open(const std::string& dataDir);
+    static void Close();
+    static StoreMode mode();
+    static std::string filePath();  // the database file; empty unless mode() is File
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Flushes: false (logged) when the file could not be brought up to date.
+    static bool Save();
+
+    // Every key and its value, in key order (for the state report).
+    static nlohmann::json ToJson();
+};
+
+}  // namespace platform

@@ -1,0 +1,271 @@
+#include "platform/storage/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <iterator>
+
+#include "platform/core/Debug.h"
+
+namespace platform {
+namespace {
+
+// Each entry moves the layout from version i to i + 1. Released entries never change; a new
+// layout appends an entry that converts the previous one.
+constexpr const char* kMigrations[] = {
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+};
+constexpr int kLatestVersion = static_cast<int>(std::size(kMigrations));
+
+SqliteStore::Status Classify(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? SqliteStore::Status::Damaged
+                                                                 : SqliteStore::Status::Unavailable;
+}
+
+std::string Reason(sqlite3* db, int rc) {
+    return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
+}
+
+// Runs one statement to completion; the first column of the first row goes to `firstValue`.
+int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (first && firstValue) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Resets a shared statement however the caller leaves.
+struct Statement {
+    sqlite3_stmt* st;
+    ~Statement() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+void BindText(sqlite3_stmt* st, int index, const std::string& s) {
+    sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+StoredValue ReadValue(sqlite3_stmt* st, int kindColumn) {
+    StoredValue v;
+    v.kind = static_cast<StoredValue::Kind>(sqlite3_column_int(st, kindColumn));
+    int col = kindColumn + 1;
+    switch (v.kind) {
+        case StoredValue::Kind::Int: v.i = sqlite3_column_int64(st, col); break;
+        case StoredValue::Kind::Float:
+            // SQLite keeps NaN as NULL.
+            v.f = sqlite3_column_type(st, col) == SQLITE_NULL ? std::nan("") : sqlite3_column_double(st, col);
+            break;
+        case StoredValue::Kind::String: {
+            const unsigned char* text = sqlite3_column_text(st, col);
+            v.s.assign(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(st, col));
+            break;
+        }
+    }
+    return v;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(sqlite3* db, bool inMemory) : db_(db), inMemory_(inMemory) {}
+
+SqliteStore::~SqliteStore() {
+    sqlite3_finalize(get_);
+    sqlite3_finalize(put_);
+    sqlite3_finalize(delete_);
+    if (db_) sqlite3_close(db_);
+}
+
+int SqliteStore::latestSchemaVersion() { return kLatestVersion; }
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, Status* status, std::string* reason) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, false));
+    auto fail = [&](int code) {
+        *status = Classify(code);
+        *reason = Reason(db, code);
+        return nullptr;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 200);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        *status = Status::Unavailable;
+        *reason = "the file is read-only";
+        return nullptr;
+    }
+    std::string mode;
+    if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+    if (mode != "wal") Debug::LogWarning("store: write-ahead log unavailable here, using the " + mode + " journal");
+    if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    std::string check;
+    if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
+        *status = Status::Damaged;
+        *reason = "integrity check failed: " + check;
+        return nullptr;
+    }
+    // A write lock now tells a folder we cannot write to before the game relies on it.
+    if ((rc = Run(db, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
+    if ((rc = Run(db, "COMMIT")) != SQLITE_OK) return fail(rc);
+    if (!store->Migrate(reason) || !store->Prepare(reason)) {
+        *status = Classify(sqlite3_extended_errcode(db));
+        return nullptr;
+    }
+    *status = Status::Ok;
+    return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenMemory() {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, true));
+    std::string reason;
+    if (!store->Migrate(&reason) || !store->Prepare(&reason))
+        Debug::LogError("store: cannot set up the in-memory store: " + reason);
+    return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::CopyToMemory(const SqliteStore& source) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, true));
+    bool copied = false;
+    if (sqlite3_backup* b = sqlite3_backup_init(db, "main", source.db_, "main")) {
+        copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        copied = sqlite3_backup_finish(b) == SQLITE_OK && copied;
+    }
+    std::string reason;
+    if (copied && store->Migrate(&reason) && store->Prepare(&reason)) return store;
+    return OpenMemory();
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::CopyFileToMemory(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return OpenMemory();
+    }
+    SqliteStore source(db, false);
+    return CopyToMemory(source);
+}
+
+bool SqliteStore::Migrate(std::string* reason) {
+    std::string text;
+    int rc = Run(db_, "PRAGMA user_version", &text);
+    if (rc != SQLITE_OK) {
+        *reason = Reason(db_, rc);
+        return false;
+    }
+    int version = std::atoi(text.c_str());
+    if (version > kLatestVersion)
+        Debug::LogWarning("store: written by a newer build (layout " + text + "), reading it as layout " +
+                          std::to_string(kLatestVersion));
+    for (int v = version; v < kLatestVersion; ++v) {
+        std::string bump = "PRAGMA user_version=" + std::to_string(v + 1);
+        if ((rc = Run(db_, "BEGIN IMMEDIATE")) != SQLITE_OK || (rc = Run(db_, kMigrations[v])) != SQLITE_OK ||
+            (rc = Run(db_, bump.c_str())) != SQLITE_OK || (rc = Run(db_, "COMMIT")) != SQLITE_OK) {
+            *reason = Reason(db_, rc);
+            Run(db_, "ROLLBACK");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteStore::Prepare(std::string* reason) {
+    const char* sql[] = {
+        "SELECT kind, value FROM prefs WHERE key = ?1",
+        "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
+        "DELETE FROM prefs WHERE key = ?1",
+    };
+    sqlite3_stmt** targets[] = {&get_, &put_, &delete_};
+    for (size_t i = 0; i < std::size(sql); ++i) {
+        if (sqlite3_prepare_v3(db_, sql[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr) != SQLITE_OK) {
+            *reason = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<StoredValue> SqliteStore::Get(const std::string& key, std::string* reason) const {
+    if (!get_) return std::nullopt;
+    Statement s{get_};
+    BindText(get_, 1, key);
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW) return ReadValue(get_, 0);
+    if (rc != SQLITE_DONE) *reason = sqlite3_errmsg(db_);
+    return std::nullopt;
+}
+
+bool SqliteStore::Put(const std::string& key, const StoredValue& value, std::string* reason) {
+    if (!put_) return false;
+    Statement s{put_};
+    BindText(put_, 1, key);
+    sqlite3_bind_int(put_, 2, static_cast<int>(value.kind));
+    switch (value.kind) {
+        case StoredValue::Kind::Int: sqlite3_bind_int64(put_, 3, value.i); break;
+        case StoredValue::Kind::Float: sqlite3_bind_double(put_, 3, value.f); break;
+        case StoredValue::Kind::String: BindText(put_, 3, value.s); break;
+    }
+    if (sqlite3_step(put_) == SQLITE_DONE) return true;
+    *reason = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool SqliteStore::Delete(const std::string& key, std::string* reason) {
+    if (!delete_) return false;
+    Statement s{delete_};
+    BindText(delete_, 1, key);
+    if (sqlite3_step(delete_) == SQLITE_DONE) return true;
+    *reason = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool SqliteStore::DeleteAll(std::string* reason) {
+    int rc = Run(db_, "DELETE FROM prefs");
+    if (rc == SQLITE_OK) return true;
+    *reason = Reason(db_, rc);
+    return false;
+}
+
+bool SqliteStore::Checkpoint(std::string* reason) {
+    if (inMemory_) return true;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    *reason = Reason(db_, rc);
+    return false;
+}
+
+std::vector<std::pair<std::string, StoredValue>> SqliteStore::All(std::string* reason) const {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &st, nullptr) != SQLITE_OK) {
+        *reason = sqlite3_errmsg(db_);
+        return out;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(st, 0);
+        std::string k(key ? reinterpret_cast<const char*>(key) : "", sqlite3_column_bytes(st, 0));
+        out.emplace_back(std::move(k), ReadValue(st, 1));
+    }
+    if (rc != SQLITE_DONE) *reason = sqlite3_errmsg(db_);
+    sqlite3_finalize(st);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// Internal to platform/storage: the SQLite table behind PlayerPrefs.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+struct StoredValue {
+    enum class Kind { Int = 0, Float = 1, String = 2 };
+    Kind kind = Kind::Int;
+    int64_t i = 0;
+    double f = 0;
+    std::string s;
+};
+
+// One connection to a key-value table, in a file (WAL, synchronous=FULL, each write its own
+// transaction) or in memory. Not thread-safe: PlayerPrefs serialises calls.
+class SqliteStore {
+public:
+    enum class Status { Ok, Damaged, Unavailable };
+
+    ~SqliteStore();
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // Opens or creates the file and brings its layout up to date. On failure returns null with
+    // Damaged (not a database, corrupt) or Unavailable (cannot open or write) and SQLite's reason.
+    static std::unique_ptr<SqliteStore> OpenFile(const std::string& path, Status* status, std::string* reason);
+    // An empty store in memory. Never fails short of running out of memory.
+    static std::unique_ptr<SqliteStore> OpenMemory();
+    // A store in memory that starts as a copy of `source` (a file opened read-only when only a path
+    // is known); empty when the copy cannot be read.
+    static std::unique_ptr<SqliteStore> CopyToMemory(const SqliteStore& source);
+    static std::unique_ptr<SqliteStore> CopyFileToMemory(const std::string& path);
+
+    bool inMemory() const { return inMemory_; }
+
+    std::optional<StoredValue> Get(const std::string& key, std::string* reason) const;
+    bool Put(const std::string& key, const StoredValue& value, std::string* reason);
+    bool Delete(const std::string& key, std::string* reason);
+    bool DeleteAll(std::string* reason);
+    // Moves the write-ahead log into the main file.
+    bool Checkpoint(std::string* reason);
+    std::vector<std::pair<std::string, StoredValue>> All(std::string* reason) const;
+
+    static int latestSchemaVersion();
+
+private:
+    SqliteStore(sqlite3* db, bool inMemory);
+    bool Prepare(std::string* reason);
+    bool Migrate(std::string* reason);
+
+    sqlite3* db_ = nullptr;
+    bool inMemory_ = false;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace platform
