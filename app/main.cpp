@@ -13,6 +13,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/render/Display.h"
+#include "platform/storage/PlayerPrefs.h"
 
 using namespace platform;
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
 
     Resources::SetRoot(cl.assetsDir.empty() ? Resources::DefaultRoot(argv[0]) : cl.assetsDir);
     if (cl.seed) Random::Seed(*cl.seed);
+    PlayerPrefs::Open(cl.dataDir);
+    Report::AddSection("store", [] { return PlayerPrefs::ToJson(); });
 
     DisplayOptions display;
     display.headless = cl.headless;
@@ -81,5 +84,7 @@ int main(int argc, char** argv) {
         Debug::LogError(error);
         status = 1;
     }
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
     return status;
 }
