@@ -11,10 +11,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import jelly_files  # noqa: E402
+from assetgen import catalogue, field, jelly_files  # noqa: E402
 
 PARTS = {
     'jellies': jelly_files,
+    'field': field,
 }
 
 
@@ -32,8 +33,7 @@ def main():
             module = PARTS[name]
             count = sum(1 for _ in pool.imap_unordered(module.run, list(module.jobs())))
             print(f'{name}: {count} files')
-    from assetgen import catalogue, jellies
-    print('catalogue:', catalogue.write([d['name'] for d in jellies.DESIGNS], {}, None))
+    print('catalogue:', catalogue.write())
 
 
 if __name__ == '__main__':

@@ -39,8 +39,9 @@ def jelly_entries(pastel, names):
     return out
 
 
-def write(names, field, sounds):
-    """field: the scene pictures (from field.CATALOGUE); sounds: the cue table (from sounds)."""
+def write():
+    from . import field, jellies
+    names = [d['name'] for d in jellies.DESIGNS]
     doc = {
         'format': 1,
         'imagePixelsPerReferencePixel': layout.IMAGE_PX_PER_REF_PX,
@@ -50,9 +51,7 @@ def write(names, field, sounds):
         'failSprites': [layout.jelly_resource(lv, 'fail') for lv in range(1, LEVELS + 1)],
         'failSpritesPastel': [layout.jelly_resource(lv, 'fail', True) for lv in range(1, LEVELS + 1)],
     }
-    doc.update(field)
-    if sounds:
-        doc['sounds'] = sounds
+    doc.update(field.CATALOGUE)
     path = layout.file_for('json/JellyCatalogue', '.json')
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w', encoding='utf-8') as fh:
