@@ -88,7 +88,8 @@ void Write(const std::string& what, const std::function<bool(SqliteStore&, std::
     }
     Debug::LogError("store: " + what + " failed on " + s.path + " (" + reason +
                     "); keys are kept in memory for the rest of this run");
-    s.store = SqliteStore::CopyToMemory(*s.store);
+    auto copy = SqliteStore::CopyToMemory(*s.store);
+    s.store = copy ? std::move(copy) : SqliteStore::OpenMemory();
     s.path.clear();
     reason.clear();
     if (!op(*s.store, &reason)) Debug::LogError("store: " + what + " failed: " + reason);

@@ -149,17 +149,25 @@ std::unique_ptr<SqliteStore> SqliteStore::CopyToMemory(const SqliteStore& source
     }
     std::string reason;
     if (copied && store->Migrate(&reason) && store->Prepare(&reason)) return store;
-    return OpenMemory();
+    return nullptr;
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::CopyFileToMemory(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return OpenMemory();
+    // A read-only folder has no room for the shared-memory index of the write-ahead log; then the
+    // file is read as immutable, which skips any log left behind.
+    const std::string immutable = "file:" + path + "?immutable=1";
+    const std::pair<const char*, int> attempts[] = {
+        {path.c_str(), SQLITE_OPEN_READONLY},
+        {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+    };
+    for (auto [name, flags] : attempts) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+        SqliteStore source(db, false);
+        if (rc != SQLITE_OK) continue;
+        if (auto copy = CopyToMemory(source)) return copy;
     }
-    SqliteStore source(db, false);
-    return CopyToMemory(source);
+    return OpenMemory();
 }
 
 bool SqliteStore::Migrate(std::string* reason) {

@@ -35,9 +35,10 @@ public:
     static std::unique_ptr<SqliteStore> OpenFile(const std::string& path, Status* status, std::string* reason);
     // An empty store in memory. Never fails short of running out of memory.
     static std::unique_ptr<SqliteStore> OpenMemory();
-    // A store in memory that starts as a copy of `source` (a file opened read-only when only a path
-    // is known); empty when the copy cannot be read.
+    // A store in memory that starts as a copy of `source`; null when it cannot be read.
     static std::unique_ptr<SqliteStore> CopyToMemory(const SqliteStore& source);
+    // A store in memory that starts as a copy of the file, read without writing to its folder;
+    // empty when the file cannot be read.
     static std::unique_ptr<SqliteStore> CopyFileToMemory(const std::string& path);
 
     bool inMemory() const { return inMemory_; }

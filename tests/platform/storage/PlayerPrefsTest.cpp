@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/storage/PlayerPrefs.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/prefs-test-XXXXXX";
+        root_ = mkdtemp(tmpl);
+        dir_ = root_ / "data";
+        listener_ = Debug::AddMessageListener([this](const std::string& m, const std::string&, LogType t) {
+            if (t == LogType::Error) errors_.push_back(m);
+        });
+    }
+    void TearDown() override {
+        Debug::RemoveMessageListener(listener_);
+        PlayerPrefs::Close();
+        chmod(dir_.c_str(), 0755);
+        fs::remove_all(root_);
+    }
+    fs::path file() const { return dir_ / PlayerPrefs::kFileName; }
+    std::vector<fs::path> MovedAside() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+        return out;
+    }
+
+    fs::path root_, dir_;
+    int listener_ = 0;
+    std::vector<std::string> errors_;
+};
+
+TEST_F(PlayerPrefsTest, ValuesSurviveReopenAndKeepTheirType) {
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    EXPECT_EQ(PlayerPrefs::filePath(), file().string());
+    PlayerPrefs::SetInt("int", -2147483647 - 1);
+    PlayerPrefs::SetFloat("float", 0.1f);
+    PlayerPrefs::SetFloat("inf", -INFINITY);
+    PlayerPrefs::SetFloat("nan", NAN);
+    PlayerPrefs::SetString("text", std::string("ジェリー\0tail", 16));
+    PlayerPrefs::SetString("empty", "");
+    PlayerPrefs::SetInt("replaced", 1);
+    PlayerPrefs::SetString("replaced", "now a string");
+    PlayerPrefs::SetInt("gone", 5);
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::DeleteKey("never there");
+    PlayerPrefs::SetString("key with 'quotes'; DROP TABLE prefs; --", "x");
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::mode(), StoreMode::Closed);
+
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    EXPECT_EQ(PlayerPrefs::GetInt("int"), -2147483647 - 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("float"), 0.1f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -INFINITY);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1.0f)));
+    EXPECT_EQ(PlayerPrefs::GetString("text"), std::string("ジェリー\0tail", 16));
+    EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+    EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("replaced"), "now a string");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_EQ(PlayerPrefs::GetString("key with 'quotes'; DROP TABLE prefs; --"), "x");
+
+    // Another type, or no key at all, reads as the default.
+    EXPECT_EQ(PlayerPrefs::GetInt("replaced", 42), 42);
+    EXPECT_EQ(PlayerPrefs::GetFloat("int", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("float", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
+
+    nlohmann::json j = PlayerPrefs::ToJson();
+    EXPECT_EQ(j["int"], -2147483647 - 1);
+    EXPECT_EQ(j["replaced"], "now a string");
+    EXPECT_FALSE(j.contains("gone"));
+
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("int"));
+    PlayerPrefs::Close();
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    EXPECT_TRUE(PlayerPrefs::ToJson().empty());
+    EXPECT_TRUE(errors_.empty());
+}
+
+// The writer prints each index to the pipe after its writes returned; it is killed mid-burst.
+TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        if (PlayerPrefs::Open(dir_.string()) != StoreMode::File) _exit(2);
+        for (int i = 0; i < 1000000; ++i) {
+            PlayerPrefs::SetInt("int." + std::to_string(i), i);
+            PlayerPrefs::SetString("text." + std::to_string(i), "value " + std::to_string(i));
+            PlayerPrefs::SetInt("counter", i);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    int last = -1, value = 0;
+    while (last < 40 && read(fds[0], &value, sizeof value) == sizeof value) last = value;
+    kill(pid, SIGKILL);
+    while (read(fds[0], &value, sizeof value) == sizeof value) last = value;  // acks sent before the kill
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own with status " << status;
+    ASSERT_GE(last, 40);
+
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    for (int i = 0; i <= last; ++i) {
+        ASSERT_EQ(PlayerPrefs::GetInt("int." + std::to_string(i), -1), i);
+        ASSERT_EQ(PlayerPrefs::GetString("text." + std::to_string(i)), "value " + std::to_string(i));
+    }
+    EXPECT_GE(PlayerPrefs::GetInt("counter", -1), last);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
+    // A real store spanning several pages, to cut short.
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    for (int i = 0; i < 300; ++i) PlayerPrefs::SetString("key." + std::to_string(i), std::string(100, 'a' + i % 26));
+    PlayerPrefs::Close();
+    const std::string good = ReadFile(file());
+    ASSERT_GT(good.size(), 16384u);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"garbage", std::string(8192, '\xA5')},
+        {"header only", good.substr(0, 60)},
+        {"cut after two pages", good.substr(0, 8192)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        for (auto& p : MovedAside()) fs::remove(p);
+        WriteFile(file(), c.bytes);
+
+        ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+        EXPECT_FALSE(PlayerPrefs::HasKey("key.0"));
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find("damaged"), std::string::npos) << errors_[0];
+        auto aside = MovedAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), c.bytes);
+
+        PlayerPrefs::SetInt("after", 1);
+        PlayerPrefs::Close();
+        ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+        EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+        PlayerPrefs::Close();
+    }
+}
+
+// Root ignores permission bits, so the folder is made impossible to create: its parent is a file.
+TEST_F(PlayerPrefsTest, FolderThatCannotBeCreatedKeepsKeysInMemory) {
+    WriteFile(root_ / "not-a-folder", "x");
+    fs::path dir = root_ / "not-a-folder" / "data";
+    EXPECT_EQ(PlayerPrefs::Open(dir.string()), StoreMode::Memory);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("in memory"), std::string::npos) << errors_[0];
+    PlayerPrefs::SetInt("level", 3);
+    PlayerPrefs::SetString("name", "jelly");
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "jelly");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::ToJson().size(), 2u);
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
+// A disk that fills up during the run (a file size limit, which binds root too): the writer goes
+// on in memory and reads back everything it wrote; the file keeps what was committed before.
+TEST_F(PlayerPrefsTest, FullDiskMovesTheRunIntoMemory) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        if (PlayerPrefs::Open(dir_.string()) != StoreMode::File) _exit(10);
+        rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
+        const std::string big(1000, 'j');
+        for (int i = 0; i < 200; ++i) PlayerPrefs::SetString("key." + std::to_string(i), big);
+        if (PlayerPrefs::mode() != StoreMode::Memory) _exit(12);
+        for (int i = 0; i < 200; ++i)
+            if (PlayerPrefs::GetString("key." + std::to_string(i)) != big) _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check " << WEXITSTATUS(status);
+
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    EXPECT_TRUE(PlayerPrefs::HasKey("key.0"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("key.199"));
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A read-only folder holding a store: its keys still read, new ones live in memory, the file is
+// left as it was. Run in a child that gives up root, since root may write anywhere.
+TEST_F(PlayerPrefsTest, ReadOnlyFolderReadsTheStoreAndWritesInMemory) {
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    PlayerPrefs::SetInt("kept", 7);
+    PlayerPrefs::Close();
+    const std::string before = ReadFile(file());
+    chmod(root_.c_str(), 0755);
+    chmod(file().c_str(), 0444);
+    chmod(dir_.c_str(), 0555);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        if (PlayerPrefs::Open(dir_.string()) != StoreMode::Memory) _exit(11);
+        if (PlayerPrefs::GetInt("kept") != 7) _exit(12);
+        PlayerPrefs::SetInt("new", 1);
+        if (PlayerPrefs::GetInt("new") != 1) _exit(13);
+        PlayerPrefs::Close();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 10) << "cannot drop privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check " << WEXITSTATUS(status);
+
+    chmod(dir_.c_str(), 0755);
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+}  // namespace
