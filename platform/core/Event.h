@@ -7,11 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Object.h"
+
 namespace platform {
 
 // A callable with identity. Made from (target, method) it compares equal to any other delegate
 // made from the same pair, so it can be removed from a list or found on a stack; made from a
-// plain callable it equals only its own copies.
+// plain callable it equals only its own copies. Bound to an engine object (a component), it
+// reads as expired once that object is destroyed; calling it then is a mistake.
 template <class Sig>
 class Delegate;
 
@@ -28,6 +31,7 @@ public:
         static_assert(sizeof(M) <= sizeof(MethodKey), "method pointer too large for its key");
         Delegate d;
         d.target_ = target;
+        if constexpr (std::is_base_of_v<Object, T>) d.owner_ = static_cast<const Object*>(target)->handle();
         std::memcpy(d.method_.data(), &method, sizeof(M));
         d.fn_ = [target, method](Args... a) -> R { return (target->*method)(std::forward<Args>(a)...); };
         return d;
@@ -36,6 +40,7 @@ public:
     R operator()(Args... a) const { return fn_(std::forward<Args>(a)...); }
     explicit operator bool() const { return static_cast<bool>(fn_); }
     const void* target() const { return target_; }
+    bool expired() const { return owner_ && !Object::Resolve(owner_); }
 
     bool operator==(const Delegate& o) const {
         if (target_ || o.target_) return target_ == o.target_ && method_ == o.method_;
@@ -50,6 +55,7 @@ private:
     }
     std::function<R(Args...)> fn_;
     const void* target_ = nullptr;
+    Handle owner_;  // set when the target is an engine object
     MethodKey method_{};
     uint64_t id_ = 0;
 };
