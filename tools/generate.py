@@ -11,11 +11,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import catalogue, field, jelly_files  # noqa: E402
+from assetgen import catalogue, field, jelly_files, music, sounds  # noqa: E402
 
 PARTS = {
     'jellies': jelly_files,
     'field': field,
+    'sounds': sounds,
+    'music': music,
 }
 
 
@@ -34,6 +36,11 @@ def main():
             count = sum(1 for _ in pool.imap_unordered(module.run, list(module.jobs())))
             print(f'{name}: {count} files')
     print('catalogue:', catalogue.write())
+    rows = (sounds.report() if 'sounds' in parts else []) + ([music.report()] if 'music' in parts else [])
+    if rows:
+        print(f'{"sound":32} {"RMS dB":>7} {"peak dB":>8} {"length s":>9} {"loudest 0.3 s RMS dB":>21}')
+        for name, rms, peak, length, loud in rows:
+            print(f'{name:32} {rms:7.1f} {peak:8.1f} {length:9.2f} {loud:21.1f}')
 
 
 if __name__ == '__main__':
