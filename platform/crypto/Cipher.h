@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+
+#include "platform/crypto/Bytes.h"
+
+namespace platform {
+
+// Block ciphers over OpenSSL, all with PKCS#7 padding. A key or IV of the wrong size is a
+// programming mistake (logged as an assert, nullopt); decrypting text that was not made with the
+// same key, or is not a whole number of blocks, gives nullopt.
+class Cipher {
+public:
+    // Two-key triple DES (16-byte key: K1 K2, K3 = K1) in ECB mode.
+    static std::optional<Bytes> TripleDesEcbEncrypt(ByteView key, ByteView plain);
+    static std::optional<Bytes> TripleDesEcbDecrypt(ByteView key, ByteView cipher);
+    // AES-128 (16-byte key) in CBC mode with a 16-byte IV.
+    static std::optional<Bytes> Aes128CbcEncrypt(ByteView key, ByteView iv, ByteView plain);
+    static std::optional<Bytes> Aes128CbcDecrypt(ByteView key, ByteView iv, ByteView cipher);
+};
+
+}  // namespace platform
