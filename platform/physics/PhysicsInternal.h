@@ -1,0 +1,144 @@
+#pragma once
+// Box2D-facing state behind the physics components. Only platform/physics sources (and the physics
+// benchmark, which compares against raw Box2D) include this header.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Body2D.h"
+
+namespace platform {
+class Collider;
+class Component;
+class Scene;
+class SceneObject;
+class SpringJoint2D;
+}  // namespace platform
+
+namespace platform::physics_detail {
+
+// A collider's shape in its object's local units, before scale.
+struct ShapeBuilder {
+    enum class Kind { Circle, Box };
+    Kind kind = Kind::Circle;
+    Vec2 centre;
+    float radius = 0;
+    Vec2 halfSize;
+};
+
+struct ColliderState;
+struct WorldImpl;
+
+struct BodyState {
+    WorldImpl* world = nullptr;
+    Body2D* component = nullptr;  // nullptr: the static holder of a collider that has no body
+    SceneObject* object = nullptr;
+    b2Body* body = nullptr;
+    std::vector<ColliderState*> colliders;
+    int depth = 0;
+    Vec2 writtenLocal;  // local pose last written from the simulation (or found at creation)
+    float writtenRotation = 0;
+    uint32_t massVersion = 0;
+};
+
+struct ColliderState {
+    WorldImpl* world = nullptr;
+    Collider* component = nullptr;
+    uint32_t id = 0;  // join order, the key of trigger pairs
+    BodyState* body = nullptr;
+    b2Fixture* fixture = nullptr;
+    Vec2 scale;  // object scale the shape was built with
+};
+
+struct JointState {
+    WorldImpl* world = nullptr;
+    SpringJoint2D* component = nullptr;
+    b2DistanceJoint* joint = nullptr;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;
+    uint32_t massVersionA = 0, massVersionB = 0;
+    bool dirty = true;
+};
+
+// A pair of colliders, at least one a trigger, that Box2D has seen touch.
+struct Pair {
+    ColliderState* a = nullptr;  // a->id < b->id
+    ColliderState* b = nullptr;
+    bool touching = false;   // Box2D's contact says so
+    bool lost = false;       // the contact went away outside a step (type change, refilter): geometry decides
+    bool delivered = false;  // enter delivered and exit not yet
+};
+
+struct WorldImpl final : b2ContactListener, b2DestructionListener {
+    explicit WorldImpl(Scene& s);
+    // The world of the scene the component's object is in, made on first use.
+    static WorldImpl& Of(const Component& c);
+    ~WorldImpl() override;
+
+    Scene& scene;
+    b2World world;
+    std::vector<std::unique_ptr<BodyState>> bodies;  // sorted by depth before write-back
+    bool bodiesSorted = true;
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // in join order
+    std::vector<std::unique_ptr<JointState>> joints;
+    std::unordered_map<uint64_t, Pair> pairs;
+    std::vector<uint64_t> changed;  // pairs whose contact began or ended during the step
+    uint32_t nextColliderId = 1;
+    int nextGroup = 0;
+    bool stepping = false;
+
+    // Membership, called by the components' OnEnable/OnDisable.
+    void AddBody(Body2D& c);
+    void RemoveBody(Body2D& c);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c, bool deliverExits = true);
+    void AddJoint(SpringJoint2D& c);
+    void RemoveJoint(SpringJoint2D& c);
+
+    // Setting changes from the components.
+    void ApplyBodySettings(BodyState& s);
+    void SetBodyType(BodyState& s, BodyType type);
+    void RebuildFixture(ColliderState& s);  // trigger flag changed
+    void RefreshGeometry(ColliderState& s);  // size or scale changed: the fixture is kept
+    void ApplyFixtureSettings(ColliderState& s);
+
+    void Step(float dt, int velocityIterations, int positionIterations);
+
+    // Queries.
+    Rect Bounds(const ColliderState& s) const;
+
+    // Internals.
+    BodyState* NearestBody(const SceneObject* from) const;
+    void Attach(ColliderState& s);
+    void Detach(ColliderState& s);
+    void DestroyHolderIfEmpty(BodyState* b);
+    void AdoptColliders(BodyState& b);
+    void ConnectJoints();
+    void UpdateJointSprings();
+    void SortBodies();
+    void PushTransforms();
+    void CarryDescendants(const BodyState& moved, const b2Transform& from, float fromAngle);
+    void PullTransforms();
+    bool Desired(const Pair& p) const;
+    void Dispatch();
+    void DropPairs(ColliderState& s, bool deliverExits);
+    static void Deliver(Collider& self, Collider& other, bool enter);
+    static b2Shape* ShapeInBodyFrame(const ColliderState& s, const BodyState& b, b2CircleShape& circle,
+                                     b2PolygonShape& box);
+
+    // Box2D callbacks.
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture* fixture) override;
+};
+
+inline uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,133 @@
+#include "platform/physics/SoftBodySprite.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body2D.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SpringJoint2D.h"
+
+namespace platform {
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+}
+
+void SoftBodySprite::SetSprite(std::shared_ptr<const Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    ForceRebuild();
+}
+
+void SoftBodySprite::Awake() {
+    SceneObject& root = owner();
+    Body2D* centre = root.GetComponent<Body2D>();
+    if (!centre) centre = root.AddComponent<Body2D>();
+    // The centre carries the jelly's other children (face, decorations): it stays upright.
+    centre->SetFreezeRotation(true);
+    centre_ = centre;
+    if (pieces_.empty()) BuildRing();
+    // A copy of a live jelly arrives with its ring; either way it needs a group of its own.
+    int group = root.scene()->System<PhysicsWorld>().NewGroupIndex();
+    for (CircleCollider* c : root.GetComponentsInChildren<CircleCollider>(true))
+        if (c->gameObject() == &root || c->gameObject()->parent() == &root) c->SetGroupIndex(group);
+    appliedScale_ = 0;
+    ApplyScale(Scale());
+}
+
+void SoftBodySprite::BuildRing() {
+    SceneObject& root = owner();
+    Body2D* centre = centre_.get();
+    auto* core = root.AddComponent<CircleCollider>(coreRadius * radius);
+    core->SetDensity(density);
+    core->SetFriction(friction);
+    for (int i = 0; i < pieceCount; ++i) {
+        float a = kTwoPi * static_cast<float>(i) / static_cast<float>(pieceCount);
+        SceneObject* p = root.CreateChild("Piece" + std::to_string(i));
+        p->localPosition = {radius * std::cos(a), radius * std::sin(a), 0};
+        auto* body = p->AddComponent<Body2D>(centre->bodyType());
+        body->SetFreezeRotation(true);
+        body->SetGravityScale(centre->gravityScale());
+        auto* solid = p->AddComponent<CircleCollider>(pieceRadius * radius);
+        solid->SetDensity(density);
+        solid->SetFriction(friction);
+        if (triggerRadius > 0) p->AddComponent<CircleCollider>(pieceRadius * radius * triggerRadius, true);
+        auto* spoke = p->AddComponent<SpringJoint2D>();
+        spoke->connectedBody = centre;
+        spokes_.emplace_back(spoke);
+        pieces_.emplace_back(p);
+    }
+    for (int i = 0; i < pieceCount; ++i) {
+        auto* link = pieces_[i]->AddComponent<SpringJoint2D>();
+        link->connectedBody = pieces_[(i + 1) % pieceCount]->GetComponent<Body2D>();
+        links_.emplace_back(link);
+    }
+}
+
+void SoftBodySprite::FixedUpdate() {
+    FollowCentre();
+    float s = Scale();
+    if (s != appliedScale_) ApplyScale(s);
+}
+
+void SoftBodySprite::FollowCentre() {
+    Body2D* centre = centre_.get();
+    if (!centre) return;
+    for (auto& p : pieces_) {
+        Body2D* b = p ? p->GetComponent<Body2D>() : nullptr;
+        if (!b) continue;
+        if (b->bodyType() != centre->bodyType()) b->SetBodyType(centre->bodyType());
+        if (b->gravityScale() != centre->gravityScale()) b->SetGravityScale(centre->gravityScale());
+    }
+}
+
+void SoftBodySprite::ApplyScale(float scale) {
+    appliedScale_ = scale;
+    float spoke = radius * scale;
+    float chord = 2 * spoke * std::sin(kTwoPi / 2 / static_cast<float>(pieces_.size() ? pieces_.size() : 1));
+    for (auto& j : spokes_)
+        if (j) {
+            j->SetDistance(spoke, spoke * minSpoke, spoke * maxSpoke);
+            j->SetSpring(frequency, dampingRatio);
+        }
+    for (auto& j : links_)
+        if (j) {
+            j->SetDistance(chord);
+            j->SetSpring(frequency, dampingRatio);
+        }
+}
+
+float SoftBodySprite::Scale() const {
+    Vec2 s = owner().lossyScale();
+    return std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+std::vector<Vec2> SoftBodySprite::RingPoints() const {
+    std::vector<Vec2> out;
+    out.reserve(pieces_.size());
+    for (auto& p : pieces_)
+        if (p) out.push_back(p->position().xy());
+    return out;
+}
+
+Vec2 SoftBodySprite::Centre() const { return owner().position().xy(); }
+
+float SoftBodySprite::CurrentRadius() const { return radius * Scale(); }
+
+float SoftBodySprite::RingArea() const {
+    std::vector<Vec2> pts = RingPoints();
+    float twice = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2;
+}
+
+float SoftBodySprite::RestRingArea() const {
+    float r = CurrentRadius();
+    float n = static_cast<float>(pieces_.size());
+    return n / 2 * r * r * std::sin(kTwoPi / n);
+}
+
+}  // namespace platform

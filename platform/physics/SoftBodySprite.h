@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Sprite;
+class Body2D;
+class CircleCollider;
+class SpringJoint2D;
+
+// The physics of a deformable round sprite: a centre body on this object with a solid core circle,
+// and a ring of child objects ("Piece0".."PieceN-1", counter-clockwise from +x), each with a body, a
+// solid circle and (unless triggerRadius is 0) a trigger circle, held by springs to the centre and
+// to the next piece. All its shapes share one collision group, so a jelly never touches itself.
+//
+// The ring is made when the object first wakes, from the settings below (in the object's local
+// units; the world size follows the object's scale, which may change at any time: a jelly grown
+// from a tenth of its size pushes its neighbours away). The ring takes the centre body's type and
+// gravity scale before every step, so freezing, holding and releasing a jelly touch only the
+// centre's Body2D. The renderer reads the ring points and redraws when rebuildCount() moves.
+class SoftBodySprite final : public Behaviour {
+    JB_COMPONENT(SoftBodySprite)
+public:
+    float radius = 1;             // of the ring, through the piece centres
+    int pieceCount = 8;
+    float pieceRadius = 0.4f;     // solid circle of a piece, as a fraction of radius
+    float coreRadius = 0.5f;      // solid circle of the centre, as a fraction of radius
+    float triggerRadius = 1.05f;  // trigger circle of a piece, as a fraction of pieceRadius; 0: none
+    float frequency = 15;         // springs, Hz
+    float dampingRatio = 0.5f;
+    float minSpoke = 0.5f;        // hard limits of a spoke, as fractions of its rest length
+    float maxSpoke = 1.3f;
+    float density = 1;
+    float friction = 0.4f;
+
+    void SetSprite(std::shared_ptr<const Sprite> sprite);
+    const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
+    // Asks the renderer to remake the mesh (after a sprite or a skin change).
+    void ForceRebuild() { ++rebuildCount_; }
+    uint64_t rebuildCount() const { return rebuildCount_; }
+
+    // World positions of the ring pieces in ring order; empty before the ring exists.
+    size_t pointCount() const { return pieces_.size(); }
+    std::vector<Vec2> RingPoints() const;
+    Vec2 Centre() const;
+    float CurrentRadius() const;  // radius times the object's scale
+    float RingArea() const;       // area of the polygon through the ring points (negative: inside out)
+    float RestRingArea() const;   // the same polygon at rest, at the current scale
+
+    Body2D* centreBody() const { return centre_.get(); }
+    SceneObject* piece(size_t i) const { return pieces_[i].get(); }
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    void BuildRing();
+    void FollowCentre();
+    void ApplyScale(float scale);
+    float Scale() const;
+
+    std::shared_ptr<const Sprite> sprite_;
+    uint64_t rebuildCount_ = 0;
+    Ref<Body2D> centre_;
+    std::vector<Ref<SceneObject>> pieces_;
+    std::vector<Ref<SpringJoint2D>> spokes_, links_;
+    float appliedScale_ = 0;
+};
+
+}  // namespace platform
