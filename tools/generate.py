@@ -11,13 +11,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import catalogue, field, jelly_files, music, sounds  # noqa: E402
+from assetgen import catalogue, field, jelly_files, music, sounds, ui  # noqa: E402
 
 PARTS = {
     'jellies': jelly_files,
     'field': field,
     'sounds': sounds,
     'music': music,
+    'ui': ui,
 }
 
 

@@ -40,7 +40,7 @@ def jelly_entries(pastel, names):
 
 
 def write():
-    from . import field, jellies, sounds
+    from . import field, jellies, sounds, ui
     names = [d['name'] for d in jellies.DESIGNS]
     doc = {
         'format': 1,
@@ -52,6 +52,7 @@ def write():
         'failSpritesPastel': [layout.jelly_resource(lv, 'fail', True) for lv in range(1, LEVELS + 1)],
     }
     doc.update(field.CATALOGUE)
+    doc['interface'] = ui.INTERFACE
     doc['sounds'] = {
         'effects': {name: f'sounds/{name}' for name in sounds.EFFECTS},
         'comboVoices': {lang: [f'sounds/{sounds.combo_name(lv, lang)}' for lv in sounds.COMBO_LEVELS]

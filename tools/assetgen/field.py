@@ -314,9 +314,8 @@ def bounce():
     return cv
 
 
-def bubble():
+def bubble(size=int(2 * U)):
     """A soap bubble wrapped around a jelly: clear middle, rainbow rim, two shines."""
-    size = int(round(2 * 1.0 * U))
     cv = Canvas.centred(size, size, 1.0)
     r = np.hypot(cv.X, cv.Y)
     R = 1.0 - 2 * cv.px
