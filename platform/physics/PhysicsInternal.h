@@ -1,6 +1,7 @@
 #pragma once
 // Box2D-facing state behind the physics components. Only platform/physics sources (and the physics
 // benchmark, which compares against raw Box2D) include this header.
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -136,6 +137,10 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
 };
+
+b2Vec2 B2(Vec2 v);
+Vec2 V2(b2Vec2 v);
+ColliderState* StateOf(b2Fixture* f);
 
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;

@@ -17,8 +17,13 @@ namespace {
 
 constexpr float kPoseEpsilon = 1e-4f;
 
+}  // namespace
+
 b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
+ColliderState* StateOf(b2Fixture* f) { return reinterpret_cast<ColliderState*>(f->GetUserData().pointer); }
+
+namespace {
 
 b2BodyType B2Type(BodyType t) {
     switch (t) {
@@ -36,8 +41,6 @@ int Depth(const SceneObject* o) {
 }
 
 float ScaleOf(Vec2 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
-
-ColliderState* StateOf(b2Fixture* f) { return reinterpret_cast<ColliderState*>(f->GetUserData().pointer); }
 
 // Writes a world point into the object's local position, keeping its depth.
 void SetWorldXY(SceneObject& o, Vec2 p) {
@@ -597,6 +600,83 @@ void PhysicsWorld::SetGravity(Vec2 g) {
 }
 
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt, velocityIterations, positionIterations); }
+
+namespace {
+
+// Colliders whose fixtures' boxes meet the box, in join order.
+std::vector<physics_detail::ColliderState*> Candidates(const b2World& world, const b2AABB& box) {
+    struct Query final : b2QueryCallback {
+        std::vector<physics_detail::ColliderState*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            if (auto* s = physics_detail::StateOf(f)) found.push_back(s);
+            return true;
+        }
+    } q;
+    world.QueryAABB(&q, box);
+    std::sort(q.found.begin(), q.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
+    return q.found;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 centre, float radius, const ColliderFilter& filter) const {
+    b2CircleShape probe;
+    probe.m_radius = radius;
+    b2Transform at(physics_detail::B2(centre), b2Rot(0));
+    b2AABB box;
+    probe.ComputeAABB(&box, at, 0);
+    std::vector<Collider*> out;
+    for (auto* s : Candidates(impl_->world, box)) {
+        if (!b2TestOverlap(&probe, 0, s->fixture->GetShape(), 0, at, s->body->body->GetTransform())) continue;
+        if (!filter || filter(*s->component)) out.push_back(s->component);
+    }
+    return out;
+}
+
+std::vector<CastHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                              const ColliderFilter& filter) const {
+    float len = direction.Length();
+    if (len <= 0 || distance <= 0) {
+        std::vector<CastHit> out;
+        for (Collider* c : OverlapCircle(origin, radius, filter)) out.push_back({c, 0, origin, direction * -1.f});
+        return out;
+    }
+    Vec2 travel = direction * (distance / len);
+    b2CircleShape probe;
+    probe.m_radius = radius;
+    b2Transform at(physics_detail::B2(origin), b2Rot(0));
+    b2AABB from, to;
+    probe.ComputeAABB(&from, at, 0);
+    probe.ComputeAABB(&to, b2Transform(physics_detail::B2(origin + travel), b2Rot(0)), 0);
+    from.Combine(to);
+    std::vector<std::pair<CastHit, uint32_t>> hits;
+    for (auto* s : Candidates(impl_->world, from)) {
+        if (filter && !filter(*s->component)) continue;
+        const b2Transform& xf = s->body->body->GetTransform();
+        b2Shape* shape = s->fixture->GetShape();
+        if (b2TestOverlap(&probe, 0, shape, 0, at, xf)) {
+            hits.push_back({{s->component, 0, origin, travel * (-1.f / distance)}, s->id});
+            continue;
+        }
+        b2ShapeCastInput in;
+        in.proxyA.Set(shape, 0);
+        in.proxyB.Set(&probe, 0);
+        in.transformA = xf;
+        in.transformB = at;
+        in.translationB = physics_detail::B2(travel);
+        b2ShapeCastOutput outCast;
+        if (!b2ShapeCast(&outCast, &in)) continue;
+        hits.push_back({{s->component, outCast.lambda * distance, physics_detail::V2(outCast.point),
+                         physics_detail::V2(outCast.normal)},
+                        s->id});
+    }
+    std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) {
+        return a.first.distance != b.first.distance ? a.first.distance < b.first.distance : a.second < b.second;
+    });
+    std::vector<CastHit> out;
+    for (auto& h : hits) out.push_back(h.first);
+    return out;
+}
 
 int PhysicsWorld::NewGroupIndex() {
     // Groups are 16-bit; after 32767 the oldest are reused, long gone by then.

@@ -17,7 +17,7 @@ using ColliderFilter = std::function<bool(const Collider&)>;
 
 struct CastHit {
     Collider* collider = nullptr;
-    float distance = 0;  // travelled by the circle's centre before it touches; 0 when it starts inside
+    float distance = 0;  // travelled by the centre until touching (to 0.01 units); 0 when it starts inside
     Vec2 point;          // contact point, world
     Vec2 normal;         // surface normal at the point, towards the cast circle
 };
