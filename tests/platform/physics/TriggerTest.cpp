@@ -208,7 +208,7 @@ TEST_F(TriggerTest, DeliveryReachesTheColliderObjectAndItsBodyObjectInStableOrde
 TEST_F(TriggerTest, ChangesAskedForInACallbackTakeEffectAfterTheStep) {
     SceneObject* a = Make("a", {-2, 0}, true, BodyType::Dynamic);
     SceneObject* b = Make("b", {0, 0}, false, BodyType::Dynamic);
-    SceneObject* c = Make("c", {0, 3}, true, BodyType::Static);
+    SceneObject* c = Make("c", {0, -3}, true, BodyType::Static);
     a->GetComponent<Body2D>()->SetVelocity({6, 0});
     SceneObject* spawned = nullptr;
     a->GetComponent<Recorder>()->react = [&](Recorder& self, Collider&, bool enter) {
@@ -236,7 +236,7 @@ TEST_F(TriggerTest, ChangesAskedForInACallbackTakeEffectAfterTheStep) {
     // The shape added in the callback is in the world, the one switched off is gone.
     auto& world = h.scene().System<PhysicsWorld>();
     EXPECT_EQ(world.OverlapCircle(spawned->position().xy(), 0.1f),
-              (std::vector<Collider*>{spawned->GetComponent<CircleCollider>()}));
+              (std::vector<Collider*>{a->GetComponent<CircleCollider>(), spawned->GetComponent<CircleCollider>()}));
     EXPECT_TRUE(world.OverlapCircle(c->position().xy(), 0.1f).empty());
 }
 
