@@ -312,6 +312,17 @@ def cheeks(f, kind, P, strength=1.0):
             raise ValueError(kind)
 
 
+def shut_eyes(f, design, stroke):
+    """Eyes drawn as strokes (squeezed > <, happy ^ ^); glasses stay on over them."""
+    glasses = design['eyes'] == 'glasses'
+    for side in (-1, 1):
+        if glasses:
+            f.fill(f.circle(side * EYE_X, EYE_Y, 0.2), WHITE, 0.45)
+        f.fill(f.polyline(stroke(side * EYE_X, side)) - 0.04, INK)
+    if glasses:
+        glasses_frames(f)
+
+
 def face(v, design, P, state, level):
     s = face_scale(level)
     f = v.frame(0.0, 0.1, s)
@@ -322,15 +333,7 @@ def face(v, design, P, state, level):
     elif state == 'hard':
         # squeezed: eyes screwed shut, wavy mouth, a bead of sweat
         cheeks(f, design['cheeks'], P, 1.2)
-        if design['eyes'] == 'glasses':
-            for side in (-1, 1):
-                f.fill(f.circle(side * EYE_X, EYE_Y, 0.2), WHITE, 0.45)
-        for side in (-1, 1):
-            x = side * EYE_X
-            pts = [(x - side * 0.1, -0.1), (x + side * 0.08, 0.0), (x - side * 0.1, 0.1)]
-            f.fill(f.polyline(pts) - 0.04, INK)
-        if design['eyes'] == 'glasses':
-            glasses_frames(f)
+        shut_eyes(f, design, lambda x, side: [(x - side * 0.1, -0.1), (x + side * 0.08, 0.0), (x - side * 0.1, 0.1)])
         wave = [(x, MOUTH_Y + 0.03 * math.sin((x + 0.16) / 0.32 * 3 * math.pi)) for x in np.linspace(-0.16, 0.16, 40)]
         f.fill(f.polyline(wave) - 0.026, INK)
         drop = heart_drop(0.7, -0.45, 0.1)
@@ -339,14 +342,7 @@ def face(v, design, P, state, level):
         f.fill(f.circle(0.68, -0.41, 0.022), WHITE, 0.9)
     elif state == 'happy':
         cheeks(f, design['cheeks'], P, 1.6)
-        if design['eyes'] == 'glasses':
-            for side in (-1, 1):
-                f.fill(f.circle(side * EYE_X, EYE_Y, 0.2), WHITE, 0.45)
-        for side in (-1, 1):
-            pts = arc_points(side * EYE_X, 0.05, 0.1, 0.1, 195, 345, 20)
-            f.fill(f.polyline(pts) - 0.04, INK)
-        if design['eyes'] == 'glasses':
-            glasses_frames(f)
+        shut_eyes(f, design, lambda x, side: arc_points(x, 0.05, 0.1, 0.1, 195, 345, 20))
         _open_mouth(f, 0.0, MOUTH_Y - 0.05, 0.17, 0.13)
         for cx, cy, r in ((0.66, -0.62, 0.12), (0.86, -0.3, 0.07)):
             v.fill(v.polygon(sparkle_points(cx, cy, r)), WHITE, 0.95)

@@ -119,7 +119,7 @@ def read_wav(path, mono=True):
 
 
 def sox(*args):
-    subprocess.run(['sox', *map(str, args)], check=True, capture_output=True)
+    subprocess.run(['sox', '-R', *map(str, args)], check=True, capture_output=True)  # -R: repeatable output
 
 
 # -- loudness -----------------------------------------------------------------------------------
