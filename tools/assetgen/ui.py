@@ -120,7 +120,7 @@ def draw_icon(v, icon):
 
 # -- panels -------------------------------------------------------------------------------------
 def panel(w=240, h=240, border='#ff9cc2', face='#fffaf5'):
-    """A 9-slice popup board: white face, candy border, soft shadow. Corners are 56 px."""
+    """A 9-slice popup board: white face, candy border, soft shadow."""
     cv = Canvas(w * K, h * K)
     W, H = w * K, h * K
     cv.fill(cv.box(W / 2, H / 2 + 8, W / 2 - 10, H / 2 - 14, 56), PLUM, 0.25, soft=14)
@@ -591,15 +591,15 @@ def combo_resource(level, lang):
 
 INTERFACE = {
     'buttons': {c: ui(f'btn_{c}') for c in BUTTONS},
-    'buttonSlice': 44,
+    'buttonSlice': 48,  # 9-slice borders, in reference pixels
     'roundButtons': {i: ui(f'btn_round_{i}') for i in ROUND_BUTTONS},
-    'panel': ui('panel'), 'panelSlice': 60,
+    'panel': ui('panel'), 'panelSlice': 40,
     'ribbon': ui('panel_ribbon'),
-    'rankCell': ui('cell'), 'rankCellMine': ui('cell_mine'), 'rankBadge': ui('rank_badge'), 'cellSlice': 40,
+    'rankCell': ui('cell'), 'rankCellMine': ui('cell_mine'), 'rankBadge': ui('rank_badge'), 'cellSlice': 24,
     'medals': [medal_resource(r) for r in (1, 2, 3)],
     'toggleOn': ui('toggle_on'), 'toggleOff': ui('toggle_off'),
     'radioOn': ui('radio_on'), 'radioOff': ui('radio_off'), 'check': ui('check'),
-    'pageDot': ui('page_dot'), 'hudBox': ui('hud_box'), 'hudSlice': 40,
+    'pageDot': ui('page_dot'), 'hudBox': ui('hud_box'), 'hudSlice': 24,
     'bubbleMark': ui('bubble_mark'), 'goalBarrel': ui('goal_barrel'),
     'lockClosed': ui('lock_closed'), 'lockOpen': ui('lock_open'),
     'cards': {m: {'open': ui(f'card_{m}_open'), 'locked': ui(f'card_{m}_locked')} for m in CARDS},
