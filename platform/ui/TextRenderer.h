@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Font;
+class Texture;
+
+// What a text is drawn as; every field is part of the cache key.
+struct TextStyle {
+    std::string text;
+    int pixelSize = 14;
+    float pixelsPerUnit = 1;  // for <size=n>
+    bool bold = false;
+    Color color;              // alpha is left to drawing
+    int wrapWidth = 0;        // pixels; 0 never wraps
+    int maxHeight = 0;        // pixels; lines that do not fit are dropped; 0 keeps all
+    float lineSpacing = 1;
+    float alignX = 0;         // where shorter lines sit: 0 left, 0.5 centre, 1 right
+    bool richText = true;
+};
+
+// A laid-out text. Pixels, origin top-left.
+struct RenderedText {
+    std::shared_ptr<const Texture> texture;  // empty for an empty text
+    int width = 0, height = 0;
+    int lineCount = 0;
+    Rect caret;  // zero-width rectangle where typing continues, one line high
+};
+
+// Lays out (rich text, wrapping at spaces and between Japanese characters, explicit line
+// breaks) and renders texts with SDL_ttf. Results are cached by style, least recently used
+// first out, within an entry count and a pixel budget.
+class TextRenderer {
+public:
+    static constexpr size_t kMaxEntries = 256;
+    static constexpr size_t kMaxPixels = 16u << 20;
+
+    static std::shared_ptr<const RenderedText> Render(const Font& font, const TextStyle& style);
+    // Size in pixels, without rendering.
+    static Vec2 Measure(const Font& font, const TextStyle& style);
+
+    static size_t cachedCount();
+    static void ClearCache();
+};
+
+}  // namespace platform
