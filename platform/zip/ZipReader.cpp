@@ -1,0 +1,143 @@
+#include "platform/zip/ZipReader.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kBlock = 64 * 1024;
+
+std::string Why(zip_t* archive) { return zip_strerror(archive); }
+
+// True when `inner` is `outer` or below it (both canonical).
+bool Within(const fs::path& outer, const fs::path& inner) {
+    auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return o == outer.end();
+}
+
+}  // namespace
+
+std::unique_ptr<ZipReader> ZipReader::Open(const std::string& path, const std::string& password,
+                                           std::string* error) {
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        *error = "cannot open " + path + ": " + zip_error_strerror(&e);
+        zip_error_fini(&e);
+        return nullptr;
+    }
+    std::unique_ptr<ZipReader> reader(new ZipReader(archive));
+    if (!password.empty()) zip_set_default_password(archive, password.c_str());
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+            *error = "cannot read the entries of " + path + ": " + Why(archive);
+            return nullptr;
+        }
+        Entry e;
+        e.name = st.name;
+        std::replace(e.name.begin(), e.name.end(), '\\', '/');
+        e.size = st.size;
+        e.compressedSize = st.comp_size;
+        e.isDirectory = !e.name.empty() && e.name.back() == '/';
+        e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        reader->entries_.push_back(std::move(e));
+    }
+    return reader;
+}
+
+ZipReader::~ZipReader() {
+    if (archive_) zip_discard(archive_);
+}
+
+std::optional<Bytes> ZipReader::Read(size_t index, std::string* error) {
+    zip_file_t* f = zip_fopen_index(archive_, index, 0);
+    if (!f) {
+        *error = entries_[index].name + ": " + Why(archive_);
+        return std::nullopt;
+    }
+    Bytes out;
+    Bytes block(kBlock);
+    zip_int64_t n;
+    while ((n = zip_fread(f, block.data(), block.size())) > 0) out.insert(out.end(), block.begin(), block.begin() + n);
+    if (n < 0) *error = entries_[index].name + ": " + zip_file_strerror(f);
+    zip_fclose(f);
+    if (n < 0) return std::nullopt;
+    return out;
+}
+
+bool ZipReader::Extract(size_t index, const std::string& file, std::string* error) {
+    zip_file_t* f = zip_fopen_index(archive_, index, 0);
+    if (!f) {
+        *error = entries_[index].name + ": " + Why(archive_);
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    Bytes block(kBlock);
+    zip_int64_t n;
+    while (out && (n = zip_fread(f, block.data(), block.size())) > 0)
+        out.write(reinterpret_cast<const char*>(block.data()), n);
+    bool ok = n == 0 && out.flush();
+    if (!ok) *error = entries_[index].name + ": " + (n < 0 ? zip_file_strerror(f) : "cannot write " + file);
+    zip_fclose(f);
+    return ok;
+}
+
+bool ZipReader::IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // a drive
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ZipReader::ExtractAll(const std::string& folder, std::string* error) {
+    for (const Entry& e : entries_) {
+        if (!IsSafeName(e.name)) {
+            *error = "refused an entry that leaves the folder: " + e.name;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path root = fs::canonical(folder, ec);
+    if (ec) {
+        *error = "cannot create " + folder + ": " + ec.message();
+        return false;
+    }
+    // Links already in the folder could lead a safe-looking name outside it.
+    for (const Entry& e : entries_) {
+        fs::path target = fs::weakly_canonical(root / e.name, ec);
+        if (ec || !Within(root, target)) {
+            *error = "refused an entry that leaves the folder through a link: " + e.name;
+            return false;
+        }
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        fs::path target = root / e.name;
+        fs::create_directories(e.isDirectory ? target : target.parent_path(), ec);
+        if (ec) {
+            *error = "cannot create the folder for " + e.name + ": " + ec.message();
+            return false;
+        }
+        if (!e.isDirectory && !Extract(i, target.string(), error)) return false;
+    }
+    return true;
+}
+
+}  // namespace platform
