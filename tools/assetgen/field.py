@@ -26,7 +26,7 @@ BACKGROUNDS = [
 BARREL_RADIUS = 0.55
 POKE_W, POKE_H = 1.3, 1.9
 BUBBLE_SCALE = 1.16  # the bubble is drawn this much wider than the jelly it wraps
-BOUNCE_SPAN = 2.6    # the bounce decoration spans this many jelly radii
+BOUNCE_SPAN = 3.4    # the bounce decoration spans this many jelly radii
 
 
 def res(group, name):
@@ -306,11 +306,11 @@ def bounce():
     """Speed lines trailing above a falling jelly; centred on the jelly, one radius = 1."""
     size = int(BOUNCE_SPAN * 1.0 * U)
     cv = Canvas.centred(size, size, BOUNCE_SPAN / 2)
-    for x0, length, w in ((-0.6, 0.12, 0.05), (-0.22, 0.2, 0.06), (0.22, 0.18, 0.06), (0.6, 0.1, 0.05)):
-        y_end = -1.02 - 0.1 * (1 - abs(x0))
-        d = cv.segment(x0 * 1.04, y_end - length - 0.05, x0, y_end) - w
-        cv.fill(d, WHITE, 0.85)
-        cv.fill(np.abs(d) - 0.012, rgb('#7fb2d9'), 0.6)
+    for x0, length, w in ((-0.62, 0.3, 0.045), (-0.22, 0.5, 0.055), (0.22, 0.42, 0.055), (0.62, 0.26, 0.045)):
+        y_end = -math.sqrt(1.0 - x0 * x0) - 0.14  # just above the jelly's outline
+        d = cv.segment(x0, y_end - length, x0, y_end) - w
+        cv.fill(d, WHITE, 0.9)
+        cv.fill(np.abs(d) - 0.012, rgb('#7fb2d9'), 0.7)
     return cv
 
 

@@ -13,7 +13,7 @@ from .raster import (Canvas, arc_points, bezier, heart_points, mix, rgb, smooths
 
 INK = rgb('#3a2233')
 WHITE = np.ones(3)
-BLUSH = rgb('#ff6f8e')
+BLUSH = rgb('#ff86a8')
 TONGUE = rgb('#ff7b8a')
 SWEAT = rgb('#8fd8ff')
 LEAF = rgb('#4cbf4f')
@@ -295,7 +295,7 @@ def cheeks(f, kind, P, strength=1.0):
     for side in (-1, 1):
         x, y = side * 0.55, 0.2
         if kind == 'oval':
-            f.fill(f.ellipse(x, y, 0.13, 0.075), BLUSH, 0.5 * strength, soft=0.04)
+            f.fill(f.ellipse(x, y, 0.13, 0.075), BLUSH, min(0.62 * strength, 0.9), soft=0.04)
         elif kind == 'freckles':
             f.fill(f.ellipse(x, y, 0.13, 0.075), BLUSH, 0.3 * strength, soft=0.04)
             for dx, dy in ((-0.05, -0.02), (0.04, -0.03), (0.0, 0.03)):
@@ -336,15 +336,15 @@ def face(v, design, P, state, level):
         shut_eyes(f, design, lambda x, side: [(x - side * 0.1, -0.1), (x + side * 0.08, 0.0), (x - side * 0.1, 0.1)])
         wave = [(x, MOUTH_Y + 0.03 * math.sin((x + 0.16) / 0.32 * 3 * math.pi)) for x in np.linspace(-0.16, 0.16, 40)]
         f.fill(f.polyline(wave) - 0.026, INK)
-        drop = heart_drop(0.7, -0.45, 0.1)
-        f.fill(f.polygon(drop), SWEAT)
-        f.fill(np.abs(f.polygon(drop)) - 0.015, mix(SWEAT, INK, 0.35), 0.8)
-        f.fill(f.circle(0.68, -0.41, 0.022), WHITE, 0.9)
+        drop = v.polygon(heart_drop(0.6, -0.4, 0.1))  # placed on the body so it stays inside the rim
+        v.fill(drop, SWEAT)
+        v.fill(np.abs(drop) - 0.015, mix(SWEAT, INK, 0.35), 0.8)
+        v.fill(v.circle(0.58, -0.36, 0.022), WHITE, 0.9)
     elif state == 'happy':
         cheeks(f, design['cheeks'], P, 1.6)
         shut_eyes(f, design, lambda x, side: arc_points(x, 0.05, 0.1, 0.1, 195, 345, 20))
         _open_mouth(f, 0.0, MOUTH_Y - 0.05, 0.17, 0.13)
-        for cx, cy, r in ((0.66, -0.62, 0.12), (0.86, -0.3, 0.07)):
+        for cx, cy, r in ((0.58, -0.56, 0.11), (0.8, -0.22, 0.065)):
             v.fill(v.polygon(sparkle_points(cx, cy, r)), WHITE, 0.95)
     else:
         raise ValueError(state)
