@@ -10,6 +10,7 @@
 #include "framework/log/HCLogUtility.h"
 #include "framework/log/TextCompare.h"
 #include "platform/core/Debug.h"
+#include "platform/device/Device.h"
 
 namespace HALCY::Common {
 
@@ -92,7 +93,11 @@ void HCCommandSystem::PrintCommandList() const {
 }
 
 void HCCommandSystem::CopyDeviceId() {
-    // Filled in with the device services.
+    std::string id = platform::Device::deviceUniqueIdentifier();
+    HCLogUtility::Log("Saved UUID : " + id);
+    platform::Device::SetClipboard(id);
+    HCLogUtility::Log("Device ID is {0}", id);
+    HCLogUtility::Log("Copied device ID to clipboard successfully");
 }
 
 }  // namespace HALCY::Common

@@ -42,6 +42,8 @@ LogCollector::~LogCollector() { Stop(); }
 
 int LogCollector::Start() {
     server_->set_payload_max_length(options_.maxBodyBytes);
+    // One request a connection: a client's idle kept-alive connection would hold a worker thread.
+    server_->set_keep_alive_max_count(1);
     server_->Post("/v2/store", [this](const httplib::Request& req, httplib::Response& res) { Store(req, res); });
     server_->Get("/v2/entries", [this](const httplib::Request& req, httplib::Response& res) { List(req, res); });
     if (options_.port == 0)
@@ -88,8 +90,8 @@ void LogCollector::Store(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock lock(mutex_);
         stopped_.wait_for(lock, options_.delay, [this] { return stopping_; });
         for (const auto& e : record["entries"]) entries_.push_back(e);
+        if (options_.onRequest) options_.onRequest(record);
     }
-    if (options_.onRequest) options_.onRequest(record);
     res.status = status;
     nlohmann::json answer = status == 200   ? nlohmann::json{{"stored", record["entries"].size()}}
                             : status == 401 ? nlohmann::json{{"error", "missing or wrong Token header"}}

@@ -28,7 +28,7 @@ public:
         std::string token;                   // empty: none is asked for
         std::chrono::milliseconds delay{0};  // answer this late, to play a slow collector
         size_t maxBodyBytes = 1 << 20;
-        // Each POST to the store as received, on the server's thread: status, accept,
+        // Each POST to the store as received, one call at a time on a server thread: status, accept,
         // contentType, tokenAccepted (never the token), raw (the body) and the entries stored.
         std::function<void(const nlohmann::json& request)> onRequest;
     };

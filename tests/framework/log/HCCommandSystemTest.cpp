@@ -2,6 +2,7 @@
 
 #include "framework/log/HCCommandSystem.h"
 #include "framework/log/HCConfigSystem.h"
+#include "platform/device/Device.h"
 #include "tests/framework/log/LogCapture.h"
 #include "tests/support/Harness.h"
 
@@ -113,6 +114,16 @@ TEST_F(CommandSystem, CrashIsLoggedAsAnExceptionWithItsStack) {
     // The frame loop goes on.
     harness.Step();
     EXPECT_TRUE(cmd().ExecuteCommand("listcmd"));
+}
+
+TEST_F(CommandSystem, DeviceIdGoesToTheLogAndTheClipboard) {
+    platform::Device::SetClipboard("");
+    EXPECT_TRUE(cmd().ExecuteCommand("DeviceId extra words"));
+    std::string id = platform::Device::deviceUniqueIdentifier();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(platform::Device::clipboard(), id);
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Saved UUID : " + id, "Device ID is " + id,
+                                                         "Copied device ID to clipboard successfully"}));
 }
 
 TEST_F(CommandSystem, AutoCompleteSortsAndListsCandidates) {
