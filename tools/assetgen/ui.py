@@ -282,7 +282,12 @@ def card(mode, locked):
     W, H = w * K, h * K
     color, emblem, faces = CARDS[mode]
     cv = Canvas(W, H)
-    candy_box(cv, W / 2, H / 2, W / 2 - 6, H / 2 - 6, 60, THEME[color], lip=22)
+    face = candy_box(cv, W / 2, H / 2, W / 2 - 6, H / 2 - 6, 60, THEME[color], lip=22)
+    inside = cv.coverage(face + 14)
+    gx = (cv.X + (np.floor(cv.Y / 46) % 2) * 23) % 46 - 23
+    gy = cv.Y % 46 - 23
+    cv.fill(np.hypot(gx, gy) - 5, WHITE, 0.22, mask=inside)
+    cv.fill(np.abs(face + 14) - 3, WHITE, 0.55)
     # a window on the left holding the emblem
     win = cv.circle(H * 0.5, H * 0.46, H * 0.36)
     cv.fill(win, WHITE, 0.9)
