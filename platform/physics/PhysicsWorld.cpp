@@ -42,12 +42,6 @@ int Depth(const SceneObject* o) {
 
 float ScaleOf(Vec2 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
 
-// Writes a world point into the object's local position, keeping its depth.
-void SetWorldXY(SceneObject& o, Vec2 p) {
-    Vec2 local = o.parent() ? o.parent()->localToWorld().Inverse().Apply(p) : p;
-    o.localPosition.x = local.x;
-    o.localPosition.y = local.y;
-}
 
 float WrapDegrees(float d) {
     d = std::fmod(d, 360.f);
@@ -431,12 +425,21 @@ void WorldImpl::CarryDescendants(const BodyState& moved, const b2Transform& from
 
 void WorldImpl::PullTransforms() {
     SortBodies();
-    // Parents first, so that a child's local pose is taken against its parent's new pose.
+    // Parents first, so that a child's local pose is taken against its parent's new pose. The
+    // pieces of one ring come one after another and share their parent's inverse.
+    const SceneObject* parent = nullptr;
+    Affine2 toParent;
     for (auto& s : bodies) {
         b2Body* b = s->body;
         if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
         SceneObject& o = *s->object;
-        SetWorldXY(o, V2(b->GetPosition()));
+        if (o.parent() && o.parent() != parent) {
+            parent = o.parent();
+            toParent = parent->localToWorld().Inverse();
+        }
+        Vec2 local = o.parent() ? toParent.Apply(V2(b->GetPosition())) : V2(b->GetPosition());
+        o.localPosition.x = local.x;
+        o.localPosition.y = local.y;
         if (!b->IsFixedRotation()) o.SetRotation(b->GetAngle() * kRadToDeg);
         s->writtenLocal = o.localPosition.xy();
         s->writtenRotation = o.localEulerAngles.z;

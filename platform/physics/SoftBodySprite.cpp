@@ -39,7 +39,7 @@ void SoftBodySprite::BuildRing() {
     SceneObject& root = owner();
     Body2D* centre = centre_.get();
     auto* core = root.AddComponent<CircleCollider>(coreRadius * radius);
-    core->SetDensity(density);
+    core->SetDensity(density / radius);
     core->SetFriction(friction);
     for (int i = 0; i < pieceCount; ++i) {
         float a = kTwoPi * static_cast<float>(i) / static_cast<float>(pieceCount);
@@ -49,9 +49,9 @@ void SoftBodySprite::BuildRing() {
         body->SetFreezeRotation(true);
         body->SetGravityScale(centre->gravityScale());
         auto* solid = p->AddComponent<CircleCollider>(pieceRadius * radius);
-        solid->SetDensity(density);
+        solid->SetDensity(density / radius);
         solid->SetFriction(friction);
-        if (triggerRadius > 0) p->AddComponent<CircleCollider>(pieceRadius * radius * triggerRadius, true);
+        if (triggerRadius > 0) p->AddComponent<CircleCollider>(pieceRadius * radius * triggerRadius, true)->SetDensity(0);
         auto* spoke = p->AddComponent<SpringJoint2D>();
         spoke->connectedBody = centre;
         spokes_.emplace_back(spoke);
@@ -92,7 +92,7 @@ void SoftBodySprite::ApplyScale(float scale) {
         }
     for (auto& j : links_)
         if (j) {
-            j->SetDistance(chord);
+            j->SetDistance(chord, chord * minLink, chord * maxLink);
             j->SetSpring(frequency, dampingRatio);
         }
 }

@@ -34,8 +34,10 @@ public:
     float triggerRadius = 1.05f;  // trigger circle of a piece, as a fraction of pieceRadius; 0: none
     float frequency = 15;         // springs, Hz
     float dampingRatio = 0.5f;
-    float minSpoke = 0.5f;        // hard limits of a spoke, as fractions of its rest length
-    float maxSpoke = 1.3f;
+    float minSpoke = 0.9f;        // hard limits of a spoke, as fractions of its rest length
+    float maxSpoke = 1.2f;
+    float minLink = 0.8f;         // hard limits of a link between neighbours, likewise
+    float maxLink = 1.5f;
     float density = 1;
     float friction = 0.4f;
 
