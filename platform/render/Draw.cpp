@@ -25,6 +25,7 @@ void Draw::Image(const Texture& texture, const Rect* source, const Rect& dest, C
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, texture.opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect src;
     if (source) {
         src = {static_cast<int>(std::lround(source->x)), static_cast<int>(std::lround(source->y)),
@@ -58,7 +59,8 @@ void Draw::FillRect(const Rect& dest, Color color) {
     SDL_RenderFillRectF(ren, &dst);
 }
 
-void Draw::Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+void Draw::Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                bool opaque) {
     SDL_Renderer* ren = sdl::renderer();
     if (!ren || vertexCount <= 0 || indexCount < 3) return;
     SDL_Texture* tex = texture ? texture->sdlTexture() : nullptr;
@@ -66,6 +68,7 @@ void Draw::Mesh(const Texture* texture, const Vertex* vertices, int vertexCount,
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     thread_local std::vector<SDL_Vertex> out;
     out.resize(static_cast<size_t>(vertexCount));

@@ -21,7 +21,7 @@ public:
 
     // `source` in texture pixels (nullptr: the whole texture) stretched over `dest`, tinted by
     // colour (alpha included), mirrored inside dest, then turned about `pivot` (pixels from
-    // dest's top-left).
+    // dest's top-left). Opaque textures at full alpha are copied without blending.
     static void Image(const Texture& texture, const Rect* source, const Rect& dest, Color color, float degrees = 0,
                       Vec2 pivot = {}, bool flipX = false, bool flipY = false);
     // The part of a sprite given as fractions of its rect (origin top-left; the whole sprite by
@@ -29,9 +29,10 @@ public:
     static void SpriteImage(const Sprite& sprite, const Rect& dest, Color color, float degrees = 0, Vec2 pivot = {},
                             bool flipX = false, bool flipY = false, Rect part = {0, 0, 1, 1});
     static void FillRect(const Rect& dest, Color color);
-    // Triangles (three indices each); untextured when texture is nullptr.
+    // Triangles (three indices each); untextured when texture is nullptr. `opaque` draws without
+    // blending: only for triangles whose texels are all opaque, with opaque vertex colours.
     static void Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                     int indexCount);
+                     int indexCount, bool opaque = false);
 
     // Limits drawing to a rectangle; nullptr lifts the limit. GetClip is false when unlimited.
     static void SetClip(const Rect* rect);

@@ -1,5 +1,7 @@
 #include "platform/render/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/core/Debug.h"
@@ -21,7 +23,22 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 Sprite::Sprite(std::shared_ptr<const Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit, std::string name)
-    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit), name_(std::move(name)) {}
+    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit), name_(std::move(name)) {
+    if (!texture_ || rect_.width <= 0 || rect_.height <= 0) return;
+    // Nearest pixel short of opaque, measured on the ellipse that fits the rect.
+    float nearest = std::sqrt(2.f);
+    const Vec2 c = rect_.center(), half{rect_.width / 2, rect_.height / 2};
+    const int x0 = static_cast<int>(rect_.x), y0 = static_cast<int>(rect_.y);
+    const int x1 = static_cast<int>(std::ceil(rect_.x + rect_.width)), y1 = static_cast<int>(std::ceil(rect_.y + rect_.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (texture_->AlphaAt(x, y) >= 1.f) continue;
+            Vec2 d{(static_cast<float>(x) + 0.5f - c.x) / half.x, (static_cast<float>(y) + 0.5f - c.y) / half.y};
+            nearest = std::min(nearest, d.Length());
+        }
+    // A pixel and a half inwards: the pixel's own extent and what filtering blends in.
+    opaqueRadius_ = std::max(0.f, nearest - 1.5f / std::min(half.x, half.y));
+}
 
 std::shared_ptr<const Sprite> Sprite::Load(const std::string& resourcePath) {
     // Keyed by file, so a change of the assets folder finds the other image.

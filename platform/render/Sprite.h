@@ -31,6 +31,10 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     const std::string& name() const { return name_; }
 
+    // Radius about the rect's centre, as a fraction of its half-size (per axis), inside which
+    // every pixel is opaque; 0 when the centre is not.
+    float opaqueRadius() const { return opaqueRadius_; }
+
     // Size in world units.
     Vec2 bounds() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
     // Size in reference pixels (what an interface image of native size measures).
@@ -45,6 +49,7 @@ private:
     Vec2 pivot_;
     float pixelsPerUnit_;
     std::string name_;
+    float opaqueRadius_ = 0;
 };
 
 }  // namespace platform

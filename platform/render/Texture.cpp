@@ -19,7 +19,16 @@ std::unordered_map<std::string, std::shared_ptr<const Texture>>& cache() {
 }  // namespace
 
 Texture::Texture(SDL_Surface* pixels, std::string name)
-    : pixels_(pixels), name_(std::move(name)), width_(pixels->w), height_(pixels->h) {}
+    : pixels_(pixels), name_(std::move(name)), width_(pixels->w), height_(pixels->h) {
+    for (int y = 0; y < height_ && opaque_; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + y * pixels_->pitch);
+        for (int x = 0; x < width_; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque_ = false;
+                break;
+            }
+    }
+}
 
 Texture::~Texture() {
     // A texture of an older renderer was freed with it.

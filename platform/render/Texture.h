@@ -27,6 +27,8 @@ public:
     const std::string& name() const { return name_; }  // file path, or the name given
     // Alpha of a pixel (origin top-left), 0..1; 0 outside.
     float AlphaAt(int x, int y) const;
+    // Every pixel fully opaque: drawn without blending when not faded (much cheaper in software).
+    bool opaque() const { return opaque_; }
 
     // For drawing inside platform/: the SDL texture for the open renderer, nullptr without one.
     SDL_Texture* sdlTexture() const;
@@ -36,6 +38,7 @@ private:
     SDL_Surface* pixels_;  // ARGB8888, owned
     std::string name_;
     int width_ = 0, height_ = 0;
+    bool opaque_ = true;
     mutable SDL_Texture* texture_ = nullptr;
     mutable unsigned long long displayGeneration_ = 0;
 };

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Body2D.h"
+#include "platform/physics/SoftBodySprite.h"
+#include "platform/physics/SpringJoint2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SoftBodyRenderer.h"
+#include "tests/platform/render/HeadlessDisplay.h"
+
+using namespace platform;
+using render_test::Near;
+
+namespace {
+
+constexpr SDL_Color kRed{255, 0, 0, 255};
+constexpr SDL_Color kGreen{0, 255, 0, 255};
+constexpr SDL_Color kBlack{0, 0, 0, 255};
+
+class SoftBodyRendererTest : public render_test::HeadlessDisplay {
+protected:
+    void SetUp() override {
+        Open(750, 1334);
+        camera_ = scene().CreateObject("Main Camera")->AddComponent<Camera>();
+        SceneObject* floor = scene().CreateObject("Floor");
+        floor->localPosition = {0, -3, 0};
+        floor->AddComponent<BoxCollider>(Vec2{10, 1});
+        jelly_ = scene().CreateObject("Jelly");
+        body_ = jelly_->AddComponent<SoftBodySprite>();
+        body_->radius = 1;
+        body_->pieceRadius = 0.4f;  // outline 1.4 units out
+        body_->SetSprite(MakeSprite("red", 600, 600, kRed));  // 4 units wide: larger than the outline
+        jelly_->AddComponent<SoftBodyRenderer>();
+    }
+
+    SDL_Color At(SDL_Surface* shot, Vec2 world) { return PixelAt(shot, camera_->WorldToOutputPixel(world)); }
+
+    // Each ring piece: the picture reaches just short of its outer edge and stops just past it.
+    void ExpectRimOnThePieces(SDL_Surface* shot, SDL_Color inside) {
+        Vec2 c = body_->Centre();
+        float edge = body_->pieceRadius * body_->CurrentRadius();
+        auto ring = body_->RingPoints();
+        ASSERT_EQ(ring.size(), 8u);
+        for (size_t i = 0; i < ring.size(); ++i) {
+            Vec2 out = ring[i] - c;
+            out = out / out.Length();
+            SDL_Color in = At(shot, ring[i] + out * (edge - 0.15f)), past = At(shot, ring[i] + out * (edge + 0.15f));
+            EXPECT_TRUE(Near(in, inside)) << "piece " << i << ": " << in;
+            EXPECT_TRUE(Near(past, kBlack)) << "piece " << i << ": " << past;
+        }
+        EXPECT_TRUE(Near(At(shot, c), inside)) << At(shot, c);
+    }
+
+    Camera* camera_ = nullptr;
+    SceneObject* jelly_ = nullptr;
+    SoftBodySprite* body_ = nullptr;
+};
+
+TEST_F(SoftBodyRendererTest, MeshFollowsTheRingAndChangesSkin) {
+    harness().Step();
+    SDL_Surface* shot = Shoot();
+    ASSERT_NE(shot, nullptr);
+    ExpectRimOnThePieces(shot, kRed);
+
+    // Dropped on the floor it squashes; the picture goes with the ring.
+    harness().StepSeconds(1.5);
+    shot = Shoot();
+    float area = body_->RingArea(), rest = body_->RestRingArea();
+    EXPECT_LT(body_->Centre().y, -1);
+    EXPECT_LT(area, rest * 0.999f) << "the pile should deform the ring";
+    ExpectRimOnThePieces(shot, kRed);
+
+    body_->SetSprite(MakeSprite("green", 600, 600, kGreen));
+    body_->ForceRebuild();
+    shot = Shoot();
+    ExpectRimOnThePieces(shot, kGreen);
+
+    // Grown to twice the size over half a second, as the merge growth scales the root.
+    for (int frame = 1; frame <= 30; ++frame) {
+        float s = 1 + static_cast<float>(frame) / 30;
+        jelly_->localScale = {s, s, 1};
+        harness().Step();
+    }
+    harness().StepSeconds(1);
+    EXPECT_FLOAT_EQ(body_->CurrentRadius(), 2.f);
+    shot = Shoot();
+    ExpectRimOnThePieces(shot, kGreen);
+}
+
+}  // namespace
