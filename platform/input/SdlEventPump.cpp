@@ -48,11 +48,17 @@ Vec2 FromNormalized(float x, float y) {
 // Touch fingers use ids from 1 up so that they never meet the mouse's finger 0.
 int FingerOf(SDL_FingerID id) { return 1 + static_cast<int>(id & 0xffff); }
 
+std::function<bool(const void*)>& observer() {
+    static std::function<bool(const void*)> o;
+    return o;
+}
+
 }  // namespace
 
 void PumpSdlEvents(Engine& engine) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (observer() && observer()(&ev)) continue;
         switch (ev.type) {
             case SDL_QUIT: engine.RequestQuit(); break;
             case SDL_MOUSEBUTTONDOWN:
@@ -91,5 +97,7 @@ void PumpSdlEvents(Engine& engine) {
         }
     }
 }
+
+void SetSdlEventObserver(std::function<bool(const void* sdlEvent)> o) { observer() = std::move(o); }
 
 }  // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/gui/ImmediateGui.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <cfloat>
+#include <memory>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlEventPump.h"
+#include "platform/render/Display.h"
+#include "platform/render/SdlContext.h"
+
+namespace platform {
+namespace {
+
+struct GuiState {
+    bool windowed = false;
+    std::shared_ptr<int> token;  // the passes of earlier attachments hold it weakly
+};
+
+GuiState& state() {
+    static GuiState s;
+    return s;
+}
+
+// Whether ImGui keeps an SDL event from the game.
+bool Observe(const void* e) {
+    const auto* ev = static_cast<const SDL_Event*>(e);
+    ImGui_ImplSDL2_ProcessEvent(ev);
+    const ImGuiIO& io = ImGui::GetIO();
+    switch (ev->type) {
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
+            return io.WantCaptureMouse;
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+            return io.WantCaptureKeyboard;
+        default: return false;
+    }
+}
+
+// Headless: screen pixels from the bottom-left become ImGui's from the top-left.
+void FeedFromInput(ImGuiIO& io) {
+    io.MouseDown[0] = false;
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    for (const Touch& t : Input::touches()) {
+        if (t.fingerId != 0) continue;
+        io.MousePos = ImVec2(t.position.x, static_cast<float>(Display::outputHeight()) - t.position.y);
+        io.MouseDown[0] = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    }
+    if (!Input::textInput().empty()) io.AddInputCharactersUTF8(Input::textInput().c_str());
+}
+
+void RunFrame(Engine& engine) {
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui_ImplSDLRenderer_NewFrame();
+    if (state().windowed) {
+        ImGui_ImplSDL2_NewFrame();
+    } else {
+        io.DisplaySize = ImVec2(static_cast<float>(Display::outputWidth()), static_cast<float>(Display::outputHeight()));
+        io.DeltaTime = engine.unscaledDeltaTime() > 0 ? engine.unscaledDeltaTime() : 1.0f / 60.0f;
+        FeedFromInput(io);
+    }
+    ImGui::NewFrame();
+    engine.DispatchOnGUI();
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace
+
+bool ImmediateGui::Attach(Engine& engine) {
+    Detach();
+    SDL_Renderer* renderer = sdl::renderer();
+    if (!renderer) {
+        Debug::LogError("ImmediateGui: open the display before attaching the GUI pass");
+        return false;
+    }
+    GuiState& s = state();
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // panels do not leave files behind
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    s.windowed = sdl::window() != nullptr;
+    if (s.windowed) ImGui_ImplSDL2_InitForSDLRenderer(sdl::window());
+    ImGui_ImplSDLRenderer_Init(renderer);
+    if (s.windowed) SetSdlEventObserver(&Observe);
+    s.token = std::make_shared<int>(0);
+    engine.AddRenderPass(kPassOrder, [weak = std::weak_ptr<int>(s.token), e = &engine] {
+        if (!weak.expired()) RunFrame(*e);
+    });
+    return true;
+}
+
+void ImmediateGui::Detach() {
+    GuiState& s = state();
+    if (!s.token) return;
+    SetSdlEventObserver(nullptr);
+    ImGui_ImplSDLRenderer_Shutdown();
+    if (s.windowed) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    s = GuiState{};
+}
+
+bool ImmediateGui::attached() { return state().token != nullptr; }
+
+}  // namespace platform
