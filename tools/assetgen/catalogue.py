@@ -1,6 +1,5 @@
 """Jelly sizes and points, and the catalogue file that lists every generated picture."""
 import json
-import math
 import os
 
 from . import layout

@@ -73,11 +73,6 @@ def _gradient(stops, t):
     return s[i] * (1 - f) + s[i + 1] * f
 
 
-def _pick(colour, mask_shape):
-    """A per-pixel colour array or a triple, as given."""
-    return colour if np.ndim(colour) > 1 else np.broadcast_to(colour, mask_shape + (3,))
-
-
 # -- body -----------------------------------------------------------------------------------
 def body(v, P, flat=False):
     """Shaded soft disc filling the unit circle of view v; returns the disc coverage."""

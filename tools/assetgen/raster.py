@@ -5,6 +5,7 @@ units to pixels, turns distances into coverage one pixel wide, and composites co
 its premultiplied RGBA buffer, so the same drawing code renders crisply at any size.
 """
 import math
+import os
 
 import numpy as np
 from PIL import Image
@@ -31,15 +32,6 @@ def mix(a, b, t):
 def smoothstep(e0, e1, x):
     t = np.clip((x - e0) / (e1 - e0), 0.0, 1.0)
     return t * t * (3.0 - 2.0 * t)
-
-
-def shade(color, amount):
-    """Darken (amount < 0) towards a deeper, slightly more saturated tone or lighten towards white."""
-    c = rgb(color)
-    if amount >= 0:
-        return mix(c, np.ones(3), amount)
-    deep = c * c * 0.9  # squaring keeps the hue and deepens saturation
-    return mix(c, deep, -amount)
 
 
 class View:
@@ -73,9 +65,6 @@ class View:
         if mask is not None:
             cov = cov * mask
         self.paint(cov, color, opacity)
-
-    def stroke(self, d, width, color, opacity=1.0, mask=None):
-        self.fill(np.abs(d) - width * 0.5, color, opacity, mask=mask)
 
     # distance fields in this view's coordinates
     def circle(self, cx, cy, r):
@@ -120,16 +109,6 @@ class Canvas(View):
         """Origin at the image centre; half_extent design units reach the nearer edge."""
         return cls(w, h, min(w, h) / 2.0 / half_extent, (w / 2.0, h / 2.0))
 
-    def paste(self, other, opacity=1.0):
-        """Composites another canvas of the same size over this one."""
-        a = other.alpha * opacity
-        self.color = other.color * opacity + self.color * (1.0 - a[..., None])
-        self.alpha = a + self.alpha * (1.0 - a)
-
-    def multiply_alpha(self, m):
-        self.color = self.color * m[..., None]
-        self.alpha = self.alpha * m
-
     def image(self):
         a = self.alpha
         safe = np.where(a > 1e-6, a, 1.0)
@@ -142,7 +121,6 @@ class Canvas(View):
 
 
 def save_png(img, path):
-    import os
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img.save(path, optimize=True)
 
@@ -246,14 +224,3 @@ def heart_points(cx, cy, size, n=64):
 def sparkle_points(cx, cy, r, thin=0.28, deg=0.0):
     """A four-pointed twinkle."""
     return star_points(cx, cy, r, r * thin, n=4, deg=deg - 90.0)
-
-
-def d_union(*ds):
-    out = ds[0]
-    for d in ds[1:]:
-        out = np.minimum(out, d)
-    return out
-
-
-def d_subtract(a, b):
-    return np.maximum(a, -b)

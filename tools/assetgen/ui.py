@@ -10,7 +10,7 @@ from PIL import Image
 
 from . import field, jellies, layout
 from .lettering import plain, text_art
-from .raster import Canvas, arc_points, heart_points, mix, rgb, save_png, smoothstep, sparkle_points, star_points
+from .raster import Canvas, heart_points, mix, rgb, save_png, smoothstep, sparkle_points, star_points
 
 K = layout.IMAGE_PX_PER_REF_PX
 WHITE = np.ones(3)
