@@ -13,30 +13,10 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Utf8.h"
 
 namespace platform {
 namespace {
-
-// One code point at s[i], advancing i; malformed bytes read as one U+FFFD each.
-char32_t Decode(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b = byte(i);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= s.size())) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return c;
-}
 
 bool IsCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -124,7 +104,7 @@ private:
             std::string_view text = layout_.runs[r].text;
             for (size_t i = 0; i < text.size();) {
                 size_t begin = i;
-                char32_t c = Decode(text, i);
+                char32_t c = utf8::Next(text, i);
                 Segment seg{r, begin, i};
                 if (c == '\n') {
                     closeWord();
@@ -191,7 +171,7 @@ private:
                     std::string_view text = layout_.runs[s.run].text;
                     for (size_t i = s.begin; i < s.end;) {
                         size_t begin = i;
-                        Decode(text, i);
+                        utf8::Next(text, i);
                         Segment one{s.run, begin, i};
                         float w = Width(one);
                         if (hasContent && x + w > wrap) newLine();
