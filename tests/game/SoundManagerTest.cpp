@@ -6,6 +6,7 @@
 
 #include "game/SoundManager.h"
 #include "game/SoundPlayer.h"
+#include "game/SoundTestUI.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Debug.h"
@@ -197,4 +198,30 @@ TEST_F(SoundManagerTest, ClipListsBecomeSoundsKeyedByClipName) {
     EXPECT_TRUE(p->soundPlayerData[1].loopSound);
     EXPECT_EQ(p->soundPlayerData[1].maxAudioCount, 1);
     EXPECT_EQ(p->soundPlayerData[1].soundClip, clip);
+}
+
+TEST_F(SoundManagerTest, TheTestPanelActsOnItsObjectOrOnEveryPlayer) {
+    SoundPlayer* chosen = Player("chosen", {{"a"}, {"b"}});
+    SoundPlayer* other = Player("other", {{"a"}});
+    auto* panel = h->scene().CreateObject("SoundTest")->AddComponent<SoundTestUI>();
+    panel->soundObject = &chosen->owner();
+    panel->playSoundKey = "a";
+    panel->OnClickPlay();
+    EXPECT_EQ(Playing(chosen), (std::vector<bool>{true, false}));
+    EXPECT_EQ(Playing(other), (std::vector<bool>{false}));
+    panel->OnClickMute();
+    EXPECT_TRUE(panel->mute);
+    EXPECT_TRUE(Channel(chosen, 0, 0).mute());
+    EXPECT_FALSE(Channel(chosen, 1, 0).mute());
+
+    panel->soundObject = nullptr;  // now every player, every sound
+    panel->OnClickMute();
+    EXPECT_FALSE(Channel(chosen, 0, 0).mute());
+    panel->OnClickPlay();
+    EXPECT_EQ(Playing(other), (std::vector<bool>{true}));
+    panel->OnClickPause();
+    EXPECT_TRUE(Channel(other, 0, 0).isPaused());
+    panel->OnClickStop();
+    EXPECT_EQ(Playing(chosen), (std::vector<bool>{false, false}));
+    EXPECT_FALSE(Channel(other, 0, 0).isPaused());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "brimwell/Utility/InputManager.h"
 #include "brimwell/Utility/Singleton.h"
@@ -72,38 +73,31 @@ TEST(SingletonNames, MadeOnAnObjectNamedAfterTheFullTypeName) {
     EXPECT_EQ(ObjectCount(), objects);
 }
 
-template <class T>
-struct Probes;
-template <>
-struct Probes<Singleton<GameFound>> {
-    using Found = GameFound;
-    using Inactive = GameInactive;
-    using Quit = GameQuit;
-    using Check = GameCheck;
+// The managers one typed test uses, all of the same base.
+template <class FoundT, class InactiveT, class QuitT, class CheckT>
+struct Probes {
+    using Found = FoundT;
+    using Inactive = InactiveT;
+    using Quit = QuitT;
+    using Check = CheckT;
+    // Whether the base already knows an instance (it never makes one to answer).
     template <class T>
     static bool Known() {
-        return T::CheckInstance();
-    }
-};
-template <>
-struct Probes<HCSingleton<FrameworkFound>> {
-    using Found = FrameworkFound;
-    using Inactive = FrameworkInactive;
-    using Quit = FrameworkQuit;
-    using Check = FrameworkCheck;
-    template <class T>
-    static bool Known() {
-        return T::IsCreateSingleton();
+        if constexpr (std::is_base_of_v<Singleton<T>, T>)
+            return T::CheckInstance();
+        else
+            return T::IsCreateSingleton();
     }
 };
 
-template <class Base>
+template <class ProbeSet>
 class SingletonBases : public ::testing::Test {
 protected:
-    using P = Probes<Base>;
+    using P = ProbeSet;
     testing_support::Harness h;
 };
-using Bases = ::testing::Types<Singleton<GameFound>, HCSingleton<FrameworkFound>>;
+using Bases = ::testing::Types<Probes<GameFound, GameInactive, GameQuit, GameCheck>,
+                               Probes<FrameworkFound, FrameworkInactive, FrameworkQuit, FrameworkCheck>>;
 TYPED_TEST_SUITE(SingletonBases, Bases);
 
 TYPED_TEST(SingletonBases, PlacedManagerIsFoundKeptAcrossScenesAndSurvivesASingleLoad) {
