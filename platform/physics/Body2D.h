@@ -19,8 +19,9 @@ enum class BodyType { Dynamic, Kinematic, Static };
 // simulation at once. Units: world units, seconds, degrees.
 //
 // The transform and the body stay in step: after every step the object's pose is written from the
-// body; a kinematic or static body follows its transform (moved by code) before the step, and a
-// dynamic body is teleported when code changes its local position or rotation.
+// body. Before a step, a kinematic or static body, or one not stepped yet, follows its transform; a
+// dynamic body is teleported (with the dynamic bodies below it) when code changes its local position
+// or rotation, but not when a parent's scale changes.
 class Body2D final : public Component {
     JB_COMPONENT(Body2D)
 public:

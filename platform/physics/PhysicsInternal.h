@@ -44,6 +44,7 @@ struct BodyState {
     Vec2 writtenLocal;  // local pose last written from the simulation (or found at creation)
     float writtenRotation = 0;
     uint32_t massVersion = 0;
+    bool fresh = true;  // not stepped yet: its transform rules, as set right after creation
 };
 
 struct ColliderState {

@@ -174,6 +174,9 @@ void WorldImpl::SetBodyType(BodyState& s, BodyType type) {
     // Box2D drops the body's contacts here; the pairs they carried are marked lost and kept while
     // the shapes still overlap.
     s.body->SetType(B2Type(type));
+    // Box2D would rebuild the contacts only at the end of the next step, leaving the body free
+    // to sink for a step; a transform set asks for them at the start of the step instead.
+    s.body->SetTransform(s.body->GetPosition(), s.body->GetAngle());
     s.body->SetAwake(true);
 }
 
@@ -386,7 +389,7 @@ void WorldImpl::PushTransforms() {
     for (auto& s : bodies) {
         b2Body* b = s->body;
         SceneObject& o = *s->object;
-        bool dynamic = b->GetType() == b2_dynamicBody;
+        bool dynamic = b->GetType() == b2_dynamicBody && !s->fresh;
         // A dynamic body moves only when code moved its own transform since the last write-back; a
         // change of its parent's scale must not shift it (a growing soft body pushes instead).
         if (dynamic && o.localPosition.xy() == s->writtenLocal && o.localEulerAngles.z == s->writtenRotation) continue;
@@ -431,6 +434,7 @@ void WorldImpl::PullTransforms() {
     Affine2 toParent;
     for (auto& s : bodies) {
         b2Body* b = s->body;
+        s->fresh = false;
         if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
         SceneObject& o = *s->object;
         if (o.parent() && o.parent() != parent) {
