@@ -11,7 +11,8 @@ WHITE = np.ones(3)
 INK = rgb('#3a2233')
 U = layout.IMAGE_PX_PER_UNIT
 
-BG_W, BG_H = 750, 1334  # backgrounds are stretched over the screen, drawn at reference size
+BG_W, BG_H = 750, 1334  # backgrounds cover the reference screen; design units are reference pixels
+K = layout.IMAGE_PX_PER_REF_PX
 
 # name, top colour, bottom colour, motif colour, motif, dot colour
 BACKGROUNDS = [
@@ -58,7 +59,7 @@ CATALOGUE = {
 # -- backgrounds ------------------------------------------------------------------------------
 def background(index):
     name, top, bottom, motif_col, motif, dots = BACKGROUNDS[index]
-    cv = Canvas(BG_W, BG_H)
+    cv = Canvas(BG_W * K, BG_H * K, K)
     t = cv.Y / BG_H
     cv.paint(1.0, mix(rgb(top), rgb(bottom), smoothstep(0.0, 1.0, t)))
     # a soft vignette of light from the top centre
@@ -114,7 +115,7 @@ def _cloud(v, x, y, s, col, alpha):
 
 
 def bonus_background():
-    cv = Canvas(BG_W, BG_H)
+    cv = Canvas(BG_W * K, BG_H * K, K)
     t = cv.Y / BG_H
     cv.paint(1.0, mix(rgb('#fff0b8'), rgb('#ffc56b'), t))
     ang = np.arctan2(cv.Y - 420, cv.X - BG_W * 0.5)
