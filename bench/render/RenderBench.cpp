@@ -1,26 +1,29 @@
-// Frame time of the software renderer at the design size: an opaque backdrop and a box of 60
-// jellies drawn as rim meshes, then 30 blended interface quads tiling the whole screen, against
-// the same box drawn as plain sprite quads. Prints one table; run it on an idle machine.
+// Render time of the software renderer at the design size: an opaque backdrop and a settled box
+// of 60 soft jellies drawn as rim meshes, then 30 blended interface quads tiling the whole
+// screen, against the same box drawn as plain sprite quads. The time runs from the clear to the
+// present (physics excluded), in CPU time of the thread. Prints one table.
 #include <SDL2/SDL.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Draw.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/RimMesh.h"
+#include "platform/physics/Body2D.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SoftBodySprite.h"
+#include "platform/physics/SpringJoint2D.h"
 #include "platform/render/SdlContext.h"
+#include "platform/render/SoftBodyRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace platform;
@@ -73,44 +76,22 @@ std::shared_ptr<const Sprite> BackdropSprite() {
     return SpriteOf(s, "bench backdrop");
 }
 
-// A ring that wobbles like a settling jelly, drawn through RimMesh.
-class WobblyJelly : public Component, public Renderer {
-    JB_COMPONENT(WobblyJelly)
-public:
-    std::shared_ptr<const Sprite> sprite;
-    int points = 8;
-    float radius = 0.45f, phase = 0;
-
-    void Render(const Camera& camera) const override {
-        Vec2 c = owner().position().xy();
-        ring_.resize(static_cast<size_t>(points));
-        float t = static_cast<float>(Time::time());
-        for (int i = 0; i < points; ++i) {
-            float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
-            float r = radius * (1 + 0.12f * std::sin(3 * a + 5 * t + phase));
-            ring_[static_cast<size_t>(i)] = c + Vec2{std::cos(a) * r * 1.08f, std::sin(a) * r * 0.92f};
-        }
-        RimMesh::Shape shape;
-        shape.centre = c;
-        shape.ring = ring_;
-        shape.restRadius = radius;
-        shape.rimOffset = 0.08f;
-        shape.spriteHalfSize = {radius + 0.1f, radius + 0.1f};
-        mesh_.Build(*sprite, camera, shape, Color::white());
-        mesh_.Render(*sprite);
-    }
-
-private:
-    mutable std::vector<Vec2> ring_;
-    mutable RimMesh mesh_;
-};
+// CPU time of this thread: a busy machine preempting the benchmark does not count against it.
+double ThreadMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Result {
-    double meanMs, worstMs;
+    double meanMs, medianMs, p95Ms;
 };
 
 Result Run(bool meshes, bool ui) {
     Engine engine(std::make_unique<ManualClock>());
+    double renderStart = 0, renderMs = 0;
+    engine.AddRenderPass(-2000, [&] { renderStart = ThreadMs(); });
+    engine.AddRenderPass(2000, [&] { renderMs = ThreadMs() - renderStart; });
     engine.AddRenderPass(-1000, [] { Display::Clear(0.96f, 0.93f, 0.98f); });
     auto jelly = JellySprite();
     auto panel = PanelSprite();
@@ -131,34 +112,43 @@ Result Run(bool meshes, bool ui) {
         auto* back = field->AddComponent<SpriteRenderer>();
         back->sprite = backdrop;
         back->sortingOrder = -10;
+        const Vec3 walls[] = {{0, -8.4f, 0}, {-5.3f, 0, 0}, {5.3f, 0, 0}};
+        const Vec2 sizes[] = {{10, 1}, {1, 20}, {1, 20}};
+        for (int w = 0; w < 3; ++w) {
+            SceneObject* wall = scene.CreateObject("Wall");
+            wall->localPosition = walls[w];
+            wall->AddComponent<BoxCollider>(sizes[w]);
+        }
         for (int i = 0; i < kJellies; ++i) {
             SceneObject* o = scene.CreateObject("Jelly");
-            float size = 0.7f + 0.5f * static_cast<float>(i % 4) / 3;  // levels of a few sizes
-            o->localPosition = {-4.2f + static_cast<float>(i % 8) * 1.2f, -7.5f + static_cast<float>(i / 8) * 1.2f, 0};
+            o->SetActive(false);
+            float size = 0.7f + 0.5f * static_cast<float>(i % 4) / 3;  // a few levels' sizes, in units
+            o->localPosition = {-4.2f + static_cast<float>(i % 8) * 1.2f, -7.3f + static_cast<float>(i / 8) * 1.3f, 0};
             if (meshes) {
-                auto* j = o->AddComponent<WobblyJelly>();
-                j->sprite = jelly;
-                j->points = 8 + (i % 3) * 2;  // rings of 8-12 bodies, outlines of 16-24 points
-                j->radius = 0.5f * size;
-                j->phase = static_cast<float>(i);
+                auto* body = o->AddComponent<SoftBodySprite>();
+                body->pieceCount = 8 + (i % 3) * 2;  // rings of 8-12, outlines of 20-24 points
+                body->radius = size / 2 / (1 + body->pieceRadius);
+                body->SetSprite(jelly);
+                o->AddComponent<SoftBodyRenderer>();
             } else {
                 auto* r = o->AddComponent<SpriteRenderer>();
                 r->sprite = jelly;
                 o->localScale = {size / 2, size / 2, 1};
             }
+            o->SetActive(true);
         }
     });
     SceneLoader::LoadImmediate("Bench");
-    for (int i = 0; i < 20; ++i) engine.RunFrame();  // textures uploaded, caches warm
-    double total = 0, worst = 0;
+    for (int i = 0; i < 180; ++i) engine.RunFrame();  // the box settles, textures are uploaded
+    std::vector<double> times;
     for (int i = 0; i < kFrames; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
         engine.RunFrame();
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        total += ms;
-        worst = std::max(worst, ms);
+        times.push_back(renderMs);
     }
-    return {total / kFrames, worst};
+    std::sort(times.begin(), times.end());
+    double total = 0;
+    for (double t : times) total += t;
+    return {total / kFrames, times[kFrames / 2], times[kFrames * 95 / 100]};
 }
 
 }  // namespace
@@ -180,12 +170,13 @@ int main() {
     Result quads = Run(false, false);
     Result mesh = Run(true, false);
     Result full = Run(true, true);
-    std::printf("%-44s %9s %9s %7s\n", "frame", "mean ms", "worst ms", "ratio");
-    std::printf("%-44s %9.2f %9.2f %7.2f\n", "backdrop + 60 jellies as sprite quads", quads.meanMs, quads.worstMs, 1.0);
-    std::printf("%-44s %9.2f %9.2f %7.2f\n", "backdrop + 60 jellies as rim meshes", mesh.meanMs, mesh.worstMs,
-                mesh.meanMs / quads.meanMs);
-    std::printf("%-44s %9.2f %9.2f %7.2f\n", "the same + 30 interface quads, full screen", full.meanMs, full.worstMs,
-                full.meanMs / quads.meanMs);
+    std::printf("%-44s %8s %8s %8s %7s\n", "render CPU time", "mean ms", "median", "95th %", "ratio");
+    auto row = [&](const char* name, const Result& r) {
+        std::printf("%-44s %8.2f %8.2f %8.2f %7.2f\n", name, r.meanMs, r.medianMs, r.p95Ms, r.meanMs / quads.meanMs);
+    };
+    row("backdrop + 60 jellies as sprite quads", quads);
+    row("backdrop + 60 soft jellies as rim meshes", mesh);
+    row("the same + 30 interface quads, full screen", full);
     Display::Close();
     return 0;
 }
