@@ -127,4 +127,11 @@ TEST_F(LogGate, InitWritesItsLineAtLevelTwo) {
     EXPECT_TRUE(log.Has("initializing log system..."));
 }
 
+TEST(LogUtility, DoesNothingWithoutAnEngine) {
+    LogCapture log;
+    HCLogUtility::LogError("no engine {0}", 1);
+    HCLogUtility::TagLogWarning("tag", "no engine");
+    EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace
