@@ -9,14 +9,22 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Sprite.h"
 #include "tests/support/Harness.h"
 
 namespace render_test {
 
-// A harness over a headless display of the given size, whose frames are cleared to `background`
-// and presented, and an assets folder in a temporary directory for generated images.
+constexpr SDL_Color kRed{255, 0, 0, 255};
+constexpr SDL_Color kGreen{0, 255, 0, 255};
+constexpr SDL_Color kBlue{0, 0, 255, 255};
+constexpr SDL_Color kBlack{0, 0, 0, 255};
+
+// A harness over a headless display of the given size with a main camera at the origin, whose
+// frames are cleared to black and presented, and an assets folder in a temporary directory for
+// generated images.
 class HeadlessDisplay : public ::testing::Test {
 protected:
     static constexpr platform::Color kBackground{0, 0, 0, 1};
@@ -37,6 +45,9 @@ protected:
         harness_ = std::make_unique<testing_support::Harness>(width, height);
         harness_->engine().AddRenderPass(-1000, [] { platform::Display::Clear(kBackground.r, kBackground.g, kBackground.b); });
         harness_->engine().AddRenderPass(1000, [] { platform::Display::Present(); });
+        platform::SceneObject* cam = harness_->scene().CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        camera_ = cam->AddComponent<platform::Camera>();
     }
 
     void TearDown() override {
@@ -81,14 +92,18 @@ protected:
     static SDL_Color PixelAt(SDL_Surface* s, platform::Vec2 p) {
         return PixelAt(s, static_cast<int>(p.x), static_cast<int>(p.y));
     }
+    // Pixel showing a world point through the main camera.
+    SDL_Color At(SDL_Surface* s, platform::Vec2 world) { return PixelAt(s, camera_->WorldToOutputPixel(world)); }
 
     testing_support::Harness& harness() { return *harness_; }
     platform::Scene& scene() { return harness_->scene(); }
+    platform::Camera& camera() { return *camera_; }
 
 private:
     std::filesystem::path assets_;
     std::string previousRoot_;
     std::unique_ptr<testing_support::Harness> harness_;
+    platform::Camera* camera_ = nullptr;
     std::vector<std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>> shots_;
 };
 

@@ -9,18 +9,15 @@
 #include "tests/platform/render/HeadlessDisplay.h"
 
 using namespace platform;
-using render_test::Near;
+using namespace render_test;
 
 namespace {
 
-constexpr SDL_Color kRed{255, 0, 0, 255};
-constexpr SDL_Color kBlack{0, 0, 0, 255};
 
-class ParticleBurstTest : public render_test::HeadlessDisplay {
+class ParticleBurstTest : public HeadlessDisplay {
 protected:
     void SetUp() override {
         Open(750, 1334);
-        camera_ = scene().CreateObject("Main Camera")->AddComponent<Camera>();
         burst_ = scene().CreateObject("Burst")->AddComponent<ParticleBurst>();
         burst_->sprite = MakeSprite("spark", 15, 15, kRed);  // a tenth of a unit
         burst_->startSize = burst_->endSize = 1;
@@ -28,9 +25,6 @@ protected:
         burst_->lifetime = 1;
     }
 
-    SDL_Color At(SDL_Surface* shot, Vec2 world) { return PixelAt(shot, camera_->WorldToOutputPixel(world)); }
-
-    Camera* camera_ = nullptr;
     ParticleBurst* burst_ = nullptr;
 };
 

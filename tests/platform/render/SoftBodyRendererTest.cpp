@@ -12,19 +12,15 @@
 #include "tests/platform/render/HeadlessDisplay.h"
 
 using namespace platform;
-using render_test::Near;
+using namespace render_test;
 
 namespace {
 
-constexpr SDL_Color kRed{255, 0, 0, 255};
-constexpr SDL_Color kGreen{0, 255, 0, 255};
-constexpr SDL_Color kBlack{0, 0, 0, 255};
 
-class SoftBodyRendererTest : public render_test::HeadlessDisplay {
+class SoftBodyRendererTest : public HeadlessDisplay {
 protected:
     void SetUp() override {
         Open(750, 1334);
-        camera_ = scene().CreateObject("Main Camera")->AddComponent<Camera>();
         SceneObject* floor = scene().CreateObject("Floor");
         floor->localPosition = {0, -3, 0};
         floor->AddComponent<BoxCollider>(Vec2{10, 1});
@@ -35,8 +31,6 @@ protected:
         body_->SetSprite(MakeSprite("red", 600, 600, kRed));  // 4 units wide: larger than the outline
         jelly_->AddComponent<SoftBodyRenderer>();
     }
-
-    SDL_Color At(SDL_Surface* shot, Vec2 world) { return PixelAt(shot, camera_->WorldToOutputPixel(world)); }
 
     // Each ring piece: the picture reaches just short of its outer edge and stops just past it.
     void ExpectRimOnThePieces(SDL_Surface* shot, SDL_Color inside) {
@@ -54,7 +48,6 @@ protected:
         EXPECT_TRUE(Near(At(shot, c), inside)) << At(shot, c);
     }
 
-    Camera* camera_ = nullptr;
     SceneObject* jelly_ = nullptr;
     SoftBodySprite* body_ = nullptr;
 };

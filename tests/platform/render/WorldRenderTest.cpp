@@ -6,19 +6,13 @@
 #include "tests/platform/render/HeadlessDisplay.h"
 
 using namespace platform;
-using render_test::Near;
+using namespace render_test;
 
 namespace {
 
-constexpr SDL_Color kRed{255, 0, 0, 255};
-constexpr SDL_Color kGreen{0, 255, 0, 255};
-constexpr SDL_Color kBlue{0, 0, 255, 255};
-constexpr SDL_Color kBlack{0, 0, 0, 255};
 
-class WorldRender : public render_test::HeadlessDisplay {
+class WorldRender : public HeadlessDisplay {
 protected:
-    Camera* AddCamera() { return scene().CreateObject("Main Camera")->AddComponent<Camera>(); }
-
     SpriteRenderer* AddSprite(const std::string& name, std::shared_ptr<const Sprite> sprite, Vec3 at,
                               SceneObject* parent = nullptr) {
         SceneObject* o = parent ? parent->CreateChild(name) : scene().CreateObject(name);
@@ -31,7 +25,6 @@ protected:
 
 TEST_F(WorldRender, HeadlessScreenshotShowsSpritesInsideTheLetterbox) {
     Open(300, 800);  // taller than the design: bands above and below
-    Camera* camera = AddCamera();
     auto red = MakeSprite("red", 150, 150, kRed);
     auto blue = MakeSprite("blue", 150, 150, kBlue);
     ASSERT_TRUE(red && blue);
@@ -44,14 +37,12 @@ TEST_F(WorldRender, HeadlessScreenshotShowsSpritesInsideTheLetterbox) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 300);
     EXPECT_EQ(shot->h, 800);
-    Rect view = camera->pixelRect();
+    Rect view = camera().pixelRect();
     EXPECT_NEAR(view.width, 300, 0.5f);
     EXPECT_NEAR(view.y, (800 - 300 * 1334.f / 750) / 2, 0.5f);
 
-    Vec2 jelly = camera->WorldToOutputPixel({1, 2});
-    EXPECT_TRUE(Near(PixelAt(shot, jelly), kRed)) << PixelAt(shot, jelly);
-    Vec2 beside = camera->WorldToOutputPixel({-1, 2});
-    EXPECT_TRUE(Near(PixelAt(shot, beside), kBlue)) << PixelAt(shot, beside);
+    EXPECT_TRUE(Near(At(shot, {1, 2}), kRed)) << At(shot, {1, 2});
+    EXPECT_TRUE(Near(At(shot, {-1, 2}), kBlue)) << At(shot, {-1, 2});
     // The backdrop reaches past the viewport but the bands stay clear.
     EXPECT_TRUE(Near(PixelAt(shot, 150, 20), kBlack)) << PixelAt(shot, 150, 20);
     EXPECT_TRUE(Near(PixelAt(shot, 150, 780), kBlack)) << PixelAt(shot, 150, 780);
@@ -59,7 +50,6 @@ TEST_F(WorldRender, HeadlessScreenshotShowsSpritesInsideTheLetterbox) {
 
 TEST_F(WorldRender, OverlapsDrawBySortingOrderThenDistanceThenHierarchy) {
     Open(375, 667);
-    Camera* camera = AddCamera();
     auto red = MakeSprite("red", 150, 150, kRed);
     auto green = MakeSprite("green", 150, 150, kGreen);
     struct Case {
@@ -83,7 +73,7 @@ TEST_F(WorldRender, OverlapsDrawBySortingOrderThenDistanceThenHierarchy) {
         second->sortingOrder = c.secondOrder;
         SDL_Surface* shot = Shoot();
         ASSERT_NE(shot, nullptr);
-        SDL_Color top = PixelAt(shot, camera->WorldToOutputPixel({0, 0}));
+        SDL_Color top = At(shot, {0, 0});
         EXPECT_TRUE(Near(top, c.expectedOnTop)) << c.name << ": " << top;
         DestroyImmediate(&first->owner());
         DestroyImmediate(&second->owner());
@@ -92,7 +82,6 @@ TEST_F(WorldRender, OverlapsDrawBySortingOrderThenDistanceThenHierarchy) {
 
 TEST_F(WorldRender, SpritesFollowTheirWorldTransformAboutThePivot) {
     Open(375, 667);
-    Camera* camera = AddCamera();
     auto loaded = MakeSprite("red", 150, 150, kRed);  // one world unit square
     ASSERT_TRUE(loaded);
     auto cornerPivot = std::make_shared<const Sprite>(loaded->texture(), loaded->rect(), Vec2{0, 0});
@@ -124,8 +113,8 @@ TEST_F(WorldRender, SpritesFollowTheirWorldTransformAboutThePivot) {
         r->flipY = c.flipY;
         SDL_Surface* shot = Shoot();
         ASSERT_NE(shot, nullptr);
-        SDL_Color in = PixelAt(shot, camera->WorldToOutputPixel(c.inside));
-        SDL_Color out = PixelAt(shot, camera->WorldToOutputPixel(c.outside));
+        SDL_Color in = At(shot, c.inside);
+        SDL_Color out = At(shot, c.outside);
         EXPECT_TRUE(Near(in, kRed)) << c.name << ": inside " << in;
         EXPECT_TRUE(Near(out, kBlack)) << c.name << ": outside " << out;
         DestroyImmediate(parent);
@@ -134,17 +123,16 @@ TEST_F(WorldRender, SpritesFollowTheirWorldTransformAboutThePivot) {
 
 TEST_F(WorldRender, ColourTintsAndFadesTheSprite) {
     Open(375, 667);
-    Camera* camera = AddCamera();
     auto white = MakeSprite("white", 150, 150, {255, 255, 255, 255});
     SpriteRenderer* r = AddSprite("Jelly", white, {0, 0, 0});
     r->color = {1, 0, 0, 0.5f};
     SDL_Surface* shot = Shoot();
     ASSERT_NE(shot, nullptr);
-    SDL_Color c = PixelAt(shot, camera->WorldToOutputPixel({0, 0}));
+    SDL_Color c = At(shot, {0, 0});
     EXPECT_TRUE(Near(c, {128, 0, 0, 255})) << c;  // half red over black
     r->SetEnabled(false);
     shot = Shoot();
-    EXPECT_TRUE(Near(PixelAt(shot, camera->WorldToOutputPixel({0, 0})), kBlack));
+    EXPECT_TRUE(Near(At(shot, {0, 0}), kBlack));
 }
 
 }  // namespace
