@@ -13,7 +13,9 @@ Collider::Collider(const Collider& o)
       offset_(o.offset_),
       density_(o.density_),
       friction_(o.friction_),
-      groupIndex_(o.groupIndex_) {}
+      groupIndex_(o.groupIndex_),
+      category_(o.category_),
+      mask_(o.mask_) {}
 
 Collider::~Collider() {
     // Only a component destroyed outside the runtime gets here; it leaves without telling anyone.
@@ -49,6 +51,12 @@ void Collider::SetFriction(float friction) {
 
 void Collider::SetGroupIndex(int group) {
     groupIndex_ = group;
+    if (state_) state_->world->ApplyFixtureSettings(*state_);
+}
+
+void Collider::SetCollisionFilter(uint16_t category, uint16_t mask) {
+    category_ = category;
+    mask_ = mask;
     if (state_) state_->world->ApplyFixtureSettings(*state_);
 }
 

@@ -45,6 +45,11 @@ public:
     // Shapes with the same negative group never touch each other (the pieces of one soft body).
     int groupIndex() const { return groupIndex_; }
     void SetGroupIndex(int group);
+    // Outside a shared group, two shapes meet when each one's category is in the other's mask.
+    // Bit 0x8000 is the soft bodies' solid pieces, which their triggers leave out.
+    uint16_t category() const { return category_; }
+    uint16_t mask() const { return mask_; }
+    void SetCollisionFilter(uint16_t category, uint16_t mask);
 
     // World-space bounding box of the shape as simulated (or as placed when not in the world).
     Rect bounds() const;
@@ -70,6 +75,7 @@ private:
     float density_ = 1;
     float friction_ = 0.4f;
     int groupIndex_ = 0;
+    uint16_t category_ = 0x0001, mask_ = 0xFFFF;
     physics_detail::ColliderState* state_ = nullptr;  // set while in the world
 };
 

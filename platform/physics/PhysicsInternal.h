@@ -76,12 +76,11 @@ struct Pair {
 };
 
 struct WorldImpl final : b2ContactListener, b2DestructionListener {
-    explicit WorldImpl(Scene& s);
+    WorldImpl();
     // The world of the scene the component's object is in, made on first use.
     static WorldImpl& Of(const Component& c);
     ~WorldImpl() override;
 
-    Scene& scene;
     b2World world;
     std::vector<std::unique_ptr<BodyState>> bodies;  // sorted by depth before write-back
     bool bodiesSorted = true;

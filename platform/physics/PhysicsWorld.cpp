@@ -53,7 +53,7 @@ float WrapDegrees(float d) {
 
 }  // namespace
 
-WorldImpl::WorldImpl(Scene& s) : scene(s), world(b2Vec2(0, -9.81f)) {
+WorldImpl::WorldImpl() : world(b2Vec2(0, -9.81f)) {
     world.SetContactListener(this);
     world.SetDestructionListener(this);
     // A resting pile must keep noticing triggers, and two sleeping bodies never start a contact.
@@ -238,6 +238,8 @@ void WorldImpl::Attach(ColliderState& s) {
     def.density = c.density_;
     def.friction = c.friction_;
     def.filter.groupIndex = static_cast<int16>(c.groupIndex_);
+    def.filter.categoryBits = c.category_;
+    def.filter.maskBits = c.mask_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
     s.fixture = b->body->CreateFixture(&def);
     ++b->massVersion;
@@ -298,8 +300,10 @@ void WorldImpl::ApplyFixtureSettings(ColliderState& s) {
         ++s.body->massVersion;
     }
     b2Filter f = s.fixture->GetFilterData();
-    if (f.groupIndex != c.groupIndex_) {
+    if (f.groupIndex != c.groupIndex_ || f.categoryBits != c.category_ || f.maskBits != c.mask_) {
         f.groupIndex = static_cast<int16>(c.groupIndex_);
+        f.categoryBits = c.category_;
+        f.maskBits = c.mask_;
         s.fixture->SetFilterData(f);
     }
 }
@@ -595,7 +599,7 @@ void WorldImpl::Deliver(Collider& self, Collider& other, bool enter) {
 
 // PhysicsWorld --------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<physics_detail::WorldImpl>(scene)) {}
+PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<physics_detail::WorldImpl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -12,6 +12,9 @@
 namespace platform {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
+// Jellies meet through their triggers; a trigger that also paired with every solid piece near it
+// would triple the overlap tests of a pile (the dearest part of its step).
+constexpr uint16_t kSoftSolid = 0x8000;
 }
 
 void SoftBodySprite::SetSprite(std::shared_ptr<const Sprite> sprite) {
@@ -41,6 +44,7 @@ void SoftBodySprite::BuildRing() {
     auto* core = root.AddComponent<CircleCollider>(coreRadius * radius);
     core->SetDensity(density / radius);
     core->SetFriction(friction);
+    core->SetCollisionFilter(kSoftSolid, 0xFFFF);
     for (int i = 0; i < pieceCount; ++i) {
         float a = kTwoPi * static_cast<float>(i) / static_cast<float>(pieceCount);
         SceneObject* p = root.CreateChild("Piece" + std::to_string(i));
@@ -51,7 +55,12 @@ void SoftBodySprite::BuildRing() {
         auto* solid = p->AddComponent<CircleCollider>(pieceRadius * radius);
         solid->SetDensity(density / radius);
         solid->SetFriction(friction);
-        if (triggerRadius > 0) p->AddComponent<CircleCollider>(pieceRadius * radius * triggerRadius, true)->SetDensity(0);
+        solid->SetCollisionFilter(kSoftSolid, 0xFFFF);
+        if (triggerRadius > 0) {
+            auto* trigger = p->AddComponent<CircleCollider>(pieceRadius * radius * triggerRadius, true);
+            trigger->SetDensity(0);
+            trigger->SetCollisionFilter(0x0001, 0xFFFF & ~kSoftSolid);
+        }
         auto* spoke = p->AddComponent<SpringJoint2D>();
         spoke->connectedBody = centre;
         spokes_.emplace_back(spoke);
