@@ -24,7 +24,8 @@ FerrinSettings FerrinSettings::Load() {
     if (auto text = platform::Resources::LoadText(kResource)) {
         doc = nlohmann::json::parse(*text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {
-            platform::Debug::LogWarning(std::string(kResource) + " is not a JSON object; the collector settings are empty");
+            platform::Debug::LogWarning(std::string(kResource) +
+                                        " is not a JSON object; the collector settings are empty");
             doc = nlohmann::json();
         }
     }

@@ -19,7 +19,9 @@ HCCommandSystem::ConsoleHooks& HCCommandSystem::Hooks() {
     return hooks;
 }
 
-void HCCommandSystem::SetConsoleHooks(ConsoleHooks hooks) { Hooks() = std::move(hooks); }
+void HCCommandSystem::SetConsoleHooks(ConsoleHooks hooks) {
+    Hooks() = std::move(hooks);
+}
 
 void HCCommandSystem::InitCommandSystem() {
     auto forward = [](std::function<void()> ConsoleHooks::*hook) {
@@ -34,8 +36,10 @@ void HCCommandSystem::InitCommandSystem() {
     AddCommand("clear", "clear the console", forward(&ConsoleHooks::clearLogs));
     AddCommand("copylogs", "copy all logs to clipboard", forward(&ConsoleHooks::copyLogs));
     AddCommand("copylog", "copy selected log to clipboard", forward(&ConsoleHooks::copyLog));
-    AddCommand("deviceid", "copy device ID to clipboard", [](const std::vector<std::string>&) { CopyDeviceId(); });
-    AddCommand("crash", "test crash", [](const std::vector<std::string>&) { throw std::runtime_error("crash test"); });
+    AddCommand("deviceid", "copy device ID to clipboard",
+               [](const std::vector<std::string>&) { CopyDeviceId(); });
+    AddCommand("crash", "test crash",
+               [](const std::vector<std::string>&) { throw std::runtime_error("crash test"); });
     HCLogUtility::Log("initializing command...");
     HCLogUtility::Log("added {0} commands.", commands.size());
 }
@@ -46,14 +50,17 @@ void HCCommandSystem::ShutdownCommandSystem() {
     commands.clear();
 }
 
-void HCCommandSystem::OnDestroy() { ShutdownCommandSystem(); }
+void HCCommandSystem::OnDestroy() {
+    ShutdownCommandSystem();
+}
 
 void HCCommandSystem::AddCommand(std::string command, std::string desc, cmdfunc func) {
     commands.push_back({std::move(command), std::move(desc), std::move(func)});
 }
 
 void HCCommandSystem::RemoveCommand(const std::string& command) {
-    auto it = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.key == command; });
+    auto it =
+        std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.key == command; });
     if (it != commands.end()) commands.erase(it);
 }
 

@@ -64,10 +64,14 @@ bool ReadBool(std::string_view text, bool& out) {
 
 const char* TypeName(HCConfigSystem::ConfigFlag f) {
     switch (f) {
-        case HCConfigSystem::ConfigFlag::IntValue: return "an integer";
-        case HCConfigSystem::ConfigFlag::FloatValue: return "a decimal number";
-        case HCConfigSystem::ConfigFlag::BoolValue: return "true or false";
-        case HCConfigSystem::ConfigFlag::StringValue: return "a text";
+        case HCConfigSystem::ConfigFlag::IntValue:
+            return "an integer";
+        case HCConfigSystem::ConfigFlag::FloatValue:
+            return "a decimal number";
+        case HCConfigSystem::ConfigFlag::BoolValue:
+            return "true or false";
+        case HCConfigSystem::ConfigFlag::StringValue:
+            return "a text";
     }
     return "a value";
 }
@@ -76,9 +80,13 @@ const char* TypeName(HCConfigSystem::ConfigFlag f) {
 
 // Config -------------------------------------------------------------------------------------
 
-HCConfigSystem::Config::Config(std::string k, std::string value, ConfigFlag flag, std::function<void()> onChange,
-                               bool isSecret)
-    : key(std::move(k)), defaultValue(value), flags(flag), onChangeValue(std::move(onChange)), secret(isSecret) {
+HCConfigSystem::Config::Config(std::string k, std::string value, ConfigFlag flag,
+                               std::function<void()> onChange, bool isSecret)
+    : key(std::move(k)),
+      defaultValue(value),
+      flags(flag),
+      onChangeValue(std::move(onChange)),
+      secret(isSecret) {
     [[maybe_unused]] bool ok = Set(value, false);
     assert(ok && "a config entry's default must read as its type");
     next = Head();
@@ -96,10 +104,17 @@ HCConfigSystem::Config::~Config() {
 bool HCConfigSystem::Config::Set(const std::string& newValue, bool executeOnChangeValue) {
     bool ok = true;
     switch (flags) {
-        case ConfigFlag::BoolValue: ok = ReadBool(newValue, boolValue); break;
-        case ConfigFlag::FloatValue: ok = ReadFloat(newValue, floatValue); break;
-        case ConfigFlag::IntValue: ok = ReadInt(newValue, intValue); break;
-        case ConfigFlag::StringValue: break;
+        case ConfigFlag::BoolValue:
+            ok = ReadBool(newValue, boolValue);
+            break;
+        case ConfigFlag::FloatValue:
+            ok = ReadFloat(newValue, floatValue);
+            break;
+        case ConfigFlag::IntValue:
+            ok = ReadInt(newValue, intValue);
+            break;
+        case ConfigFlag::StringValue:
+            break;
     }
     if (!ok) {
         platform::Debug::LogWarning("config " + key + ": \"" + newValue + "\" is not " + TypeName(flags) +
@@ -115,11 +130,15 @@ std::string HCConfigSystem::Config::ShownValue() const {
     return secret && !stringValue.empty() ? std::string("********") : stringValue;
 }
 
-std::string HCConfigSystem::Config::ToString() const { return platform::FormatOrRaw("{0,-30}{1}", key, ShownValue()); }
+std::string HCConfigSystem::Config::ToString() const {
+    return platform::FormatOrRaw("{0,-30}{1}", key, ShownValue());
+}
 
 // HCConfigSystem -----------------------------------------------------------------------------
 
-HCConfigSystem::Config* HCConfigSystem::staticVars() { return Head(); }
+HCConfigSystem::Config* HCConfigSystem::staticVars() {
+    return Head();
+}
 
 void HCConfigSystem::InitConfigSystem() {
     for (Config* c = Head(); c;) {
@@ -142,7 +161,9 @@ void HCConfigSystem::ShutdownConfigSystem() {
     configs.clear();
 }
 
-void HCConfigSystem::OnDestroy() { ShutdownConfigSystem(); }
+void HCConfigSystem::OnDestroy() {
+    ShutdownConfigSystem();
+}
 
 std::vector<std::string> HCConfigSystem::ReadConfig(const std::string& name, std::string_view text) const {
     HCLogUtility::Log("reading config...{0}", name);

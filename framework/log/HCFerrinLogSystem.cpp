@@ -38,10 +38,11 @@ void HCFerrinLogSystem::InitFerrinLogSystem() {
         token.clear();
     }
     if (listener_) platform::Debug::RemoveMessageListener(listener_);
-    listener_ = platform::Debug::AddMessageListener(
-        [queue = handleLogs](const std::string& logString, const std::string& stackTrace, platform::LogType type) {
-            queue->Enqueue({logString, stackTrace, type});
-        });
+    listener_ = platform::Debug::AddMessageListener([queue = handleLogs](const std::string& logString,
+                                                                         const std::string& stackTrace,
+                                                                         platform::LogType type) {
+        queue->Enqueue({logString, stackTrace, type});
+    });
 }
 
 void HCFerrinLogSystem::ShutdownFerrinLogSystem() {
@@ -49,7 +50,9 @@ void HCFerrinLogSystem::ShutdownFerrinLogSystem() {
     listener_ = 0;
 }
 
-void HCFerrinLogSystem::OnDestroy() { ShutdownFerrinLogSystem(); }
+void HCFerrinLogSystem::OnDestroy() {
+    ShutdownFerrinLogSystem();
+}
 
 void HCFerrinLogSystem::ResetFerrinEnable() {
     if (HCConfigSystem* config = HCConfigSystem::Instance()) ferrinEnable = config->ferrin.intValue != 0;
@@ -66,7 +69,8 @@ void HCFerrinLogSystem::HandleLog(const std::string& logString, const std::strin
         case platform::LogType::Error:
         case platform::LogType::Assert:
         case platform::LogType::Exception:
-            if (ferrinLoglevel == 1 || ferrinLoglevel == 2) FerrinSendLog(type, logString, Section("Callstack", stackTrace));
+            if (ferrinLoglevel == 1 || ferrinLoglevel == 2)
+                FerrinSendLog(type, logString, Section("Callstack", stackTrace));
             break;
         case platform::LogType::Warning:
             if (ferrinLoglevel == 1 || ferrinLoglevel == 2) FerrinSendLog(type, logString, "");
@@ -82,7 +86,8 @@ std::string HCFerrinLogSystem::Section(const std::string& title, const std::stri
     return rule + " <" + title + "> " + rule + "\r\n" + content + "\r\n";
 }
 
-void HCFerrinLogSystem::FerrinSendLog(platform::LogType type, const std::string& body, const std::string& callstack) {
+void HCFerrinLogSystem::FerrinSendLog(platform::LogType type, const std::string& body,
+                                      const std::string& callstack) {
     FerrinRequest r{projectName, projectVersion, platform::LogTypeName(type), body, callstack};
     StartRoutine("FerrinSendLog", SendRoutine("[" + r.ToJson() + "]"));
 }

@@ -16,7 +16,9 @@
 namespace HALCY::Common {
 namespace {
 
-int Channel(float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+int Channel(float c) {
+    return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 std::string HexRGB(const platform::Color& c) {
     char buf[8];
@@ -26,7 +28,9 @@ std::string HexRGB(const platform::Color& c) {
 
 }  // namespace
 
-void HCLogSystem::InitLogSystem() { HCLogUtility::Log("initializing log system..."); }
+void HCLogSystem::InitLogSystem() {
+    HCLogUtility::Log("initializing log system...");
+}
 
 void HCLogSystem::LogException(const std::exception& e) {
     if (Passes(platform::LogType::Exception)) platform::Debug::LogException(DescribeException(e));
@@ -35,8 +39,8 @@ void HCLogSystem::LogException(const std::exception& e) {
 std::string HCLogSystem::DescribeException(const std::exception& e) {
     // The dynamic type, which a template over the static type cannot name.
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                &std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), &std::free);
     std::string type = status == 0 && name ? name.get() : typeid(e).name();
     return type + ": " + e.what();
 }
@@ -57,7 +61,8 @@ void HCLogSystem::Write(platform::LogType type, std::string_view format,
 }
 
 std::string HCLogSystem::TagFormat(std::string_view tag, std::string_view format) const {
-    auto def = std::find_if(defs.begin(), defs.end(), [&](const LogTagDef& d) { return EqualsIgnoreCase(d.tag, tag); });
+    auto def = std::find_if(defs.begin(), defs.end(),
+                            [&](const LogTagDef& d) { return EqualsIgnoreCase(d.tag, tag); });
     if (def == defs.end()) return std::string(format);
     return platform::FormatOrRaw("<color=#{0}>[{1}]</color> {2}", HexRGB(def->color), def->tag, format);
 }

@@ -39,7 +39,8 @@ public:
 
     template <class... A>
     void Log(std::string_view format, const A&... args) {
-        if (Passes(platform::LogType::Log)) Write(platform::LogType::Log, format, {platform::ToFormatArg(args)...});
+        if (Passes(platform::LogType::Log))
+            Write(platform::LogType::Log, format, {platform::ToFormatArg(args)...});
     }
     template <class... A>
     void LogWarning(std::string_view format, const A&... args) {
@@ -82,7 +83,8 @@ public:
 
 private:
     static bool Passes(platform::LogType type);
-    static void Write(platform::LogType type, std::string_view format, const std::vector<platform::FormatArg>& args);
+    static void Write(platform::LogType type, std::string_view format,
+                      const std::vector<platform::FormatArg>& args);
     std::string TagFormat(std::string_view tag, std::string_view format) const;
 };
 

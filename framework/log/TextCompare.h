@@ -6,12 +6,13 @@
 namespace HALCY::Common {
 
 // ASCII comparisons that ignore case, for keys, commands and tags.
-inline char FoldCase(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+inline char FoldCase(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldCase(x) == FoldCase(y);
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
 inline bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {

@@ -38,14 +38,18 @@ nlohmann::json ReadEntries(const std::string& body) {
 LogCollector::LogCollector(Options options)
     : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {}
 
-LogCollector::~LogCollector() { Stop(); }
+LogCollector::~LogCollector() {
+    Stop();
+}
 
 int LogCollector::Start() {
     server_->set_payload_max_length(options_.maxBodyBytes);
     // One request a connection: a client's idle kept-alive connection would hold a worker thread.
     server_->set_keep_alive_max_count(1);
-    server_->Post("/v2/store", [this](const httplib::Request& req, httplib::Response& res) { Store(req, res); });
-    server_->Get("/v2/entries", [this](const httplib::Request& req, httplib::Response& res) { List(req, res); });
+    server_->Post("/v2/store",
+                  [this](const httplib::Request& req, httplib::Response& res) { Store(req, res); });
+    server_->Get("/v2/entries",
+                 [this](const httplib::Request& req, httplib::Response& res) { List(req, res); });
     if (options_.port == 0)
         port_ = server_->bind_to_any_port(options_.host);
     else
@@ -93,9 +97,10 @@ void LogCollector::Store(const httplib::Request& req, httplib::Response& res) {
         if (options_.onRequest) options_.onRequest(record);
     }
     res.status = status;
-    nlohmann::json answer = status == 200   ? nlohmann::json{{"stored", record["entries"].size()}}
-                            : status == 401 ? nlohmann::json{{"error", "missing or wrong Token header"}}
-                                            : nlohmann::json{{"error", "the body is not a JSON array of entries"}};
+    nlohmann::json answer = status == 200 ? nlohmann::json{{"stored", record["entries"].size()}}
+                            : status == 401
+                                ? nlohmann::json{{"error", "missing or wrong Token header"}}
+                                : nlohmann::json{{"error", "the body is not a JSON array of entries"}};
     res.set_content(answer.dump(), "application/json");
 }
 

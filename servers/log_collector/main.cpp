@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
         if (file) file << request.dump() << "\n" << std::flush;
         if (request["status"] != 200) std::cout << "refused a request: status " << request["status"] << "\n";
         for (const auto& e : request["entries"]) {
-            std::cout << "[" << e["logLevel"].get<std::string>() << "] " << e["projectName"].get<std::string>() << " "
-                      << e["projectVersion"].get<std::string>() << ": " << e["body"].get<std::string>() << "\n"
+            std::cout << "[" << e["logLevel"].get<std::string>() << "] "
+                      << e["projectName"].get<std::string>() << " " << e["projectVersion"].get<std::string>()
+                      << ": " << e["body"].get<std::string>() << "\n"
                       << e["callstack"].get<std::string>();
         }
         std::cout.flush();

@@ -123,7 +123,7 @@ TEST_F(CommandSystem, DeviceIdGoesToTheLogAndTheClipboard) {
     ASSERT_FALSE(id.empty());
     EXPECT_EQ(platform::Device::clipboard(), id);
     EXPECT_EQ(log.messages(), (std::vector<std::string>{"Saved UUID : " + id, "Device ID is " + id,
-                                                         "Copied device ID to clipboard successfully"}));
+                                                        "Copied device ID to clipboard successfully"}));
 }
 
 TEST_F(CommandSystem, AutoCompleteSortsAndListsCandidates) {

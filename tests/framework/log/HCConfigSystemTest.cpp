@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "framework/log/HCConfigSystem.h"
 #include "platform/core/Resources.h"
@@ -85,13 +84,12 @@ TEST_F(ConfigSystem, ValuesThatDoNotReadAsTheTypeLeaveTheEntryAlone) {
         bool taken;
     };
     const Case cases[] = {
-        {&count, "42", true},         {&count, " -3 ", true},      {&count, "+5", true},
-        {&count, "2.5", false},       {&count, "abc", false},      {&count, "", false},
-        {&count, "12x", false},       {&count, "99999999999", false},
-        {&ratio, "0.25", true},       {&ratio, "-1e3", true},      {&ratio, ".5", true},
-        {&ratio, "1,5", false},       {&ratio, "nan", false},      {&ratio, "1e400", false},
-        {&flag, "TRUE", true},        {&flag, "False", true},      {&flag, "yes", false},
-        {&flag, "1", false},
+        {&count, "42", true},   {&count, " -3 ", true},         {&count, "+5", true},
+        {&count, "2.5", false}, {&count, "abc", false},         {&count, "", false},
+        {&count, "12x", false}, {&count, "99999999999", false}, {&ratio, "0.25", true},
+        {&ratio, "-1e3", true}, {&ratio, ".5", true},           {&ratio, "1,5", false},
+        {&ratio, "nan", false}, {&ratio, "1e400", false},       {&flag, "TRUE", true},
+        {&flag, "False", true}, {&flag, "yes", false},          {&flag, "1", false},
     };
     for (const Case& c : cases) {
         Config& e = *c.entry;
@@ -148,12 +146,13 @@ TEST_F(ConfigSystem, ReadConfigCutsLinesIntoTokens) {
 TEST_F(ConfigSystem, ParseConfigAppliesFileOverrides) {
     Started();
     HCConfigSystem& c = cfg();
-    c.ParseConfig(c.ReadConfig("t", "LOGLEVEL 2\n// logLevel 0\nferrinUrl \"https://logs.test/v2/store\"\n"
-                                    "ferrinTimeout abc ferrinProject"),
+    c.ParseConfig(c.ReadConfig("t",
+                               "LOGLEVEL 2\n// logLevel 0\nferrinUrl \"https://logs.test/v2/store\"\n"
+                               "ferrinTimeout abc ferrinProject"),
                   false);
     EXPECT_EQ(c.logLevel.intValue, 2);
     EXPECT_EQ(c.ferrinUrl.stringValue, "https://logs.test/v2/store");
-    EXPECT_EQ(c.ferrinTimeout.intValue, 3000);  // refused
+    EXPECT_EQ(c.ferrinTimeout.intValue, 3000);                             // refused
     EXPECT_EQ(c.ferrinProject.stringValue, c.ferrinProject.defaultValue);  // a key with no value after it
 
     c.ParseConfig({"--ferrin-", "1"}, false);
@@ -258,7 +257,8 @@ TEST_F(ConfigSystem, AutoCompleteOverKeys) {
         {"ferrinl", "ferrinLogLevel", {}},
         {"WSR", "wsReconnecct", {}},
         {"ws", "wsIp", {"\twsIp", "\twsLog", "\twsReconnecct"}},
-        {"ferrin", "ferrin",
+        {"ferrin",
+         "ferrin",
          {"\tferrin", "\tferrinLogLevel", "\tferrinProject", "\tferrinTimeout", "\tferrinUrl"}},
         {"zzz", "", {}},
     };

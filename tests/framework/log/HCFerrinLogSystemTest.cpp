@@ -79,9 +79,10 @@ TEST_F(Shipping, LevelOneShipsWarningsAndErrorsButNotPlainLines) {
         (Body(r) == "boom" ? exception : warning) = &r;
     }
     ASSERT_TRUE(warning && exception);
-    EXPECT_EQ((*warning)["raw"], "[{\"projectName\":\"JellyboxTest\",\"projectVersion\":" +
-                                     nlohmann::json(f.projectVersion).dump() +
-                                     ",\"logLevel\":\"Warning\",\"body\":\"careful \\\"now\\\"\",\"callstack\":\"\"}]");
+    EXPECT_EQ(
+        (*warning)["raw"],
+        "[{\"projectName\":\"JellyboxTest\",\"projectVersion\":" + nlohmann::json(f.projectVersion).dump() +
+            ",\"logLevel\":\"Warning\",\"body\":\"careful \\\"now\\\"\",\"callstack\":\"\"}]");
     const std::string head = "=========================== <Callstack> ===========================\r\n";
     std::string callstack = (*exception)["entries"][0]["callstack"];
     EXPECT_EQ((*exception)["entries"][0]["logLevel"], "Exception");
@@ -108,7 +109,8 @@ TEST_F(Shipping, LevelsAndTheEnableFlagChooseWhatIsShipped) {
     size_t seen = 0;
     for (const Case& c : cases) {
         Start(collector.storeUrl(), c.level, c.enabled);
-        for (LogType t : {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception})
+        for (LogType t :
+             {LogType::Error, LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception})
             Debug::Write(t, std::string("entry ") + c.level + c.enabled);
         Settle();
         auto requests = collector.requests();

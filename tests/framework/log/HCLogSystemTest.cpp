@@ -91,12 +91,17 @@ TEST_F(LogGate, TagsFromDefsGetAColouredPrefix) {
         LogType type;
     };
     const Case cases[] = {
-        {[] { HCLogUtility::TagLog("NETWORK", "sent {0}", 3); }, "<color=#FF8000>[NetWork]</color> sent 3", LogType::Log},
-        {[] { HCLogUtility::TagLogWarning("network", "late"); }, "<color=#FF8000>[NetWork]</color> late", LogType::Warning},
-        {[] { HCLogUtility::TagLogAssertion("UI", "odd"); }, "<color=#33FF00>[ui]</color> odd", LogType::Warning},
-        {[] { HCLogUtility::TagLogError("Ui", "{0}!", "bad"); }, "<color=#33FF00>[ui]</color> bad!", LogType::Error},
+        {[] { HCLogUtility::TagLog("NETWORK", "sent {0}", 3); }, "<color=#FF8000>[NetWork]</color> sent 3",
+         LogType::Log},
+        {[] { HCLogUtility::TagLogWarning("network", "late"); }, "<color=#FF8000>[NetWork]</color> late",
+         LogType::Warning},
+        {[] { HCLogUtility::TagLogAssertion("UI", "odd"); }, "<color=#33FF00>[ui]</color> odd",
+         LogType::Warning},
+        {[] { HCLogUtility::TagLogError("Ui", "{0}!", "bad"); }, "<color=#33FF00>[ui]</color> bad!",
+         LogType::Error},
         {[] { HCLogUtility::TagLog("Sound", "no prefix {0}", 1); }, "no prefix 1", LogType::Log},
-        {[] { HCLogUtility::TagLog("network", "{1} raw"); }, "<color=#FF8000>[NetWork]</color> {1} raw", LogType::Log},
+        {[] { HCLogUtility::TagLog("network", "{1} raw"); }, "<color=#FF8000>[NetWork]</color> {1} raw",
+         LogType::Log},
     };
     for (const Case& c : cases) {
         log.Clear();

@@ -18,10 +18,11 @@ public:
     };
 
     LogCapture() {
-        id_ = platform::Debug::AddMessageListener([this](const std::string& m, const std::string& s, platform::LogType t) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back({m, s, t});
-        });
+        id_ = platform::Debug::AddMessageListener(
+            [this](const std::string& m, const std::string& s, platform::LogType t) {
+                std::lock_guard lock(mutex_);
+                lines_.push_back({m, s, t});
+            });
     }
     ~LogCapture() { platform::Debug::RemoveMessageListener(id_); }
     LogCapture(const LogCapture&) = delete;
@@ -43,7 +44,8 @@ public:
     // Whether any line contains the text.
     bool Mentions(const std::string& text) const {
         for (auto& l : lines())
-            if (l.message.find(text) != std::string::npos || l.stackTrace.find(text) != std::string::npos) return true;
+            if (l.message.find(text) != std::string::npos || l.stackTrace.find(text) != std::string::npos)
+                return true;
         return false;
     }
     void Clear() {
