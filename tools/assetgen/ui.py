@@ -579,6 +579,30 @@ def jellies_px(level):
 TUTORIALS = {'classic': 5, 'timeattack': 2, 'infinite': 2}
 
 
+def time_warning():
+    """A red glow around the screen edges for the last seconds of Time Attack."""
+    W, H = field.BG_W * K, field.BG_H * K
+    cv = Canvas(W, H, K)
+    edge = np.minimum.reduce([cv.X, field.BG_W - cv.X, cv.Y, field.BG_H - cv.Y])
+    cv.paint((1 - smoothstep(0, 140, edge)) ** 1.4 * 0.7, rgb('#ff3d5e'))
+    return cv
+
+
+def icon(kind, size=64):
+    """Small read-out icons for the play screen: a clock and a star."""
+    s = size * K
+    cv = Canvas(s, s)
+    v = cv.frame(s / 2, s / 2, s * 0.42)
+    if kind == 'clock':
+        emblem_shape(v.frame(0, -0.05, 1.0), 'clock', rgb(THEME['yellow']))
+    else:
+        d = v.polygon(star_points(0, 0.08, 0.95, 0.45))
+        v.fill(d - 0.1, PLUM)
+        v.fill(d, mix(rgb('#ffe45c'), rgb('#f5a623'), smoothstep(-0.6, 0.8, v.Y)))
+        v.fill(v.ellipse(-0.2, -0.2, 0.18, 0.09, -30), WHITE, 0.7)
+    return cv
+
+
 ROUND_BUTTONS = {'close': 'pink', 'option': 'sky', 'ranking': 'yellow', 'home': 'mint', 'pause': 'sky',
                  'next': 'pink', 'prev': 'pink', 'play': 'mint', 'retry': 'yellow', 'sound_on': 'mint',
                  'sound_off': 'gray', 'info': 'purple', 'hammer': 'orange'}
@@ -606,6 +630,7 @@ INTERFACE = {
     'radioOn': ui('radio_on'), 'radioOff': ui('radio_off'), 'check': ui('check'),
     'pageDot': ui('page_dot'), 'hudBox': ui('hud_box'), 'hudSlice': 24,
     'bubbleMark': ui('bubble_mark'), 'goalBarrel': ui('goal_barrel'),
+    'timeWarning': ui('time_warning'), 'iconClock': ui('icon_clock'), 'iconStar': ui('icon_star'),
     'lockClosed': ui('lock_closed'), 'lockOpen': ui('lock_open'),
     'cards': {m: {'open': ui(f'card_{m}_open'), 'locked': ui(f'card_{m}_locked')} for m in CARDS},
     'logo': {lang: ui(f'logo_{lang}') for lang in LANGS},
@@ -645,6 +670,7 @@ SINGLES = {
     'radio_on': lambda: radio(True), 'radio_off': lambda: radio(False), 'check': check_mark,
     'page_dot': page_dot, 'hud_box': hud_box, 'bubble_mark': small_bubble, 'goal_barrel': goal_barrel,
     'lock_closed': lambda: lock(False), 'lock_open': lambda: lock(True), 'combo/combo_extra': combo_extra,
+    'time_warning': time_warning, 'icon_clock': lambda: icon('clock'), 'icon_star': lambda: icon('star'),
 }
 
 
