@@ -20,8 +20,10 @@ std::optional<Bytes> Run(const EVP_CIPHER* cipher, ByteView key, ByteView iv, By
                          std::to_string(iv.size));
         return std::nullopt;
     }
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data, ivSize ? iv.data : nullptr, encrypt) != 1)
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        EVP_CIPHER_CTX_free);
+    if (!ctx ||
+        EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data, ivSize ? iv.data : nullptr, encrypt) != 1)
         return std::nullopt;
     Bytes out(input.size + EVP_CIPHER_get_block_size(cipher));
     int written = 0, tail = 0;

@@ -32,7 +32,9 @@ char32_t Next(std::string_view s, size_t& i, bool* valid) {
     return cp;
 }
 
-void Append(std::string& out, char32_t cp) {
+}  // namespace
+
+void Utf::Encode(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -49,8 +51,6 @@ void Append(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-}  // namespace
 
 std::u16string Utf::ToUtf16(std::string_view utf8) {
     std::u16string out;
@@ -72,10 +72,11 @@ std::string Utf::ToUtf8(std::u16string_view utf16) {
     std::string out;
     for (size_t i = 0; i < utf16.size(); ++i) {
         char32_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            Append(out, 0x10000 + ((u - 0xD800) << 10) + (utf16[++i] - 0xDC00));
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            Encode(out, 0x10000 + ((u - 0xD800) << 10) + (utf16[++i] - 0xDC00));
         } else {
-            Append(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+            Encode(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
         }
     }
     return out;
@@ -86,6 +87,11 @@ size_t Utf::Utf16Length(std::string_view utf8) {
     bool valid = true;
     for (size_t i = 0; i < utf8.size();) n += Next(utf8, i, &valid) >= 0x10000 ? 2 : 1;
     return n;
+}
+
+char32_t Utf::Decode(std::string_view s, size_t& i) {
+    bool valid = true;
+    return Next(s, i, &valid);
 }
 
 bool Utf::IsValidUtf8(std::string_view text) {

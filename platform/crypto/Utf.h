@@ -12,6 +12,10 @@ public:
     // Length in UTF-16 code units, the unit of lengths on the systems the game's texts come from.
     static size_t Utf16Length(std::string_view utf8);
     static bool IsValidUtf8(std::string_view text);
+
+    // The code point at s[i], moving i past it; a malformed sequence reads as U+FFFD and moves one byte.
+    static char32_t Decode(std::string_view s, size_t& i);
+    static void Encode(std::string& out, char32_t codePoint);
 };
 
 }  // namespace platform

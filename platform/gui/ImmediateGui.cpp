@@ -33,11 +33,17 @@ bool Observe(const void* e) {
     ImGui_ImplSDL2_ProcessEvent(ev);
     const ImGuiIO& io = ImGui::GetIO();
     switch (ev->type) {
-        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
             return io.WantCaptureMouse;
-        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
             return io.WantCaptureKeyboard;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -59,7 +65,8 @@ void RunFrame(Engine& engine) {
     if (state().windowed) {
         ImGui_ImplSDL2_NewFrame();
     } else {
-        io.DisplaySize = ImVec2(static_cast<float>(Display::outputWidth()), static_cast<float>(Display::outputHeight()));
+        io.DisplaySize =
+            ImVec2(static_cast<float>(Display::outputWidth()), static_cast<float>(Display::outputHeight()));
         io.DeltaTime = engine.unscaledDeltaTime() > 0 ? engine.unscaledDeltaTime() : 1.0f / 60.0f;
         FeedFromInput(io);
     }
@@ -106,6 +113,8 @@ void ImmediateGui::Detach() {
     s = GuiState{};
 }
 
-bool ImmediateGui::attached() { return state().token != nullptr; }
+bool ImmediateGui::attached() {
+    return state().token != nullptr;
+}
 
 }  // namespace platform

@@ -24,7 +24,13 @@ struct WebTransfer;
 class WebRequest {
 public:
     // Numbered as the game's error records expect.
-    enum class Result { InProgress = 0, Success = 1, ConnectionError = 2, ProtocolError = 3, DataProcessingError = 4 };
+    enum class Result {
+        InProgress = 0,
+        Success = 1,
+        ConnectionError = 2,
+        ProtocolError = 3,
+        DataProcessingError = 4
+    };
 
     static constexpr size_t kDefaultMaxResponseBytes = 64u << 20;
     static constexpr int kDefaultStallSeconds = 30;
@@ -41,8 +47,10 @@ public:
     static WebRequest Delete(std::string url) { return WebRequest(std::move(url), "DELETE"); }
     static WebRequest Post(std::string url, std::string body,
                            std::string contentType = "application/x-www-form-urlencoded");
-    static WebRequest Put(std::string url, std::string body, std::string contentType = "application/octet-stream");
-    static WebRequest Patch(std::string url, std::string body, std::string contentType = "application/octet-stream");
+    static WebRequest Put(std::string url, std::string body,
+                          std::string contentType = "application/octet-stream");
+    static WebRequest Patch(std::string url, std::string body,
+                            std::string contentType = "application/octet-stream");
 
     // Set before Send. Methods are upper-case letters; header names and values may not hold line
     // breaks (such a header is refused with a logged error).
@@ -51,7 +59,7 @@ public:
     void SetRequestHeader(const std::string& name, const std::string& value);
     // The raw body; an empty content type sends none.
     void SetUploadData(std::string body, std::string contentType = "application/octet-stream");
-    void SetTimeout(int seconds);  // the whole transfer; 0: none
+    void SetTimeout(int seconds);            // the whole transfer; 0: none
     void SetMaxResponseBytes(size_t bytes);  // a longer body ends as a data processing error
     void SetStallSeconds(int seconds);       // a transfer with no byte for that long is abandoned
     void SetCaFile(std::string pemPath);     // trust these certificates instead of the system's
@@ -74,8 +82,8 @@ public:
 
     bool isDone() const;
     Result result() const;
-    long responseCode() const;       // 0 until a status line arrived
-    const std::string& error() const;  // empty on success
+    long responseCode() const;                // 0 until a status line arrived
+    const std::string& error() const;         // empty on success
     const std::string& downloadText() const;  // the response body as received (bytes)
     // Response header by case-insensitive name; empty when absent.
     std::string GetResponseHeader(const std::string& name) const;

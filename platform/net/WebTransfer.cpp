@@ -1,7 +1,8 @@
 #include "platform/net/WebTransfer.h"
 
-#include <map>
 #include <strings.h>
+
+#include <map>
 #include <string_view>
 
 #include "platform/core/Debug.h"
@@ -118,12 +119,17 @@ void Finish(Loop& l, WebTransfer& t, CURLcode code) {
     std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
     Release(l, t);
     if (code == CURLE_OK) {
-        if (t.status >= 400) End(t, Result::ProtocolError, t.statusLine.empty() ? "HTTP " + std::to_string(t.status) : t.statusLine);
-        else End(t, Result::Success, {});
+        if (t.status >= 400)
+            End(t, Result::ProtocolError,
+                t.statusLine.empty() ? "HTTP " + std::to_string(t.status) : t.statusLine);
+        else
+            End(t, Result::Success, {});
     } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        End(t, Result::DataProcessingError, "response larger than " + std::to_string(t.maxResponseBytes) + " bytes");
+        End(t, Result::DataProcessingError,
+            "response larger than " + std::to_string(t.maxResponseBytes) + " bytes");
     } else if (t.stalled) {
-        End(t, Result::ConnectionError, "transfer stalled for " + std::to_string(t.stallSeconds) + " seconds");
+        End(t, Result::ConnectionError,
+            "transfer stalled for " + std::to_string(t.stallSeconds) + " seconds");
     } else if (code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_WRITE_ERROR) {
         End(t, Result::DataProcessingError, detail);
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -181,10 +187,14 @@ void TransferLoop::Start(const std::shared_ptr<WebTransfer>& shared) {
     set(CURLOPT_XFERINFODATA, &t);
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxResponseBytes));
 
-    if (t.method == "GET") set(CURLOPT_HTTPGET, 1L);
-    else if (t.method == "HEAD") set(CURLOPT_NOBODY, 1L);
-    else if (t.method == "POST") set(CURLOPT_POST, 1L);
-    else set(CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    if (t.method == "GET")
+        set(CURLOPT_HTTPGET, 1L);
+    else if (t.method == "HEAD")
+        set(CURLOPT_NOBODY, 1L);
+    else if (t.method == "POST")
+        set(CURLOPT_POST, 1L);
+    else
+        set(CURLOPT_CUSTOMREQUEST, t.method.c_str());
     if (t.hasBody || t.method == "POST") {
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
         set(CURLOPT_POSTFIELDS, t.body.data());
@@ -223,6 +233,8 @@ void TransferLoop::Pump() {
     }
 }
 
-size_t TransferLoop::activeCount() { return loop().live.size(); }
+size_t TransferLoop::activeCount() {
+    return loop().live.size();
+}
 
 }  // namespace platform::detail

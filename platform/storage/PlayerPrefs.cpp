@@ -95,7 +95,7 @@ void Write(const std::string& what, const std::function<bool(SqliteStore&, std::
     if (!op(*s.store, &reason)) Debug::LogError("store: " + what + " failed: " + reason);
 }
 
-void Put(const std::string& key, StoredValue v) {
+void Put(const std::string& key, const StoredValue& v) {
     Write("writing key '" + key + "'", [&](SqliteStore& st, std::string* r) { return st.Put(key, v, r); });
 }
 
@@ -171,10 +171,7 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-    StoredValue v;
-    v.kind = StoredValue::Kind::Int;
-    v.i = value;
-    Put(key, std::move(v));
+    Put(key, StoredValue::OfInt(value));
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
@@ -183,10 +180,7 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    StoredValue v;
-    v.kind = StoredValue::Kind::Float;
-    v.f = value;
-    Put(key, std::move(v));
+    Put(key, StoredValue::OfFloat(value));
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -195,13 +189,12 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    StoredValue v;
-    v.kind = StoredValue::Kind::String;
-    v.s = value;
-    Put(key, std::move(v));
+    Put(key, StoredValue::OfString(value));
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Read(key).has_value(); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Read(key).has_value();
+}
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     Write("deleting key '" + key + "'", [&](SqliteStore& st, std::string* r) { return st.Delete(key, r); });
@@ -228,9 +221,15 @@ nlohmann::json PlayerPrefs::ToJson() {
     std::string reason;
     for (auto& [key, v] : s.store->All(&reason)) {
         switch (v.kind) {
-            case StoredValue::Kind::Int: out[key] = v.i; break;
-            case StoredValue::Kind::Float: out[key] = v.f; break;
-            case StoredValue::Kind::String: out[key] = v.s; break;
+            case StoredValue::Kind::Int:
+                out[key] = v.i;
+                break;
+            case StoredValue::Kind::Float:
+                out[key] = v.f;
+                break;
+            case StoredValue::Kind::String:
+                out[key] = v.s;
+                break;
         }
     }
     if (!reason.empty()) Debug::LogError("store: cannot list keys: " + reason);

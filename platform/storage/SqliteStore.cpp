@@ -62,7 +62,9 @@ StoredValue ReadValue(sqlite3_stmt* st, int kindColumn) {
     v.kind = static_cast<StoredValue::Kind>(sqlite3_column_int(st, kindColumn));
     int col = kindColumn + 1;
     switch (v.kind) {
-        case StoredValue::Kind::Int: v.i = sqlite3_column_int64(st, col); break;
+        case StoredValue::Kind::Int:
+            v.i = sqlite3_column_int64(st, col);
+            break;
         case StoredValue::Kind::Float:
             // SQLite keeps NaN as NULL.
             v.f = sqlite3_column_type(st, col) == SQLITE_NULL ? std::nan("") : sqlite3_column_double(st, col);
@@ -87,9 +89,12 @@ SqliteStore::~SqliteStore() {
     if (db_) sqlite3_close(db_);
 }
 
-int SqliteStore::latestSchemaVersion() { return kLatestVersion; }
+int SqliteStore::latestSchemaVersion() {
+    return kLatestVersion;
+}
 
-std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, Status* status, std::string* reason) {
+std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, Status* status,
+                                                   std::string* reason) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<SqliteStore> store(new SqliteStore(db, false));
@@ -108,7 +113,8 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, Stat
     }
     std::string mode;
     if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
-    if (mode != "wal") Debug::LogWarning("store: write-ahead log unavailable here, using the " + mode + " journal");
+    if (mode != "wal")
+        Debug::LogWarning("store: write-ahead log unavailable here, using the " + mode + " journal");
     if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
     std::string check;
     if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
@@ -201,7 +207,8 @@ bool SqliteStore::Prepare(std::string* reason) {
     };
     sqlite3_stmt** targets[] = {&get_, &put_, &delete_};
     for (size_t i = 0; i < std::size(sql); ++i) {
-        if (sqlite3_prepare_v3(db_, sql[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db_, sql[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr) !=
+            SQLITE_OK) {
             *reason = sqlite3_errmsg(db_);
             return false;
         }
@@ -225,9 +232,15 @@ bool SqliteStore::Put(const std::string& key, const StoredValue& value, std::str
     BindText(put_, 1, key);
     sqlite3_bind_int(put_, 2, static_cast<int>(value.kind));
     switch (value.kind) {
-        case StoredValue::Kind::Int: sqlite3_bind_int64(put_, 3, value.i); break;
-        case StoredValue::Kind::Float: sqlite3_bind_double(put_, 3, value.f); break;
-        case StoredValue::Kind::String: BindText(put_, 3, value.s); break;
+        case StoredValue::Kind::Int:
+            sqlite3_bind_int64(put_, 3, value.i);
+            break;
+        case StoredValue::Kind::Float:
+            sqlite3_bind_double(put_, 3, value.f);
+            break;
+        case StoredValue::Kind::String:
+            BindText(put_, 3, value.s);
+            break;
     }
     if (sqlite3_step(put_) == SQLITE_DONE) return true;
     *reason = sqlite3_errmsg(db_);
@@ -261,7 +274,8 @@ bool SqliteStore::Checkpoint(std::string* reason) {
 std::vector<std::pair<std::string, StoredValue>> SqliteStore::All(std::string* reason) const {
     std::vector<std::pair<std::string, StoredValue>> out;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &st, nullptr) !=
+        SQLITE_OK) {
         *reason = sqlite3_errmsg(db_);
         return out;
     }

@@ -18,6 +18,10 @@ struct StoredValue {
     int64_t i = 0;
     double f = 0;
     std::string s;
+
+    static StoredValue OfInt(int64_t v) { return {Kind::Int, v, 0, {}}; }
+    static StoredValue OfFloat(double v) { return {Kind::Float, 0, v, {}}; }
+    static StoredValue OfString(std::string v) { return {Kind::String, 0, 0, std::move(v)}; }
 };
 
 // One connection to a key-value table, in a file (WAL, synchronous=FULL, each write its own
@@ -32,7 +36,8 @@ public:
 
     // Opens or creates the file and brings its layout up to date. On failure returns null with
     // Damaged (not a database, corrupt) or Unavailable (cannot open or write) and SQLite's reason.
-    static std::unique_ptr<SqliteStore> OpenFile(const std::string& path, Status* status, std::string* reason);
+    static std::unique_ptr<SqliteStore> OpenFile(const std::string& path, Status* status,
+                                                 std::string* reason);
     // An empty store in memory. Never fails short of running out of memory.
     static std::unique_ptr<SqliteStore> OpenMemory();
     // A store in memory that starts as a copy of `source`; null when it cannot be read.

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/zip/ZipOpen.h"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr size_t kBlock = 64 * 1024;
-
-std::string Why(zip_t* archive) { return zip_strerror(archive); }
 
 // True when `inner` is `outer` or below it (both canonical).
 bool Within(const fs::path& outer, const fs::path& inner) {
@@ -25,23 +25,17 @@ bool Within(const fs::path& outer, const fs::path& inner) {
 
 std::unique_ptr<ZipReader> ZipReader::Open(const std::string& path, const std::string& password,
                                            std::string* error) {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        *error = "cannot open " + path + ": " + zip_error_strerror(&e);
-        zip_error_fini(&e);
-        return nullptr;
-    }
+    zip_t* archive = detail::OpenZip(path, ZIP_RDONLY | ZIP_CHECKCONS, "open", error);
+    if (!archive) return nullptr;
     std::unique_ptr<ZipReader> reader(new ZipReader(archive));
     if (!password.empty()) zip_set_default_password(archive, password.c_str());
     zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-            *error = "cannot read the entries of " + path + ": " + Why(archive);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME)) {
+            *error = "cannot read the entries of " + path + ": " + zip_strerror(archive);
             return nullptr;
         }
         Entry e;
@@ -63,13 +57,14 @@ ZipReader::~ZipReader() {
 std::optional<Bytes> ZipReader::Read(size_t index, std::string* error) {
     zip_file_t* f = zip_fopen_index(archive_, index, 0);
     if (!f) {
-        *error = entries_[index].name + ": " + Why(archive_);
+        *error = entries_[index].name + ": " + zip_strerror(archive_);
         return std::nullopt;
     }
     Bytes out;
     Bytes block(kBlock);
     zip_int64_t n;
-    while ((n = zip_fread(f, block.data(), block.size())) > 0) out.insert(out.end(), block.begin(), block.begin() + n);
+    while ((n = zip_fread(f, block.data(), block.size())) > 0)
+        out.insert(out.end(), block.begin(), block.begin() + n);
     if (n < 0) *error = entries_[index].name + ": " + zip_file_strerror(f);
     zip_fclose(f);
     if (n < 0) return std::nullopt;
@@ -79,7 +74,7 @@ std::optional<Bytes> ZipReader::Read(size_t index, std::string* error) {
 bool ZipReader::Extract(size_t index, const std::string& file, std::string* error) {
     zip_file_t* f = zip_fopen_index(archive_, index, 0);
     if (!f) {
-        *error = entries_[index].name + ": " + Why(archive_);
+        *error = entries_[index].name + ": " + zip_strerror(archive_);
         return false;
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -25,7 +25,8 @@ public:
 
     // Opens the archive; `password` (may be empty) is used for encrypted entries. Null with the
     // reason when the file is missing or is not a zip archive.
-    static std::unique_ptr<ZipReader> Open(const std::string& path, const std::string& password, std::string* error);
+    static std::unique_ptr<ZipReader> Open(const std::string& path, const std::string& password,
+                                           std::string* error);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;

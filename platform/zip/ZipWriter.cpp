@@ -6,25 +6,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/zip/ZipOpen.h"
+
 namespace platform {
-namespace {
 
 namespace fs = std::filesystem;
 
-std::string Why(zip_t* archive) { return zip_strerror(archive); }
-
-}  // namespace
-
 std::unique_ptr<ZipWriter> ZipWriter::Create(const std::string& path, std::string* error) {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        *error = "cannot create " + path + ": " + zip_error_strerror(&e);
-        zip_error_fini(&e);
-        return nullptr;
-    }
+    zip_t* archive = detail::OpenZip(path, ZIP_CREATE | ZIP_TRUNCATE, "create", error);
+    if (!archive) return nullptr;
     return std::unique_ptr<ZipWriter>(new ZipWriter(archive, path));
 }
 
@@ -32,17 +22,20 @@ ZipWriter::~ZipWriter() {
     if (archive_) zip_discard(archive_);
 }
 
-void ZipWriter::SetPassword(std::string password) { password_ = std::move(password); }
+void ZipWriter::SetPassword(std::string password) {
+    password_ = std::move(password);
+}
 
 bool ZipWriter::Added(long long index, std::string* error) {
     if (index < 0) {
-        *error = Why(archive_);
+        *error = zip_strerror(archive_);
         return false;
     }
     auto i = static_cast<zip_uint64_t>(index);
     if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, 9) != 0 ||
-        (!password_.empty() && zip_file_set_encryption(archive_, i, ZIP_EM_AES_256, password_.c_str()) != 0)) {
-        *error = Why(archive_);
+        (!password_.empty() &&
+         zip_file_set_encryption(archive_, i, ZIP_EM_AES_256, password_.c_str()) != 0)) {
+        *error = zip_strerror(archive_);
         return false;
     }
     return true;
@@ -57,7 +50,7 @@ bool ZipWriter::AddFile(const std::string& name, const std::string& sourcePath, 
     }
     zip_source_t* source = zip_source_file(archive_, sourcePath.c_str(), 0, -1);
     if (!source) {
-        *error = "cannot read " + sourcePath + ": " + Why(archive_);
+        *error = "cannot read " + sourcePath + ": " + zip_strerror(archive_);
         return false;
     }
     zip_int64_t index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -69,7 +62,7 @@ bool ZipWriter::AddBytes(const std::string& name, ByteView data, std::string* er
     const Bytes& kept = buffers_.emplace_back(data.data, data.data + data.size);
     zip_source_t* source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
     if (!source) {
-        *error = Why(archive_);
+        *error = zip_strerror(archive_);
         return false;
     }
     zip_int64_t index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -79,20 +72,22 @@ bool ZipWriter::AddBytes(const std::string& name, ByteView data, std::string* er
 
 bool ZipWriter::AddDirectory(const std::string& name, std::string* error) {
     if (zip_dir_add(archive_, name.c_str(), ZIP_FL_ENC_UTF_8) >= 0) return true;
-    *error = Why(archive_);
+    *error = zip_strerror(archive_);
     return false;
 }
 
 bool ZipWriter::AddTree(const std::string& folder, const std::string& prefix, std::string* error) {
     std::error_code ec;
     std::vector<fs::path> found;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) found.push_back(it->path());
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        found.push_back(it->path());
     if (ec) {
         *error = "cannot list " + folder + ": " + ec.message();
         return false;
     }
     std::sort(found.begin(), found.end());
-    if (found.empty() && !prefix.empty()) return AddDirectory(prefix.substr(0, prefix.find_last_not_of('/') + 1), error);
+    if (found.empty() && !prefix.empty())
+        return AddDirectory(prefix.substr(0, prefix.find_last_not_of('/') + 1), error);
     for (const fs::path& p : found) {
         std::string name = prefix + fs::relative(p, folder).generic_string();
         if (fs::is_directory(p)) {
@@ -111,7 +106,7 @@ bool ZipWriter::Close(std::string* error) {
         buffers_.clear();
         return true;
     }
-    *error = "cannot write " + path_ + ": " + Why(archive_);
+    *error = "cannot write " + path_ + ": " + zip_strerror(archive_);
     zip_discard(archive_);
     archive_ = nullptr;
     std::error_code ec;

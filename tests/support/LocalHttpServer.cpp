@@ -38,8 +38,8 @@ void MakeCertificate(const std::string& certPath, const std::string& keyPath) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
@@ -52,7 +52,9 @@ void MakeCertificate(const std::string& certPath, const std::string& keyPath) {
     }
     X509_sign(cert, key, EVP_sha256());
     bool ok = WritePem(certPath, [&](FILE* f) { return PEM_write_X509(f, cert); }) &&
-              WritePem(keyPath, [&](FILE* f) { return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr); });
+              WritePem(keyPath, [&](FILE* f) {
+                  return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+              });
     X509_free(cert);
     EVP_PKEY_free(key);
     if (!ok) throw std::runtime_error("cannot write the test certificate");
@@ -96,8 +98,10 @@ struct LocalHttpServer::Impl {
             if (it != routes.end()) handler = it->second;
         }
         Response answer;
-        if (handler) answer = handler(r);
-        else answer.status = 404, answer.body = "no route";
+        if (handler)
+            answer = handler(r);
+        else
+            answer.status = 404, answer.body = "no route";
         if (answer.delaySeconds > 0) Wait(answer.delaySeconds);
         out.status = answer.status;
         for (auto& [n, v] : answer.headers) out.set_header(n, v);
@@ -106,11 +110,12 @@ struct LocalHttpServer::Impl {
             return;
         }
         std::string first = answer.body.substr(0, answer.body.size() / 2);
-        out.set_chunked_content_provider(answer.contentType, [this, first](size_t offset, httplib::DataSink& sink) {
-            if (offset == 0) return sink.write(first.data(), first.size());
-            Wait(30);
-            return false;
-        });
+        out.set_chunked_content_provider(answer.contentType,
+                                         [this, first](size_t offset, httplib::DataSink& sink) {
+                                             if (offset == 0) return sink.write(first.data(), first.size());
+                                             Wait(30);
+                                             return false;
+                                         });
     }
 };
 
@@ -165,13 +170,17 @@ void LocalHttpServer::Route(const std::string& path, Handler handler) {
     impl_->routes[path] = std::move(handler);
 }
 
-int LocalHttpServer::port() const { return impl_->port; }
+int LocalHttpServer::port() const {
+    return impl_->port;
+}
 
 std::string LocalHttpServer::url(const std::string& path) const {
     return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port) + path;
 }
 
-const std::string& LocalHttpServer::certificateFile() const { return impl_->certFile; }
+const std::string& LocalHttpServer::certificateFile() const {
+    return impl_->certFile;
+}
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::requests() const {
     std::lock_guard lock(impl_->mutex);

@@ -37,8 +37,8 @@ public:
     void Route(const std::string& path, Handler handler);
     int port() const;
     std::string url(const std::string& path) const;  // "http(s)://127.0.0.1:port" + path
-    const std::string& certificateFile() const;       // PEM of the certificate (TLS only)
-    std::vector<Request> requests() const;            // received so far, in order
+    const std::string& certificateFile() const;      // PEM of the certificate (TLS only)
+    std::vector<Request> requests() const;           // received so far, in order
     void Stop();
 
 private:

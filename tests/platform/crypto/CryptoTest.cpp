@@ -15,7 +15,8 @@ namespace {
 
 Bytes FromHex(const std::string& hex) {
     Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -33,12 +34,13 @@ TEST(DigestTest, KnownVectors) {
 TEST(CipherTest, TripleDesMatchesReferenceAndRoundTrips) {
     const Bytes key = FromHex("0123456789abcdeffedcba9876543210");
     EXPECT_EQ(Digest::Hex(*Cipher::TripleDesEcbEncrypt(key, "jellybox")), "e2bda12bb7e19e2d2e24eeb85aef49ae");
-    EXPECT_EQ(Digest::Hex(*Cipher::TripleDesEcbEncrypt(key, "")), "2e24eeb85aef49ae");  // one block of padding
+    EXPECT_EQ(Digest::Hex(*Cipher::TripleDesEcbEncrypt(key, "")),
+              "2e24eeb85aef49ae");  // one block of padding
 
     // The stored lists derive their key from a pass phrase's MD5.
     const Bytes derived = Digest::Md5("pass phrase");
-    for (std::string plain : {std::string(), std::string("a"), std::string("exactly8"), std::string("ジェリーボックス 🍮"),
-                              std::string(1000, 'z')}) {
+    for (std::string plain : {std::string(), std::string("a"), std::string("exactly8"),
+                              std::string("ジェリーボックス 🍮"), std::string(1000, 'z')}) {
         auto sealed = Cipher::TripleDesEcbEncrypt(derived, plain);
         ASSERT_TRUE(sealed);
         EXPECT_EQ(sealed->size() % 8, 0u);
@@ -61,7 +63,8 @@ TEST(CipherTest, AesMatchesReferenceAndRoundTrips) {
 
     // The text cipher uses the key as its own IV.
     const std::string textKey = "k3y0f16charact3r";
-    for (std::string plain : {std::string(), std::string("16 bytes exactly"), std::string("日本語とEnglish 😀")}) {
+    for (std::string plain :
+         {std::string(), std::string("16 bytes exactly"), std::string("日本語とEnglish 😀")}) {
         auto s = Cipher::Aes128CbcEncrypt(textKey, textKey, plain);
         ASSERT_TRUE(s);
         auto o = Cipher::Aes128CbcDecrypt(textKey, textKey, *s);
@@ -74,7 +77,8 @@ TEST(CipherTest, WrongKeyBrokenTextAndBadSizesGiveNothing) {
     const Bytes key = FromHex("0123456789abcdeffedcba9876543210");
     auto sealed = *Cipher::TripleDesEcbEncrypt(key, "some stored list");
     EXPECT_FALSE(Cipher::TripleDesEcbDecrypt(FromHex("00112233445566778899aabbccddeeff"), sealed));
-    EXPECT_FALSE(Cipher::TripleDesEcbDecrypt(key, Bytes(sealed.begin(), sealed.end() - 1)));  // not whole blocks
+    EXPECT_FALSE(
+        Cipher::TripleDesEcbDecrypt(key, Bytes(sealed.begin(), sealed.end() - 1)));  // not whole blocks
     EXPECT_FALSE(Cipher::TripleDesEcbEncrypt("short key", "x"));
     EXPECT_FALSE(Cipher::Aes128CbcEncrypt("k3y0f16charact3r", "short iv", "x"));
     EXPECT_FALSE(Cipher::Aes128CbcDecrypt("k3y0f16charact3r", "k3y0f16charact3r", Bytes(15, 1)));
@@ -82,8 +86,15 @@ TEST(CipherTest, WrongKeyBrokenTextAndBadSizesGiveNothing) {
 
 TEST(Base64Test, EncodesAndDecodesStrictly) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}, {"\xfb\xff", "+/8="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xff\xfe\xfd", "//79"},
+        {"\xfb\xff", "+/8="},
     };
     for (auto [plain, coded] : vectors) {
         EXPECT_EQ(Base64::Encode(plain), coded);
@@ -109,10 +120,12 @@ TEST(UtfTest, ConvertsAndCountsUtf16Units) {
         std::u16string decoded;
     };
     const Case malformed[] = {
-        {"a\xff" "b", u"a\uFFFDb"},
-        {"\xc0\xaf", u"\uFFFD\uFFFD"},          // overlong '/'
+        {"a\xff"
+         "b",
+         u"a\uFFFDb"},
+        {"\xc0\xaf", u"\uFFFD\uFFFD"},            // overlong '/'
         {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate written as UTF-8
-        {"\xe6\x97", u"\uFFFD\uFFFD"},          // cut short
+        {"\xe6\x97", u"\uFFFD\uFFFD"},            // cut short
     };
     for (const Case& c : malformed) {
         EXPECT_FALSE(Utf::IsValidUtf8(c.bytes));

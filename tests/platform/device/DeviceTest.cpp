@@ -29,7 +29,8 @@ public:
     }
     void Set(const char* language, const char* all, const char* messages, const char* lang) {
         const char* values[] = {language, all, messages, lang};
-        for (size_t i = 0; i < std::size(kNames); ++i) values[i] ? setenv(kNames[i], values[i], 1) : unsetenv(kNames[i]);
+        for (size_t i = 0; i < std::size(kNames); ++i)
+            values[i] ? setenv(kNames[i], values[i], 1) : unsetenv(kNames[i]);
     }
 
 private:
@@ -55,7 +56,8 @@ TEST(DeviceTest, SystemLanguageFollowsTheLocaleUnlessOverridden) {
     };
     for (const Case& c : cases) {
         env.Set(c.language, c.all, c.messages, c.lang);
-        EXPECT_EQ(Device::systemLanguage(), c.expected) << (c.all ? c.all : "") << "/" << (c.lang ? c.lang : "");
+        EXPECT_EQ(Device::systemLanguage(), c.expected)
+            << (c.all ? c.all : "") << "/" << (c.lang ? c.lang : "");
     }
     env.Set(nullptr, nullptr, nullptr, "ko_KR.UTF-8");
     Device::OverrideSystemLanguage(SystemLanguage::Japanese);
@@ -90,9 +92,8 @@ TEST(DeviceTest, UniqueIdentifierIsStableAndHidesTheMachineId) {
 
 TEST(DeviceTest, OpenUrlWithoutAWindowOnlyLogsAndRefusesOtherSchemes) {
     std::vector<std::pair<LogType, std::string>> logged;
-    int listener = Debug::AddMessageListener([&](const std::string& m, const std::string&, LogType t) {
-        logged.emplace_back(t, m);
-    });
+    int listener = Debug::AddMessageListener(
+        [&](const std::string& m, const std::string&, LogType t) { logged.emplace_back(t, m); });
     EXPECT_FALSE(Device::OpenURL("mailto:support@example.com?subject=Bug%20report"));
     EXPECT_EQ(Device::lastOpenedURL(), "mailto:support@example.com?subject=Bug%20report");
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "no scheme at all", "-x http://a"}) {

@@ -44,7 +44,8 @@ TEST(ImmediateGuiTest, NeedsADisplay) {
     Display::Close();
     testing_support::Harness h;
     int errors = 0;
-    int id = Debug::AddMessageListener([&](const std::string&, const std::string&, LogType t) { errors += t == LogType::Error; });
+    int id = Debug::AddMessageListener(
+        [&](const std::string&, const std::string&, LogType t) { errors += t == LogType::Error; });
     EXPECT_FALSE(ImmediateGui::Attach(h.engine()));
     Debug::RemoveMessageListener(id);
     EXPECT_EQ(errors, 1);
@@ -67,7 +68,8 @@ TEST(ImmediateGuiTest, PanelsDrawInTheGuiPassAndTouchesPressTheirButtons) {
         EXPECT_EQ(panel->frames, 2);
 
         // Screen points count from the bottom-left, ImGui's from the top-left.
-        Vec2 button{(panel->buttonMin.x + panel->buttonMax.x) / 2, 300 - (panel->buttonMin.y + panel->buttonMax.y) / 2};
+        Vec2 button{(panel->buttonMin.x + panel->buttonMax.x) / 2,
+                    300 - (panel->buttonMin.y + panel->buttonMax.y) / 2};
         h.Tap(button);
         EXPECT_EQ(panel->clicks, 1);
         h.Tap({380, 20});  // outside the panel

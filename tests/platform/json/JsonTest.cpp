@@ -29,8 +29,9 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RankBoard, gameLevel, top)
 TEST(JsonTest, RecordsMapByMemberNameAndRoundTrip) {
     RankBoard board{0, {{"ジェリー", 123456789012, 1, true}, {"b", 5, 2, false}}};
     std::string text = ToJson(board);
-    EXPECT_EQ(text, R"({"gameLevel":0,"top":[{"bNew":true,"nickname":"ジェリー","rank":1,"score":123456789012},)"
-                    R"({"bNew":false,"nickname":"b","rank":2,"score":5}]})");
+    EXPECT_EQ(text,
+              R"({"gameLevel":0,"top":[{"bNew":true,"nickname":"ジェリー","rank":1,"score":123456789012},)"
+              R"({"bNew":false,"nickname":"b","rank":2,"score":5}]})");
     EXPECT_EQ(ParseJson<RankBoard>(text), board);
 
     // Missing members keep their defaults; unknown ones are ignored.
@@ -53,7 +54,8 @@ TEST(JsonTest, BadInputIsLoggedAndGivesNothing) {
     ASSERT_EQ(errors.size(), 4u);
     for (auto& e : errors) EXPECT_EQ(e.rfind("ranking reply: ", 0), 0u) << e;
 
-    EXPECT_EQ(ToJson(RankEntry{"bad \xff byte"}), "{\"bNew\":false,\"nickname\":\"bad \xEF\xBF\xBD byte\",\"rank\":-1,\"score\":0}");
+    EXPECT_EQ(ToJson(RankEntry{"bad \xff byte"}),
+              "{\"bNew\":false,\"nickname\":\"bad \xEF\xBF\xBD byte\",\"rank\":-1,\"score\":0}");
     EXPECT_EQ(ToJson(nlohmann::json{{"a", 1}}, 1), "{\n \"a\": 1\n}");
 }
 

@@ -22,10 +22,12 @@ class WebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.Route("/hello", [](auto&) { return LocalHttpServer::Response{200, "hello, jelly"}; });
-        server.Route("/missing", [](auto&) { return LocalHttpServer::Response{404, "{\"error\":\"no such board\"}"}; });
+        server.Route("/missing", [](auto&) {
+            return LocalHttpServer::Response{404, "{\"error\":\"no such board\"}"};
+        });
         server.Route("/echo", [](const LocalHttpServer::Request& r) {
-            LocalHttpServer::Response out{201, r.method + "|" + r.body + "|" + r.header("Content-Type") + "|" +
-                                                   r.header("X-Token")};
+            LocalHttpServer::Response out{
+                201, r.method + "|" + r.body + "|" + r.header("Content-Type") + "|" + r.header("X-Token")};
             out.headers = {{"X-Reply", "yes"}};
             return out;
         });
@@ -41,9 +43,8 @@ protected:
             return out;
         });
         server.Route("/big", [](auto&) { return LocalHttpServer::Response{200, std::string(5000, 'b')}; });
-        listener = Debug::AddMessageListener([this](const std::string& m, const std::string&, LogType) {
-            logged.push_back(m);
-        });
+        listener = Debug::AddMessageListener(
+            [this](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
     }
     void TearDown() override { Debug::RemoveMessageListener(listener); }
 
@@ -71,9 +72,12 @@ TEST_F(WebRequestTest, MethodsHeadersBodiesAndStatus) {
     };
     std::vector<Case> cases;
     cases.push_back({WebRequest::Get(server.url("/hello")), 200, "hello, jelly"});
-    cases.push_back({WebRequest::Post(server.url("/echo"), "a=1&b=2"), 201, "POST|a=1&b=2|application/x-www-form-urlencoded|"});
-    cases.push_back({WebRequest::Put(server.url("/echo"), "{\"x\":1}", "application/json"), 201, "PUT|{\"x\":1}|application/json|"});
-    cases.push_back({WebRequest::Patch(server.url("/echo"), "raw\x01\x02"), 201, "PATCH|raw\x01\x02|application/octet-stream|"});
+    cases.push_back({WebRequest::Post(server.url("/echo"), "a=1&b=2"), 201,
+                     "POST|a=1&b=2|application/x-www-form-urlencoded|"});
+    cases.push_back({WebRequest::Put(server.url("/echo"), "{\"x\":1}", "application/json"), 201,
+                     "PUT|{\"x\":1}|application/json|"});
+    cases.push_back({WebRequest::Patch(server.url("/echo"), "raw\x01\x02"), 201,
+                     "PATCH|raw\x01\x02|application/octet-stream|"});
     cases.push_back({WebRequest::Delete(server.url("/echo")), 201, "DELETE|||"});
     cases.push_back({WebRequest::Head(server.url("/hello")), 200, ""});
     WebRequest raw(server.url("/echo"), "POST");
@@ -235,7 +239,8 @@ TEST_F(WebRequestTest, HeadersStayOutOfTheLogAndLineBreaksAreRefused) {
 }
 
 TEST(WebRequestEscapeTest, EscapesEverythingButUnreservedCharacters) {
-    EXPECT_EQ(WebRequest::EscapeURL("Bug report / Other inquiries."), "Bug%20report%20%2F%20Other%20inquiries.");
+    EXPECT_EQ(WebRequest::EscapeURL("Bug report / Other inquiries."),
+              "Bug%20report%20%2F%20Other%20inquiries.");
     EXPECT_EQ(WebRequest::EscapeURL("a+b=c&d~e_f-g"), "a%2Bb%3Dc%26d~e_f-g");
     EXPECT_EQ(WebRequest::EscapeURL("ジ\n"), "%E3%82%B8%0A");
     EXPECT_EQ(WebRequest::EscapeURL(""), "");

@@ -8,35 +8,25 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/core/Debug.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/prefs-test-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        dir_ = root_ / "data";
         listener_ = Debug::AddMessageListener([this](const std::string& m, const std::string&, LogType t) {
             if (t == LogType::Error) errors_.push_back(m);
         });
@@ -44,8 +34,6 @@ protected:
     void TearDown() override {
         Debug::RemoveMessageListener(listener_);
         PlayerPrefs::Close();
-        chmod(dir_.c_str(), 0755);
-        fs::remove_all(root_);
     }
     fs::path file() const { return dir_ / PlayerPrefs::kFileName; }
     std::vector<fs::path> MovedAside() const {
@@ -55,7 +43,8 @@ protected:
         return out;
     }
 
-    fs::path root_, dir_;
+    testing_support::TempFolder temp_;
+    fs::path root_ = temp_.path(), dir_ = root_ / "data";
     int listener_ = 0;
     std::vector<std::string> errors_;
 };
@@ -150,7 +139,8 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
 TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
     // A real store spanning several pages, to cut short.
     ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
-    for (int i = 0; i < 300; ++i) PlayerPrefs::SetString("key." + std::to_string(i), std::string(100, 'a' + i % 26));
+    for (int i = 0; i < 40; ++i)
+        PlayerPrefs::SetString("key." + std::to_string(i), std::string(600, 'a' + i % 26));
     PlayerPrefs::Close();
     const std::string good = ReadFile(file());
     ASSERT_GT(good.size(), 16384u);

@@ -1,37 +1,22 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 class ZipTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/zip-test-XXXXXX";
-        root = mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     // A folder "pack" with text, binary and non-ASCII names, a nested and an empty folder.
     fs::path MakeFolder() {
         fs::path pack = root / "src" / "pack";
@@ -51,7 +36,8 @@ protected:
         return w->AddTree(folder.string(), folder.filename().string() + "/", error) && w->Close(error);
     }
 
-    fs::path root;
+    testing_support::TempFolder temp;
+    fs::path root = temp.path();
 };
 
 TEST_F(ZipTest, PacksAFolderWithAnEmptySubfolderAndUnpacksItTheSame) {
