@@ -12,22 +12,28 @@ namespace {
 
 template <class T>
 T Interpolate(const T& a, const T& b, float t) {
-    if constexpr (std::is_same_v<T, bool>) return a;
-    else if constexpr (std::is_same_v<T, Vec3>) return Vec3::Lerp(a, b, t);
-    else return Lerp(a, b, t);
+    if constexpr (std::is_same_v<T, bool>)
+        return a;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return Vec3::Lerp(a, b, t);
+    else
+        return Lerp(a, b, t);
 }
 
 template <class T>
 T ValueAt(const std::vector<std::pair<float, T>>& keys, float time) {
     if (time <= keys.front().first) return keys.front().second;
     if (time >= keys.back().first) return keys.back().second;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const auto& k) { return t < k.first; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const auto& k) { return t < k.first; });
     auto prev = next - 1;
     float span = next->first - prev->first;
     return Interpolate(prev->second, next->second, span > 0 ? (time - prev->first) / span : 1.f);
 }
 
-SceneObject* At(SceneObject& root, const std::string& path) { return path.empty() ? &root : root.Find(path); }
+SceneObject* At(SceneObject& root, const std::string& path) {
+    return path.empty() ? &root : root.Find(path);
+}
 
 void ApplyAlpha(SceneObject& o, float alpha) {
     if (auto* group = o.GetComponent<CanvasGroup>()) {
@@ -49,7 +55,8 @@ void AnimationClip::AddKey(std::vector<Track<T>>& tracks, const std::string& pat
     auto it = std::find_if(tracks.begin(), tracks.end(), [&](const Track<T>& t) { return t.path == path; });
     if (it == tracks.end()) it = tracks.insert(tracks.end(), Track<T>{path, {}});
     auto& keys = it->keys;
-    auto at = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const auto& k) { return t < k.first; });
+    auto at =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const auto& k) { return t < k.first; });
     keys.insert(at, {time, value});
 }
 

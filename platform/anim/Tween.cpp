@@ -51,7 +51,9 @@ public:
 
 uint64_t nextId = 0;
 
-TweenRunner* RunnerOf(const SceneObject* o) { return o ? o->GetComponent<TweenRunner>() : nullptr; }
+TweenRunner* RunnerOf(const SceneObject* o) {
+    return o ? o->GetComponent<TweenRunner>() : nullptr;
+}
 
 }  // namespace
 
@@ -72,8 +74,8 @@ TweenHandle Tween::MoveTo(SceneObject* object, Vec3 target, float duration, Ease
     if (!runner) runner = object->AddComponent<TweenRunner>();
     uint64_t id = ++nextId;
     unsigned long long frame = Engine::Exists() ? Engine::Get().frameCount() : 0;
-    runner->move = TweenRunner::Move{id, object->position(), target, std::max(0.f, duration), ease,
-                                     std::move(onComplete), 0, frame};
+    runner->move = TweenRunner::Move{id,   object->position(),    target, std::max(0.f, duration),
+                                     ease, std::move(onComplete), 0,      frame};
     return TweenHandle(Ref<Behaviour>(runner), id);
 }
 

@@ -35,7 +35,8 @@ class Tween {
 public:
     static TweenHandle MoveTo(SceneObject* object, Vec3 target, float duration, Ease ease = Ease::Linear,
                               std::function<void()> onComplete = {});
-    static TweenHandle MoveTo(SceneObject* object, Vec3 target, float duration, std::function<void()> onComplete) {
+    static TweenHandle MoveTo(SceneObject* object, Vec3 target, float duration,
+                              std::function<void()> onComplete) {
         return MoveTo(object, target, duration, Ease::Linear, std::move(onComplete));
     }
     // Cancels every tween of the object.

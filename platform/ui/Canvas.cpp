@@ -60,7 +60,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> out;
     for (Canvas* c : enabledCanvases())
         if (c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -69,6 +70,8 @@ void Canvas::OnEnable() {
     UIRenderPass::Install();
 }
 
-void Canvas::OnDisable() { std::erase(enabledCanvases(), this); }
+void Canvas::OnDisable() {
+    std::erase(enabledCanvases(), this);
+}
 
 }  // namespace platform

@@ -100,7 +100,8 @@ void EventSystem::Process() {
         }
         if (dragging_ && (e.delta.x != 0 || e.delta.y != 0))
             if (auto* d = As<DragHandler>(drag_)) d->OnDrag(e);
-        if (auto* h = As<PointerHandler>(press_)) h->OnPointerInside(FindHandler<PointerHandler>(hit) == press_.get());
+        if (auto* h = As<PointerHandler>(press_))
+            h->OnPointerInside(FindHandler<PointerHandler>(hit) == press_.get());
     }
     if (tracking_ && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled))
         Release(e, hit, t->phase == TouchPhase::Canceled);
@@ -128,8 +129,7 @@ void EventSystem::Release(const PointerEventData& e, SceneObject* hit, bool canc
     if (auto* h = As<PointerHandler>(press)) {
         h->OnPointerUp(e);
         bool over = FindHandler<PointerHandler>(hit) == press.get();
-        if (auto* still = As<PointerHandler>(press); still && !canceled && over)
-            still->OnPointerClick(e);
+        if (auto* still = As<PointerHandler>(press); still && !canceled && over) still->OnPointerClick(e);
     }
     if (dragging)
         if (auto* d = As<DragHandler>(drag)) d->OnEndDrag(e);

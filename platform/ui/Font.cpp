@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr size_t kMaxOpenSizes = 16;
+constexpr size_t kMaxOpenSizes = 32;
 // Families tried in order; the older Debian name of M+ 1 is kept for older systems.
 const char* const kFamilies[] = {"M PLUS 1", "M+ 1p", "VL Gothic", "Noto Sans CJK JP"};
 // Kana, kanji and Latin the interface texts need; a face missing any of them is passed over.
@@ -27,7 +27,9 @@ bool InitTtf() {
 }
 
 bool SameName(std::string a, std::string b) {
-    auto lower = [](std::string& s) { std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); }); };
+    auto lower = [](std::string& s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    };
     lower(a), lower(b);
     return a == b;
 }
@@ -52,7 +54,8 @@ std::optional<Font::Face> Match(const std::string& family, bool bold) {
     if (!FcInit()) return std::nullopt;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
     if (!pattern) return std::nullopt;
-    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!family.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -71,7 +74,8 @@ std::optional<Font::Face> Match(const std::string& family, bool bold) {
         FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(found, FC_INDEX, 0, &index);
         FcPatternGetString(found, FC_FAMILY, 0, &name);
-        face = Font::Face{name ? reinterpret_cast<const char*>(name) : family, reinterpret_cast<const char*>(file), index};
+        face = Font::Face{name ? reinterpret_cast<const char*>(name) : family,
+                          reinterpret_cast<const char*>(file), index};
     }
     FcPatternDestroy(found);
     return face;
@@ -79,7 +83,9 @@ std::optional<Font::Face> Match(const std::string& family, bool bold) {
 
 }  // namespace
 
-std::optional<Font::Face> Font::FindJapaneseFace(const std::string& family, bool bold) { return Match(family, bold); }
+std::optional<Font::Face> Font::FindJapaneseFace(const std::string& family, bool bold) {
+    return Match(family, bold);
+}
 
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
@@ -124,7 +130,8 @@ TTF_Font* Font::At(int pixelSize, bool bold) const {
     const Face& face = bold && bold_ ? *bold_ : regular_;
     TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
     if (!f) {
-        Debug::LogWarning("Font: cannot open " + face.file + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+        Debug::LogWarning("Font: cannot open " + face.file + " at " + std::to_string(pixelSize) +
+                          " px: " + TTF_GetError());
         return nullptr;
     }
     if (bold && !bold_) TTF_SetFontStyle(f, TTF_STYLE_BOLD);

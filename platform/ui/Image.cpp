@@ -64,7 +64,9 @@ void Image::SetNativeSize() {
     rt->sizeDelta = sprite->nativeSize();
 }
 
-Vec2 Image::preferredSize() const { return sprite ? sprite->nativeSize() : Vec2{}; }
+Vec2 Image::preferredSize() const {
+    return sprite ? sprite->nativeSize() : Vec2{};
+}
 
 Image::Mesh Image::BuildMesh(const Rect& rect) const {
     Rect draw = rect;
@@ -86,12 +88,16 @@ Image::Mesh Image::BuildMesh(const Rect& rect) const {
     float f = Clamp01(fillAmount);
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == 1) AddQuad(m, draw, 1 - f, 0, 1, 1);
-            else AddQuad(m, draw, 0, 0, f, 1);
+            if (fillOrigin == 1)
+                AddQuad(m, draw, 1 - f, 0, 1, 1);
+            else
+                AddQuad(m, draw, 0, 0, f, 1);
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == 1) AddQuad(m, draw, 0, 1 - f, 1, 1);
-            else AddQuad(m, draw, 0, 0, 1, f);
+            if (fillOrigin == 1)
+                AddQuad(m, draw, 0, 1 - f, 1, 1);
+            else
+                AddQuad(m, draw, 0, 0, 1, f);
             break;
         case FillMethod::Radial360: {
             static constexpr float kOriginDegrees[4] = {-90, 0, 90, 180};
@@ -117,7 +123,8 @@ void Image::Render(const GraphicContext& ctx) const {
     thread_local std::vector<Draw::Vertex> out;
     out.clear();
     for (const MeshVertex& v : m.vertices)
-        out.push_back({ctx.toOutput.Apply(v.position), c,
+        out.push_back({ctx.toOutput.Apply(v.position),
+                       c,
                        {part.x + v.uv.x * part.width, part.y + (1 - v.uv.y) * part.height}});
     Draw::Mesh(texture, out.data(), static_cast<int>(out.size()), m.indices.data(),
                static_cast<int>(m.indices.size()));

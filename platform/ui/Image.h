@@ -22,9 +22,9 @@ public:
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
-    float fillAmount = 1;        // 0..1, Filled only
-    bool fillClockwise = true;   // Radial360 only
-    bool preserveAspect = false; // fits the sprite's aspect inside the rectangle
+    float fillAmount = 1;         // 0..1, Filled only
+    bool fillClockwise = true;    // Radial360 only
+    bool preserveAspect = false;  // fits the sprite's aspect inside the rectangle
 
     // Sizes the rectangle to the sprite's native size (reference pixels).
     void SetNativeSize();

@@ -12,7 +12,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Utf8.h"
 
 namespace platform {
 namespace {
@@ -20,8 +19,18 @@ namespace {
 constexpr double kBlinkPeriod = 1.06;  // seconds, half on and half off
 constexpr float kCaretWidth = 3;       // canvas units
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsLatinLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLatinLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Removes the last whole character (its continuation bytes, then its lead byte).
+void PopBack(std::string& s) {
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    if (!s.empty()) s.pop_back();
+}
 
 }  // namespace
 
@@ -39,7 +48,7 @@ InputField::InputField(const InputField& o)
 
 std::string InputField::Limited(std::string text) const {
     if (characterLimit <= 0) return text;
-    while (Utf::Utf16Length(text) > static_cast<size_t>(characterLimit)) utf8::PopBack(text);
+    while (Utf::Utf16Length(text) > static_cast<size_t>(characterLimit)) PopBack(text);
     return text;
 }
 
@@ -50,16 +59,22 @@ void InputField::SetText(std::string text) {
     onValueChanged(text_);
 }
 
-void InputField::SetTextWithoutNotify(std::string text) { text_ = Limited(std::move(text)); }
+void InputField::SetTextWithoutNotify(std::string text) {
+    text_ = Limited(std::move(text));
+}
 
 bool InputField::Accepts(const std::string& sofar, char32_t c) const {
     if (c < 0x20 || c == 0x7F) return false;
     switch (contentType) {
-        case ContentType::Standard: return true;
-        case ContentType::IntegerNumber: return IsDigit(c) || (c == '-' && sofar.empty());
+        case ContentType::Standard:
+            return true;
+        case ContentType::IntegerNumber:
+            return IsDigit(c) || (c == '-' && sofar.empty());
         case ContentType::DecimalNumber:
-            return IsDigit(c) || (c == '-' && sofar.empty()) || (c == '.' && sofar.find('.') == std::string::npos);
-        case ContentType::Alphanumeric: return IsDigit(c) || IsLatinLetter(c);
+            return IsDigit(c) || (c == '-' && sofar.empty()) ||
+                   (c == '.' && sofar.find('.') == std::string::npos);
+        case ContentType::Alphanumeric:
+            return IsDigit(c) || IsLatinLetter(c);
     }
     return false;
 }
@@ -67,12 +82,12 @@ bool InputField::Accepts(const std::string& sofar, char32_t c) const {
 void InputField::Type(const std::string& utf8Text) {
     std::string next = text_;
     for (size_t i = 0; i < utf8Text.size();) {
-        char32_t c = utf8::Next(utf8Text, i);
+        char32_t c = Utf::Decode(utf8Text, i);
         if (!Accepts(next, c)) continue;
         if (onValidateInput) c = onValidateInput(next, static_cast<int>(Utf::Utf16Length(next)), c);
         if (c == 0) continue;
         std::string longer = next;
-        utf8::Append(longer, c);
+        Utf::Encode(longer, c);
         if (characterLimit > 0 && Utf::Utf16Length(longer) > static_cast<size_t>(characterLimit)) break;
         next = std::move(longer);
     }
@@ -106,7 +121,9 @@ void InputField::OnDeselect() {
     onEndEdit(text_);
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
@@ -119,13 +136,15 @@ void InputField::Update() {
     if (!Input::textInput().empty()) Type(Input::textInput());
     if (Input::GetKeyDown(KeyCode::Backspace) && !text_.empty()) {
         std::string shorter = text_;
-        utf8::PopBack(shorter);
+        PopBack(shorter);
         SetText(std::move(shorter));
     }
     if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
 }
 
-void InputField::LateUpdate() { ShowText(); }
+void InputField::LateUpdate() {
+    ShowText();
+}
 
 void InputField::ShowText() {
     if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
@@ -133,9 +152,13 @@ void InputField::ShowText() {
     if (!label) return;
     label->SetText(text_);
     if (!caret_ && focused_) {
-        auto* rt = RectTransform::Create(&label->owner(), "Caret");
-        auto* image = rt->owner().AddComponent<Image>();
-        image->raycastTarget = false;
+        // A copy of a field that had been edited brings its caret along.
+        SceneObject* existing = label->owner().Find("Caret");
+        Image* image = existing ? existing->GetComponent<Image>() : nullptr;
+        if (!image) {
+            image = RectTransform::Create(&label->owner(), "Caret")->owner().AddComponent<Image>();
+            image->raycastTarget = false;
+        }
         caret_ = image;
     }
     Image* caret = caret_.get();

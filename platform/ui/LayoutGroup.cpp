@@ -20,7 +20,9 @@ std::vector<RectTransform*> LaidOutChildren(const SceneObject& o) {
     return out;
 }
 
-float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Axis(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void LayoutGroup::Arrange() {
         Vec2 s = c->size();
         if (control[main]) (main == 0 ? s.x : s.y) = Axis(pref, main);
         if (control[cross])
-            (cross == 0 ? s.x : s.y) = expand[cross] ? std::max(Axis(pref, cross), Axis(inner, cross)) : Axis(pref, cross);
+            (cross == 0 ? s.x : s.y) =
+                expand[cross] ? std::max(Axis(pref, cross), Axis(inner, cross)) : Axis(pref, cross);
         sizes.push_back(s);
         slots.push_back(Axis(s, main));
         used += Axis(s, main);
@@ -86,7 +89,8 @@ void LayoutGroup::Arrange() {
         float y = main == 0 ? crossOffset : cursor + inSlot;
         c->SetAnchors({0, 1}, {0, 1});
         c->sizeDelta = s;
-        c->SetAnchoredPosition({padding.left + x + s.x * c->pivot.x, -(padding.top + y + s.y * (1 - c->pivot.y))});
+        c->SetAnchoredPosition(
+            {padding.left + x + s.x * c->pivot.x, -(padding.top + y + s.y * (1 - c->pivot.y))});
         cursor += slots[i] + spacing;
     }
 }

@@ -18,14 +18,18 @@ RecyclingList::RecyclingList(const RecyclingList& o)
       paddingBottom(o.paddingBottom),
       bindItem(o.bindItem) {}
 
-ScrollRect* RecyclingList::Scroll() const { return owner().GetComponent<ScrollRect>(); }
+ScrollRect* RecyclingList::Scroll() const {
+    return owner().GetComponent<ScrollRect>();
+}
 
 void RecyclingList::SetRowCount(int rows) {
     rowCount_ = std::max(0, rows);
     Layout(true);
 }
 
-void RecyclingList::Refresh() { Layout(true); }
+void RecyclingList::Refresh() {
+    Layout(true);
+}
 
 void RecyclingList::ScrollToRow(int row) {
     ScrollRect* scroll = Scroll();
@@ -35,7 +39,9 @@ void RecyclingList::ScrollToRow(int row) {
     RectTransform* view = scroll->viewport ? scroll->viewport.get() : owner().GetComponent<RectTransform>();
     if (!view) return;
     Rect c = content->canvasRect(), v = view->canvasRect();
-    float wantTop = v.y + v.height + paddingTop + static_cast<float>(std::clamp(row, 0, std::max(0, rowCount_ - 1))) * (itemHeight + spacing);
+    float wantTop =
+        v.y + v.height + paddingTop +
+        static_cast<float>(std::clamp(row, 0, std::max(0, rowCount_ - 1))) * (itemHeight + spacing);
     scroll->StopMovement();
     scroll->ScrollBy({0, wantTop - (c.y + c.height)});
     Layout(false);
@@ -47,7 +53,9 @@ SceneObject* RecyclingList::ItemForRow(int row) const {
     return nullptr;
 }
 
-void RecyclingList::LateUpdate() { Layout(false); }
+void RecyclingList::LateUpdate() {
+    Layout(false);
+}
 
 void RecyclingList::Layout(bool rebind) {
     ScrollRect* scroll = Scroll();

@@ -16,7 +16,10 @@ std::optional<Color> ParseHexColor(std::string_view v) {
         int value = 0;
         for (size_t k = i; k < i + 2; ++k) {
             char c = v[k];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
             if (d < 0) return std::nullopt;
             value = value * 16 + d;
         }
@@ -37,7 +40,8 @@ std::optional<float> ParseSize(std::string_view v) {
 
 }  // namespace
 
-std::vector<TextRun> RichText::Parse(std::string_view text, const TextRun& base, float pixelsPerUnit, bool enabled) {
+std::vector<TextRun> RichText::Parse(std::string_view text, const TextRun& base, float pixelsPerUnit,
+                                     bool enabled) {
     std::vector<TextRun> runs;
     int boldDepth = 0;
     std::vector<Color> colors;
@@ -88,7 +92,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const TextRun& base,
             colors.pop_back();
         } else if (tag.starts_with("size=") && ParseSize(tag.substr(5))) {
             emit(text.substr(literalStart, i - literalStart));
-            sizes.push_back(std::max(1, static_cast<int>(std::lround(*ParseSize(tag.substr(5)) * pixelsPerUnit))));
+            sizes.push_back(
+                std::max(1, static_cast<int>(std::lround(*ParseSize(tag.substr(5)) * pixelsPerUnit))));
         } else if (tag == "/size" && !sizes.empty()) {
             emit(text.substr(literalStart, i - literalStart));
             sizes.pop_back();

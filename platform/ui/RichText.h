@@ -23,7 +23,8 @@ class RichText {
 public:
     // Runs of the text in the base style, tags applied when `enabled`; sizes are canvas units
     // times pixelsPerUnit. Adjacent runs always differ in style.
-    static std::vector<TextRun> Parse(std::string_view text, const TextRun& base, float pixelsPerUnit, bool enabled);
+    static std::vector<TextRun> Parse(std::string_view text, const TextRun& base, float pixelsPerUnit,
+                                      bool enabled);
 };
 
 }  // namespace platform

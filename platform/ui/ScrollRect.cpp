@@ -42,7 +42,9 @@ ScrollRect::ScrollRect(const ScrollRect& o)
       decelerationRate(o.decelerationRate),
       onValueChanged(o.onValueChanged) {}
 
-RectTransform* ScrollRect::View() const { return viewport ? viewport.get() : owner().GetComponent<RectTransform>(); }
+RectTransform* ScrollRect::View() const {
+    return viewport ? viewport.get() : owner().GetComponent<RectTransform>();
+}
 
 float ScrollRect::PixelsPerUnit() const {
     Canvas* c = owner().GetComponentInParent<Canvas>();
@@ -53,7 +55,8 @@ Vec2 ScrollRect::normalizedPosition() const {
     RectTransform* view = View();
     if (!content || !view) return {};
     Rect c = content->canvasRect(), v = view->canvasRect();
-    return {Fraction(c.x, c.x + c.width, v.x, v.x + v.width), Fraction(c.y, c.y + c.height, v.y, v.y + v.height)};
+    return {Fraction(c.x, c.x + c.width, v.x, v.x + v.width),
+            Fraction(c.y, c.y + c.height, v.y, v.y + v.height)};
 }
 
 void ScrollRect::SetNormalizedPosition(Vec2 p) {
@@ -67,10 +70,16 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     MoveContent(delta);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedPosition({x, normalizedPosition().y});
+}
 
-void ScrollRect::ScrollBy(Vec2 delta) { MoveContent(delta); }
+void ScrollRect::ScrollBy(Vec2 delta) {
+    MoveContent(delta);
+}
 
 Vec2 ScrollRect::MoveContent(Vec2 delta) {
     RectTransform* view = View();
@@ -124,8 +133,12 @@ void ScrollRect::OnBeginDrag(const PointerEventData&) {
     if (content) lastPosition_ = content->canvasRect().center();
 }
 
-void ScrollRect::OnDrag(const PointerEventData& e) { MoveContent(e.delta / PixelsPerUnit()); }
+void ScrollRect::OnDrag(const PointerEventData& e) {
+    MoveContent(e.delta / PixelsPerUnit());
+}
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 }  // namespace platform

@@ -8,9 +8,15 @@
 namespace platform {
 
 Selectable::Selectable(const Selectable& o)
-    : Behaviour(o), PointerHandler(o), interactable(o.interactable), targetGraphic(o.targetGraphic), colors(o.colors) {}
+    : Behaviour(o),
+      PointerHandler(o),
+      interactable(o.interactable),
+      targetGraphic(o.targetGraphic),
+      colors(o.colors) {}
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::EffectOn(owner()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::EffectOn(owner()).interactable;
+}
 
 void Selectable::Update() {
     if (EventSystem* es = EventSystem::current()) es->Process();
@@ -19,7 +25,8 @@ void Selectable::Update() {
 
 void Selectable::OnDisable() {
     pointerDown_ = pointerInside_ = false;
-    if (Graphic* g = targetGraphic ? targetGraphic.get() : owner().GetComponent<Graphic>()) g->SetStateTint(Color::white());
+    if (Graphic* g = targetGraphic ? targetGraphic.get() : owner().GetComponent<Graphic>())
+        g->SetStateTint(Color::white());
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
@@ -40,9 +47,12 @@ void Selectable::OnPointerInside(bool inside) {
 void Selectable::RefreshTint() {
     Graphic* g = targetGraphic ? targetGraphic.get() : owner().GetComponent<Graphic>();
     if (!g) return;
-    if (!IsInteractable()) g->SetStateTint(colors.disabledColor);
-    else if (isPressed()) g->SetStateTint(colors.pressedColor);
-    else g->SetStateTint(colors.normalColor);
+    if (!IsInteractable())
+        g->SetStateTint(colors.disabledColor);
+    else if (isPressed())
+        g->SetStateTint(colors.pressedColor);
+    else
+        g->SetStateTint(colors.normalColor);
 }
 
 }  // namespace platform

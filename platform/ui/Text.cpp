@@ -13,7 +13,9 @@
 namespace platform {
 namespace {
 
-int ToPixels(float units, float ppu) { return static_cast<int>(std::lround(units * ppu)); }
+int ToPixels(float units, float ppu) {
+    return static_cast<int>(std::lround(units * ppu));
+}
 
 TextStyle StyleOf(const Text& t, int size, float ppu, float wrapUnits, float maxHeightUnits) {
     TextStyle s;
@@ -32,7 +34,9 @@ TextStyle StyleOf(const Text& t, int size, float ppu, float wrapUnits, float max
 
 }  // namespace
 
-Font* Text::ResolvedFont() const { return font ? font.get() : Font::Default().get(); }
+Font* Text::ResolvedFont() const {
+    return font ? font.get() : Font::Default().get();
+}
 
 float Text::PixelsPerUnit() const {
     Canvas* c = owner().GetComponentInParent<Canvas>();
@@ -55,8 +59,10 @@ int Text::drawnFontSize() const {
     if (!fits(lo)) return lo;
     while (lo < hi) {  // the largest size that fits
         int mid = (lo + hi + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return lo;
 }
@@ -91,7 +97,8 @@ Vec2 Text::BlockOrigin(const RenderedText& r, const Rect& rect, float ppu) const
     // An empty text still has a line's height, so its caret sits where the first line would.
     float w = static_cast<float>(r.width) / ppu;
     float h = std::max(static_cast<float>(r.height), r.caret.y + r.caret.height) / ppu;
-    return {rect.x + (rect.width - w) * AnchorFractionX(alignment), rect.y + (rect.height - h) * AnchorFractionY(alignment) + h};
+    return {rect.x + (rect.width - w) * AnchorFractionX(alignment),
+            rect.y + (rect.height - h) * AnchorFractionY(alignment) + h};
 }
 
 Rect Text::CaretRect() const {
@@ -122,7 +129,8 @@ void Text::Render(const GraphicContext& ctx) const {
     Vec2 across = v[1].position - v[0].position, down = v[3].position - v[0].position;
     if (std::fabs(across.y) < 1e-3f && std::fabs(down.x) < 1e-3f && std::fabs(across.x - r->width) < 0.5f &&
         std::fabs(down.y - r->height) < 0.5f) {
-        Vec2 snap{std::round(v[0].position.x) - v[0].position.x, std::round(v[0].position.y) - v[0].position.y};
+        Vec2 snap{std::round(v[0].position.x) - v[0].position.x,
+                  std::round(v[0].position.y) - v[0].position.y};
         for (auto& vertex : v) vertex.position += snap;
     }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};

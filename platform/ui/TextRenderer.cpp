@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/crypto/Utf.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RichText.h"
-#include "platform/ui/Utf8.h"
 
 namespace platform {
 namespace {
@@ -23,14 +23,21 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-bool In(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
+bool In(std::u32string_view set, char32_t c) {
+    return set.find(c) != std::u32string_view::npos;
+}
 // Japanese line-breaking rules: closing marks, small kana and the long vowel mark never start
 // a line; opening brackets never end one.
 bool NoBreakBefore(char32_t c) {
-    return In(U"、。，．・：；？！ー）」』】〕〉》’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…‥)]},.!?:;%", c);
+    return In(
+        U"、。，．・：；？！ー）」』】〕〉》’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…‥)]},.!?:;%", c);
 }
-bool NoBreakAfter(char32_t c) { return In(U"（「『【〔〈《‘“([{", c); }
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool NoBreakAfter(char32_t c) {
+    return In(U"（「『【〔〈《‘“([{", c);
+}
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 struct Segment {
     int run;
@@ -55,8 +62,8 @@ struct Line {
     int width = 0;
     int top = 0;
     int ascent = 0;
-    int height = 0;  // glyph box height
-    int advance = 0; // to the next line's top
+    int height = 0;   // glyph box height
+    int advance = 0;  // to the next line's top
 };
 
 struct Layout {
@@ -104,7 +111,7 @@ private:
             std::string_view text = layout_.runs[r].text;
             for (size_t i = 0; i < text.size();) {
                 size_t begin = i;
-                char32_t c = utf8::Next(text, i);
+                char32_t c = Utf::Decode(text, i);
                 Segment seg{r, begin, i};
                 if (c == '\n') {
                     closeWord();
@@ -171,7 +178,7 @@ private:
                     std::string_view text = layout_.runs[s.run].text;
                     for (size_t i = s.begin; i < s.end;) {
                         size_t begin = i;
-                        utf8::Next(text, i);
+                        Utf::Decode(text, i);
                         Segment one{s.run, begin, i};
                         float w = Width(one);
                         if (hasContent && x + w > wrap) newLine();
@@ -191,7 +198,8 @@ private:
             if (TTF_Font* f = FontOf(r)) {
                 line.ascent = std::max(line.ascent, TTF_FontAscent(f));
                 line.height = std::max(line.height, TTF_FontHeight(f));
-                line.advance = std::max(line.advance, static_cast<int>(std::lround(TTF_FontLineSkip(f) * style_.lineSpacing)));
+                line.advance = std::max(
+                    line.advance, static_cast<int>(std::lround(TTF_FontLineSkip(f) * style_.lineSpacing)));
             }
         };
         if (line.segs.empty()) take(base_);
@@ -243,7 +251,8 @@ std::shared_ptr<const RenderedText> Compose(const Font& font, const TextStyle& s
     out->caret = {lastX + last.width, static_cast<float>(last.top), 0, static_cast<float>(last.height)};
     if (layout.width <= 0 || layout.height <= 0) return out;
 
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return out;
     for (const Line& line : layout.lines) {
         int x = static_cast<int>(std::lround((layout.width - line.width) * style.alignX));
@@ -286,13 +295,16 @@ Cache& cache() {
 std::string KeyOf(const Font& font, const TextStyle& s) {
     SDL_Color c = ToSdl(s.color);
     char head[160];
-    std::snprintf(head, sizeof head, "%p|%d|%a|%d|%02x%02x%02x|%d|%d|%a|%a|%d|", static_cast<const void*>(&font),
-                  s.pixelSize, static_cast<double>(s.pixelsPerUnit), s.bold, c.r, c.g, c.b, s.wrapWidth, s.maxHeight,
-                  static_cast<double>(s.lineSpacing), static_cast<double>(s.alignX), s.richText);
-    return head + s.text;
+    std::snprintf(head, sizeof head, "#%d|%d|%d|%a|%d|%02x%02x%02x|%d|%d|%a|%a|%d|", font.face().index,
+                  font.hasBoldFace(), s.pixelSize, static_cast<double>(s.pixelsPerUnit), s.bold, c.r, c.g,
+                  c.b, s.wrapWidth, s.maxHeight, static_cast<double>(s.lineSpacing),
+                  static_cast<double>(s.alignX), s.richText);
+    return font.face().file + head + s.text;
 }
 
-size_t PixelsOf(const RenderedText& t) { return static_cast<size_t>(t.width) * static_cast<size_t>(t.height); }
+size_t PixelsOf(const RenderedText& t) {
+    return static_cast<size_t>(t.width) * static_cast<size_t>(t.height);
+}
 
 }  // namespace
 
@@ -319,7 +331,8 @@ Vec2 TextRenderer::Measure(const Font& font, const TextStyle& style) {
     Cache& c = cache();
     std::string key = KeyOf(font, style);
     if (auto it = c.index.find(key); it != c.index.end())
-        return {static_cast<float>(it->second->second->width), static_cast<float>(it->second->second->height)};
+        return {static_cast<float>(it->second->second->width),
+                static_cast<float>(it->second->second->height)};
     if (auto it = c.measured.find(key); it != c.measured.end()) return it->second;
     Layout layout = LayoutBuilder(font, style).Build();
     Vec2 size{static_cast<float>(layout.width), static_cast<float>(layout.height)};
@@ -328,7 +341,9 @@ Vec2 TextRenderer::Measure(const Font& font, const TextStyle& style) {
     return size;
 }
 
-size_t TextRenderer::cachedCount() { return cache().entries.size(); }
+size_t TextRenderer::cachedCount() {
+    return cache().entries.size();
+}
 
 void TextRenderer::ClearCache() {
     cache() = Cache{};

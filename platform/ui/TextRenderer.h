@@ -15,11 +15,11 @@ struct TextStyle {
     int pixelSize = 14;
     float pixelsPerUnit = 1;  // for <size=n>
     bool bold = false;
-    Color color;              // alpha is left to drawing
-    int wrapWidth = 0;        // pixels; 0 never wraps
-    int maxHeight = 0;        // pixels; lines that do not fit are dropped; 0 keeps all
+    Color color;        // alpha is left to drawing
+    int wrapWidth = 0;  // pixels; 0 never wraps
+    int maxHeight = 0;  // pixels; lines that do not fit are dropped; 0 keeps all
     float lineSpacing = 1;
-    float alignX = 0;         // where shorter lines sit: 0 left, 0.5 centre, 1 right
+    float alignX = 0;  // where shorter lines sit: 0 left, 0.5 centre, 1 right
     bool richText = true;
 };
 

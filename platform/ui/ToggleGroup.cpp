@@ -14,14 +14,17 @@ std::vector<Toggle*> ToggleGroup::Members() const {
 }
 
 void ToggleGroup::Register(Toggle* t) {
-    if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(t)) == toggles_.end()) toggles_.emplace_back(t);
+    if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(t)) == toggles_.end())
+        toggles_.emplace_back(t);
 }
 
 void ToggleGroup::Unregister(Toggle* t) {
     std::erase_if(toggles_, [t](const Ref<Toggle>& r) { return !r || r.get() == t; });
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;
@@ -56,6 +59,8 @@ void ToggleGroup::EnsureValidState() {
     NotifyToggleOn(on.front(), true);
 }
 
-void ToggleGroup::Start() { EnsureValidState(); }
+void ToggleGroup::Start() {
+    EnsureValidState();
+}
 
 }  // namespace platform

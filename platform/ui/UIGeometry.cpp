@@ -10,10 +10,11 @@ namespace platform {
 
 Rect UIGeometry::Bounds() const {
     const Rect& r = rect;
-    Vec2 c[4] = {toCanvas.Apply({r.x, r.y}), toCanvas.Apply({r.x + r.width, r.y}), toCanvas.Apply({r.x, r.y + r.height}),
-                 toCanvas.Apply({r.x + r.width, r.y + r.height})};
+    Vec2 c[4] = {toCanvas.Apply({r.x, r.y}), toCanvas.Apply({r.x + r.width, r.y}),
+                 toCanvas.Apply({r.x, r.y + r.height}), toCanvas.Apply({r.x + r.width, r.y + r.height})};
     float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-    for (Vec2 p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    for (Vec2 p : c)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -14,7 +14,9 @@ namespace platform {
 namespace {
 
 // Screen pixels (origin bottom-left) to output pixels (origin top-left).
-Affine2 ScreenToOutput() { return {1, 0, 0, -1, 0, static_cast<float>(Screen::height())}; }
+Affine2 ScreenToOutput() {
+    return {1, 0, 0, -1, 0, static_cast<float>(Screen::height())};
+}
 
 void DrawCanvas(Canvas& canvas) {
     Affine2 toOutput = ScreenToOutput() * canvas.canvasToScreen();
@@ -42,7 +44,9 @@ void DrawCanvas(Canvas& canvas) {
 
 }  // namespace
 
-UIRenderPass::UIRenderPass(Scene&) { Engine::Get().AddRenderPass(kOrder, [] { RenderAll(); }); }
+UIRenderPass::UIRenderPass(Scene&) {
+    Engine::Get().AddRenderPass(kOrder, [] { RenderAll(); });
+}
 
 void UIRenderPass::Install() {
     if (Engine::Exists()) Engine::Get().persistentScene().System<UIRenderPass>();

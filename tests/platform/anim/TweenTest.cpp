@@ -43,7 +43,7 @@ TEST_F(TweenTest, EasedMovesStillArriveOnTime) {
         Ease ease;
         float atHalfTime;  // of a move from 0 to 10
     } cases[] = {
-        {Ease::Linear, 5},      {Ease::InQuad, 2.5f},   {Ease::OutQuad, 7.5f},    {Ease::InOutQuad, 5},
+        {Ease::Linear, 5},      {Ease::InQuad, 2.5f},    {Ease::OutQuad, 7.5f}, {Ease::InOutQuad, 5},
         {Ease::InCubic, 1.25f}, {Ease::OutCubic, 8.75f}, {Ease::InOutCubic, 5}, {Ease::OutBack, 10.877f},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
@@ -17,12 +18,11 @@ TEST_F(GeometryTest, ScalerMatchesWidthOrHeight) {
         int w, h;
         float match, scale;
     } cases[] = {
-        {750, 1334, 0, 1},       {750, 1334, 1, 1},          // the reference itself
-        {750, 1624, 0, 1},       {750, 1624, 1, 1.21739f},   // tall: height grows, width stays
-        {750, 1624, 0.5f, 1.10335f},
-        {1334, 750, 0, 1.77867f}, {1334, 750, 1, 0.56222f},  // wide
-        {1334, 750, 0.5f, 1.0f},                              // the geometric blend of the two
-        {375, 667, 0.3f, 0.5f},                               // half size at any match
+        {750, 1334, 0, 1},           {750, 1334, 1, 1},         // the reference itself
+        {750, 1624, 0, 1},           {750, 1624, 1, 1.21739f},  // tall: height grows, width stays
+        {750, 1624, 0.5f, 1.10335f}, {1334, 750, 0, 1.77867f}, {1334, 750, 1, 0.56222f},  // wide
+        {1334, 750, 0.5f, 1.0f},  // the geometric blend of the two
+        {375, 667, 0.3f, 0.5f},   // half size at any match
     };
     Canvas* canvas = AddCanvas();
     auto* scaler = canvas->owner().GetComponent<CanvasScaler>();
@@ -32,6 +32,23 @@ TEST_F(GeometryTest, ScalerMatchesWidthOrHeight) {
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
         EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), static_cast<float>(c.w), 1e-2f);
     }
+}
+
+TEST_F(GeometryTest, CameraCanvasCoversTheCameraViewport) {
+    Screen::SetSize(1000, 1334);  // wider than the design: the camera letterboxes at the sides
+    auto* camera = harness.scene().CreateObject("UICamera")->AddComponent<Camera>();
+    Canvas* canvas = AddCanvas();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    EXPECT_EQ(canvas->pixelRect(), camera->pixelRect());
+    EXPECT_EQ(canvas->pixelRect(), (Rect{125, 0, 750, 1334}));
+    auto* corner = RectTransform::Create(&canvas->owner(), "LowerLeft");
+    corner->SetAnchors({0, 0}, {0, 0});
+    corner->pivot = {0, 0};
+    EXPECT_EQ(corner->screenRect().x, 125);
+
+    camera->SetEnabled(false);  // without its camera it covers the screen
+    EXPECT_EQ(canvas->pixelRect(), (Rect{0, 0, 1000, 1334}));
 }
 
 TEST_F(GeometryTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {

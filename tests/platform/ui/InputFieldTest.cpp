@@ -101,7 +101,7 @@ TEST_F(InputFieldTest, ContentTypeLimitAndValidationFilterCharacters) {
         {InputField::ContentType::DecimalNumber, 0, "1.2.3", "1.23"},
         {InputField::ContentType::Alphanumeric, 0, "a b_c9ア", "abc9"},
         {InputField::ContentType::IntegerNumber, 4, "19870101", "1987"},  // a birth year
-        {InputField::ContentType::Standard, 3, "😀ab", "😀a"},           // the emoji is two units
+        {InputField::ContentType::Standard, 3, "😀ab", "😀a"},              // the emoji is two units
     };
     for (const Case& c : cases) {
         field->SetTextWithoutNotify("");

@@ -152,7 +152,8 @@ TEST_F(PointerRoutingTest, ToggleGroupKeepsExactlyOneOn) {
                       ->owner()
                       .AddComponent<Toggle>();
         t->SetGroup(group);
-        t->onValueChanged += [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); };
+        t->onValueChanged +=
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); };
         toggles.push_back(t);
     }
     harness.Step();  // the group starts with none on and turns the first on
@@ -170,6 +171,34 @@ TEST_F(PointerRoutingTest, ToggleGroupKeepsExactlyOneOn) {
     group->allowSwitchOff = true;
     harness.Tap({500, 600});
     EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(PointerRoutingTest, CopiedPanelHasItsOwnToggleGroup) {
+    Canvas* c = AddCanvas();
+    auto proto = SceneObject::CreateTemplate("Tabs");
+    proto->AddComponent<RectTransform>()->Stretch();
+    auto* group = proto->AddComponent<ToggleGroup>();
+    for (int i = 0; i < 2; ++i) {
+        auto* t = AddBox(proto.get(), "t" + std::to_string(i), {100.f + 200.f * i, 600}, {150, 80})
+                      ->owner()
+                      .AddComponent<Toggle>();
+        t->SetGroup(group);
+    }
+    SceneObject* first = Instantiate(*proto, &c->owner());
+    SceneObject* second = Instantiate(*proto, &c->owner());
+    second->localPosition = {0, -300, 0};  // its tabs sit 300 pixels lower
+    harness.Step();
+    auto on = [](SceneObject* tabs, int i) {
+        return tabs->Find("t" + std::to_string(i))->GetComponent<Toggle>()->isOn();
+    };
+    EXPECT_TRUE(on(first, 0) && on(second, 0));
+
+    harness.Tap({300, 300});  // the second copy's second tab
+    EXPECT_TRUE(on(second, 1));
+    EXPECT_FALSE(on(second, 0));
+    EXPECT_TRUE(on(first, 0));  // the first copy's group is another group
+    EXPECT_FALSE(on(first, 1));
+    EXPECT_EQ(second->Find("t1")->GetComponent<Toggle>()->group(), second->GetComponent<ToggleGroup>());
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/RecyclingList.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/RecyclingList.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UIFixture.h"
@@ -87,7 +87,8 @@ TEST_F(ScrollListTest, FlickGlidesOnAndStopsAtTheEnd) {
 }
 
 TEST_F(ScrollListTest, RecyclingListBindsOnlyTheRowsInView) {
-    SceneObject* row = RectTransform::Create(&view->owner(), "RowTemplate")->owner().AddComponent<Text>()->gameObject();
+    SceneObject* row =
+        RectTransform::Create(&view->owner(), "RowTemplate")->owner().AddComponent<Text>()->gameObject();
     row->SetActive(false);
     auto* list = view->owner().AddComponent<RecyclingList>();
     list->itemTemplate = row;

@@ -39,7 +39,8 @@ TEST_F(TextTest, JapaneseRendersWithRealGlyphs) {
     if (auto mplus = Font::FindJapaneseFace("M PLUS 1", false)) {
         EXPECT_EQ(font->face().file, mplus->file);
     }
-    for (char32_t c : std::u32string(U"ゲームスタート漢字Az")) EXPECT_TRUE(font->HasGlyph(c)) << static_cast<int>(c);
+    for (char32_t c : std::u32string(U"ゲームスタート漢字Az"))
+        EXPECT_TRUE(font->HasGlyph(c)) << static_cast<int>(c);
     EXPECT_FALSE(font->HasGlyph(U'\uE000'));  // private use: the missing-glyph box
 
     auto rendered = TextRenderer::Render(*font, Style(kStart));
@@ -57,17 +58,20 @@ TEST_F(TextTest, JapaneseRendersWithRealGlyphs) {
 
 TEST_F(TextTest, RichTextRuns) {
     TextRun base{"", 20, false, Color::white()};
-    auto run = [&](std::string text, int size, bool bold, Color c) { return TextRun{std::move(text), size, bold, c}; };
+    auto run = [&](std::string text, int size, bool bold, Color c) {
+        return TextRun{std::move(text), size, bold, c};
+    };
     Color red = Color::FromRGBA8(255, 0, 0), half = Color::FromRGBA8(0, 255, 0, 128);
     struct Case {
         std::string markup;
         std::vector<TextRun> runs;
     } cases[] = {
         {"plain", {run("plain", 20, false, Color::white())}},
-        {"a<b>b</b>c", {run("a", 20, false, Color::white()), run("b", 20, true, Color::white()),
-                        run("c", 20, false, Color::white())}},
+        {"a<b>b</b>c",
+         {run("a", 20, false, Color::white()), run("b", 20, true, Color::white()),
+          run("c", 20, false, Color::white())}},
         {"<color=#ff0000>r</color>w", {run("r", 20, false, red), run("w", 20, false, Color::white())}},
-        {"<color=#00ff0080>g", {run("g", 20, false, half)}},  // left open: runs to the end
+        {"<color=#00ff0080>g", {run("g", 20, false, half)}},           // left open: runs to the end
         {"<size=15>s</size>", {run("s", 30, false, Color::white())}},  // canvas units times 2
         {"<b><color=#ff0000>x</color></b>", {run("x", 20, true, red)}},
         // Malformed or unmatched tags stay as text.
@@ -75,7 +79,8 @@ TEST_F(TextTest, RichTextRuns) {
         {"1 < 2 > 0", {run("1 < 2 > 0", 20, false, Color::white())}},
     };
     for (const Case& c : cases) EXPECT_EQ(RichText::Parse(c.markup, base, 2, true), c.runs) << c.markup;
-    EXPECT_EQ(RichText::Parse("<b>x</b>", base, 2, false), std::vector<TextRun>{run("<b>x</b>", 20, false, Color::white())});
+    EXPECT_EQ(RichText::Parse("<b>x</b>", base, 2, false),
+              std::vector<TextRun>{run("<b>x</b>", 20, false, Color::white())});
 }
 
 TEST_F(TextTest, WrapsAtSpacesAndBetweenJapaneseCharacters) {
@@ -111,7 +116,8 @@ TEST_F(TextTest, CacheReusesAndStaysBounded) {
     EXPECT_NE(TextRenderer::Render(*font, wrapped), a);
     EXPECT_EQ(TextRenderer::cachedCount(), 3u);
 
-    for (size_t i = 0; i < TextRenderer::kMaxEntries + 20; ++i) TextRenderer::Render(*font, Style(std::to_string(i)));
+    for (size_t i = 0; i < TextRenderer::kMaxEntries + 20; ++i)
+        TextRenderer::Render(*font, Style(std::to_string(i)));
     EXPECT_EQ(TextRenderer::cachedCount(), TextRenderer::kMaxEntries);
     EXPECT_NE(TextRenderer::Render(*font, Style(kStart)), a);  // long evicted, made again
 }
@@ -131,11 +137,14 @@ TEST_F(TextComponentTest, SizesFollowTheCanvasScale) {
     // A screen twice the reference width draws at twice the pixels, same canvas units.
     Screen::SetSize(1500, 2668);
     EXPECT_EQ(canvas->scaleFactor(), 2.f);
-    EXPECT_EQ(text->Rendered()->height, static_cast<int>(TextRenderer::Measure(*font, [&] {
-                                                             TextStyle s = Style(kStart);
-                                                             s.pixelSize = 64;
-                                                             return s;
-                                                         }()).y));
+    EXPECT_EQ(text->Rendered()->height, static_cast<int>(TextRenderer::Measure(*font,
+                                                                               [&] {
+                                                                                   TextStyle s =
+                                                                                       Style(kStart);
+                                                                                   s.pixelSize = 64;
+                                                                                   return s;
+                                                                               }())
+                                                             .y));
     EXPECT_NEAR(text->preferredSize().x, atOne.x, 2);
 }
 

@@ -66,7 +66,7 @@ TEST_F(UIDraw, FillAmountShowsOnlyThatPart) {
         {M::Radial360, 2, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},  // from the top, clockwise
         {M::Radial360, 2, 0.25f, {0.75f, 0.75f}, {0.75f, 0.25f}},
         {M::Radial360, 2, 0.75f, {0.25f, 0.25f}, {0.25f, 0.75f}},
-        {M::Radial360, 0, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},     // from the bottom, over the left
+        {M::Radial360, 0, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},  // from the bottom, over the left
     };
     for (const Case& c : cases) {
         image->fillMethod = c.method;

@@ -23,8 +23,8 @@ public:
     }
 
     // A child anchored at the parent's lower-left corner, centred on `centre`, with an image.
-    static platform::RectTransform* AddBox(platform::SceneObject* parent, std::string name, platform::Vec2 centre,
-                                           platform::Vec2 size) {
+    static platform::RectTransform* AddBox(platform::SceneObject* parent, std::string name,
+                                           platform::Vec2 centre, platform::Vec2 size) {
         auto* rt = platform::RectTransform::Create(parent, std::move(name));
         rt->SetAnchors({0, 0}, {0, 0});
         rt->sizeDelta = size;
