@@ -45,7 +45,8 @@ std::string Scheme(const std::string& url) {
     size_t colon = url.find(':');
     if (colon == std::string::npos) return {};
     std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return scheme;
 }
 }  // namespace
@@ -65,16 +66,22 @@ SystemLanguage Device::systemLanguage() {
     return SystemLanguage::English;
 }
 
-void Device::OverrideSystemLanguage(std::optional<SystemLanguage> language) { overrideLanguage = language; }
+void Device::OverrideSystemLanguage(std::optional<SystemLanguage> language) {
+    overrideLanguage = language;
+}
 
-std::string Device::platformName() { return SDL_GetPlatform(); }
+std::string Device::platformName() {
+    return SDL_GetPlatform();
+}
 
 Rect Device::safeArea() {
     if (overrideSafeArea) return *overrideSafeArea;
     return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-void Device::OverrideSafeArea(std::optional<Rect> area) { overrideSafeArea = area; }
+void Device::OverrideSafeArea(std::optional<Rect> area) {
+    overrideSafeArea = area;
+}
 
 std::string Device::deviceModel() {
     std::string vendor = FirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
@@ -122,7 +129,9 @@ bool Device::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::string& Device::lastOpenedURL() { return lastUrl; }
+const std::string& Device::lastOpenedURL() {
+    return lastUrl;
+}
 
 std::string Device::clipboard() {
     if (!sdl::window()) return localClipboard;
@@ -137,7 +146,8 @@ void Device::SetClipboard(const std::string& text) {
         localClipboard = text;
         return;
     }
-    if (SDL_SetClipboardText(text.c_str()) != 0) Debug::LogWarning(std::string("clipboard: ") + SDL_GetError());
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        Debug::LogWarning(std::string("clipboard: ") + SDL_GetError());
 }
 
 NetworkReachability Device::internetReachability() {
@@ -146,8 +156,10 @@ NetworkReachability Device::internetReachability() {
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;
     for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-        bool usable = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
-        bool addressed = a->ifa_addr && (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6);
+        bool usable =
+            (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
+        bool addressed =
+            a->ifa_addr && (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6);
         up = usable && addressed;
     }
     freeifaddrs(list);
@@ -158,7 +170,11 @@ void Device::OverrideReachability(std::optional<NetworkReachability> reachabilit
     overrideReachability = reachability;
 }
 
-const std::string& Device::applicationVersion() { return version; }
-void Device::SetApplicationVersion(std::string v) { version = std::move(v); }
+const std::string& Device::applicationVersion() {
+    return version;
+}
+void Device::SetApplicationVersion(std::string v) {
+    version = std::move(v);
+}
 
 }  // namespace platform
