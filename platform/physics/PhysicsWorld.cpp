@@ -467,14 +467,25 @@ void WorldImpl::Step(float dt, int velocityIterations, int positionIterations) {
 
 // Trigger pairs -------------------------------------------------------------------------------
 
-void WorldImpl::BeginContact(b2Contact* contact) {
+namespace {
+
+// The two colliders of a contact that involves a trigger, in join order; false for other contacts.
+bool TriggerPairOf(b2Contact* contact, ColliderState*& a, ColliderState*& b) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
-    if (!fa->IsSensor() && !fb->IsSensor()) return;
-    ColliderState* a = StateOf(fa);
-    ColliderState* b = StateOf(fb);
-    if (!a || !b) return;
+    if (!fa->IsSensor() && !fb->IsSensor()) return false;
+    a = StateOf(fa);
+    b = StateOf(fb);
+    if (!a || !b) return false;
     if (a->id > b->id) std::swap(a, b);
+    return true;
+}
+
+}  // namespace
+
+void WorldImpl::BeginContact(b2Contact* contact) {
+    ColliderState *a, *b;
+    if (!TriggerPairOf(contact, a, b)) return;
     uint64_t key = PairKey(a->id, b->id);
     Pair& p = pairs[key];
     p.a = a;
@@ -485,12 +496,8 @@ void WorldImpl::BeginContact(b2Contact* contact) {
 }
 
 void WorldImpl::EndContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    if (!fa->IsSensor() && !fb->IsSensor()) return;
-    ColliderState* a = StateOf(fa);
-    ColliderState* b = StateOf(fb);
-    if (!a || !b) return;
+    ColliderState *a, *b;
+    if (!TriggerPairOf(contact, a, b)) return;
     auto it = pairs.find(PairKey(a->id, b->id));
     if (it == pairs.end()) return;
     it->second.touching = false;

@@ -65,6 +65,7 @@ void SoftBodySprite::BuildRing() {
         spoke->connectedBody = centre;
         spokes_.emplace_back(spoke);
         pieces_.emplace_back(p);
+        pieceBodies_.emplace_back(body);
     }
     for (int i = 0; i < pieceCount; ++i) {
         auto* link = pieces_[i]->AddComponent<SpringJoint2D>();
@@ -82,8 +83,8 @@ void SoftBodySprite::FixedUpdate() {
 void SoftBodySprite::FollowCentre() {
     Body2D* centre = centre_.get();
     if (!centre) return;
-    for (auto& p : pieces_) {
-        Body2D* b = p ? p->GetComponent<Body2D>() : nullptr;
+    for (auto& ref : pieceBodies_) {
+        Body2D* b = ref.get();
         if (!b) continue;
         if (b->bodyType() != centre->bodyType()) b->SetBodyType(centre->bodyType());
         if (b->gravityScale() != centre->gravityScale()) b->SetGravityScale(centre->gravityScale());

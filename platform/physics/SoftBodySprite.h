@@ -71,6 +71,7 @@ private:
     uint64_t rebuildCount_ = 0;
     Ref<Body2D> centre_;
     std::vector<Ref<SceneObject>> pieces_;
+    std::vector<Ref<Body2D>> pieceBodies_;
     std::vector<Ref<SpringJoint2D>> spokes_, links_;
     float appliedScale_ = 0;
 };
