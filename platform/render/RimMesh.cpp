@@ -20,7 +20,7 @@ void RimMesh::Build(const Sprite& sprite, const Camera& camera, const Shape& s, 
     opaqueIndices_.clear();
     blendedIndices_.clear();
     const int n = static_cast<int>(s.ring.size());
-    if (n < 3 || !sprite.texture() || s.spriteHalfSize.x <= 0 || s.spriteHalfSize.y <= 0) return;
+    if (n < 3 || !sprite.texture() || s.rimFraction <= 0) return;
     const int k = std::max(1, (rimPoints + n - 1) / n);  // pieces per ring segment
 
     // The outline: the ring pushed out by the rim offset, then smoothed.
@@ -36,11 +36,9 @@ void RimMesh::Build(const Sprite& sprite, const Camera& camera, const Shape& s, 
     const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
     const Vec2 uvCentre{(r.x + r.width / 2) / tw, (r.y + r.height / 2) / th};
     const Vec2 uvHalf{r.width / 2 / tw, r.height / 2 / th};
-    // Where the outline lies on the sprite at rest, as a fraction of its half-size.
-    const float rimWorld = s.restRadius + s.rimOffset;
-    const Vec2 rim{rimWorld / s.spriteHalfSize.x, rimWorld / s.spriteHalfSize.y};
+    const float rim = s.rimFraction;
     // An inner ring inside the opaque part splits the fan into an opaque core and a blended band.
-    const float core = color.a >= 1 ? sprite.opaqueRadius() / std::max(rim.x, rim.y) : 0.f;
+    const float core = color.a >= 1 ? sprite.opaqueRadius() / rim : 0.f;
     const bool split = core > 0.3f && core < 1;
     const bool allOpaque = color.a >= 1 && core >= 1;
 
@@ -57,7 +55,7 @@ void RimMesh::Build(const Sprite& sprite, const Camera& camera, const Shape& s, 
             Vec2 p = j == 0 ? at(i) : CatmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), t);
             float a = first + (static_cast<float>(i) + t) * step;
             // Texture rows run downwards, world y upwards.
-            Vec2 uv{uvCentre.x + std::cos(a) * rim.x * uvHalf.x, uvCentre.y - std::sin(a) * rim.y * uvHalf.y};
+            Vec2 uv{uvCentre.x + std::cos(a) * rim * uvHalf.x, uvCentre.y - std::sin(a) * rim * uvHalf.y};
             vertices_.push_back({camera.WorldToOutputPixel(p), color, uv});
         }
     }

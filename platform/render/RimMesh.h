@@ -11,9 +11,9 @@ class Camera;
 class Sprite;
 
 // A sprite drawn as a triangle fan whose rim follows a ring of points: the outline of a soft
-// body. Ring point i keeps the texel it had at rest, on a circle at angle
-// firstDegrees + i * 360 / N (counterclockwise) about the sprite's centre, so the picture
-// stretches, squashes and turns with the ring. Between ring points the rim follows a Catmull-Rom
+// body. Ring point i keeps the texel it had at rest, on the circle of `rimFraction` of the
+// sprite's half-size at angle firstDegrees + i * 360 / N (counterclockwise) about its centre,
+// so the picture stretches, squashes and turns with the ring. Between ring points the rim follows a Catmull-Rom
 // curve, so that the outline has at least `rimPoints` points and a ring of a few bodies still
 // looks round. The part of the
 // picture inside the sprite's opaque radius is drawn without blending, which the software
@@ -24,9 +24,8 @@ public:
         Vec2 centre;                 // world
         std::span<const Vec2> ring;  // world, counterclockwise
         float firstDegrees = 0;      // rest angle of ring[0], in the sprite's frame
-        float restRadius = 0;        // world distance of a ring point from the centre at rest
         float rimOffset = 0;         // world units the outline lies outside the ring points
-        Vec2 spriteHalfSize;         // world half-size of the whole sprite as drawn at rest
+        float rimFraction = 1;       // where the outline lies on the sprite (1: its edge circle)
     };
 
     // Fills the mesh in the camera's output pixels; empty when the ring has fewer than 3 points.

@@ -1,7 +1,5 @@
 #include "platform/render/SoftBodyRenderer.h"
 
-#include <cmath>
-
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/SoftBodySprite.h"
@@ -18,16 +16,12 @@ void SoftBodyRenderer::Render(const Camera& camera) const {
     if (!body || !body->sprite() || body->pointCount() < 3 || color.a <= 0) return;
     const Sprite& sprite = *body->sprite();
     ring_ = body->RingPoints();
-    Vec2 scale = owner().lossyScale();
-    Vec2 half = sprite.bounds() * 0.5f;
-    float restRadius = body->CurrentRadius();
     RimMesh::Shape shape;
     shape.centre = body->Centre();
     shape.ring = ring_;
-    shape.firstDegrees = 0;  // piece 0 starts on the local +x axis
-    shape.restRadius = restRadius;
-    shape.rimOffset = body->pieceRadius * restRadius;  // the pieces' solid circles
-    shape.spriteHalfSize = {half.x * std::fabs(scale.x), half.y * std::fabs(scale.y)};
+    shape.firstDegrees = 0;                                     // piece 0 starts on the local +x axis
+    shape.rimOffset = body->pieceRadius * body->CurrentRadius();  // out to the pieces' solid circles
+    shape.rimFraction = 1;
     mesh_.Build(sprite, camera, shape, color);
     mesh_.Render(sprite);
 }

@@ -8,10 +8,10 @@
 
 namespace platform {
 
-// Draws the SoftBodySprite on its object: the body's sprite as a mesh whose rim runs along the
-// outer edge of the ring pieces, each piece keeping the part of the picture it had at rest. The
-// picture keeps the sprite's own size (scaled with the object), cut to the outline. The mesh
-// is remade every frame from the ring and the body's current sprite, so SetSprite shows at once.
+// Draws the SoftBodySprite on its object: the body's sprite as a mesh whose edge circle runs
+// along the outer edge of the ring pieces' solid circles (where the jelly touches others), each
+// piece keeping the part of the picture it had at rest. The mesh is remade every frame from the
+// ring and the body's current sprite, so SetSprite shows at once.
 class SoftBodyRenderer : public Component, public Renderer {
     JB_COMPONENT(SoftBodyRenderer)
 public:

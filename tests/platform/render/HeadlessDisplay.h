@@ -60,8 +60,17 @@ protected:
 
     // A solid w x h image at sprites/<name>.png.
     std::shared_ptr<const platform::Sprite> MakeSprite(const std::string& name, int w, int h, SDL_Color c) {
+        return MakeSprite(name, w, h, [c](float, float) { return c; });
+    }
+    // An image whose pixel colours are paint(x, y), with x and y from -1 to 1 across it.
+    template <class Paint>
+    std::shared_ptr<const platform::Sprite> MakeSprite(const std::string& name, int w, int h, Paint paint) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                SDL_Color c = paint((x + 0.5f) / w * 2 - 1, (y + 0.5f) / h * 2 - 1);
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+            }
         EXPECT_EQ(IMG_SavePNG(s, (assets_ / "sprites" / (name + ".png")).c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
         return platform::Sprite::Load("sprites/" + name);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -17,6 +18,14 @@ using namespace render_test;
 namespace {
 
 
+// A jelly skin: a disc filling the image, `core` inside 0.8 of its radius, green outside that.
+std::function<SDL_Color(float, float)> Skin(SDL_Color core) {
+    return [core](float x, float y) {
+        float r = std::sqrt(x * x + y * y);
+        return r < 0.8f ? core : r < 1 ? kGreen : SDL_Color{0, 0, 0, 0};
+    };
+}
+
 class SoftBodyRendererTest : public HeadlessDisplay {
 protected:
     void SetUp() override {
@@ -28,12 +37,13 @@ protected:
         body_ = jelly_->AddComponent<SoftBodySprite>();
         body_->radius = 1;
         body_->pieceRadius = 0.4f;  // outline 1.4 units out
-        body_->SetSprite(MakeSprite("red", 600, 600, kRed));  // 4 units wide: larger than the outline
+        body_->SetSprite(MakeSprite("red", 600, 600, Skin(kRed)));  // 4 units: the size does not matter
         jelly_->AddComponent<SoftBodyRenderer>();
     }
 
-    // Each ring piece: the picture reaches just short of its outer edge and stops just past it.
-    void ExpectRimOnThePieces(SDL_Surface* shot, SDL_Color inside) {
+    // The skin's edge lies on the pieces' outer edges: its green band just inside each piece's
+    // edge, nothing just past it, its core at the centre.
+    void ExpectRimOnThePieces(SDL_Surface* shot, SDL_Color core) {
         Vec2 c = body_->Centre();
         float edge = body_->pieceRadius * body_->CurrentRadius();
         auto ring = body_->RingPoints();
@@ -42,10 +52,10 @@ protected:
             Vec2 out = ring[i] - c;
             out = out / out.Length();
             SDL_Color in = At(shot, ring[i] + out * (edge - 0.15f)), past = At(shot, ring[i] + out * (edge + 0.15f));
-            EXPECT_TRUE(Near(in, inside)) << "piece " << i << ": " << in;
+            EXPECT_TRUE(Near(in, kGreen)) << "piece " << i << ": " << in;
             EXPECT_TRUE(Near(past, kBlack)) << "piece " << i << ": " << past;
         }
-        EXPECT_TRUE(Near(At(shot, c), inside)) << At(shot, c);
+        EXPECT_TRUE(Near(At(shot, c), core)) << At(shot, c);
     }
 
     SceneObject* jelly_ = nullptr;
@@ -66,10 +76,10 @@ TEST_F(SoftBodyRendererTest, MeshFollowsTheRingAndChangesSkin) {
     EXPECT_LT(area, rest * 0.999f) << "the pile should deform the ring";
     ExpectRimOnThePieces(shot, kRed);
 
-    body_->SetSprite(MakeSprite("green", 600, 600, kGreen));
+    body_->SetSprite(MakeSprite("blue", 300, 300, Skin(kBlue)));
     body_->ForceRebuild();
     shot = Shoot();
-    ExpectRimOnThePieces(shot, kGreen);
+    ExpectRimOnThePieces(shot, kBlue);
 
     // Grown to twice the size over half a second, as the merge growth scales the root.
     for (int frame = 1; frame <= 30; ++frame) {
@@ -80,7 +90,7 @@ TEST_F(SoftBodyRendererTest, MeshFollowsTheRingAndChangesSkin) {
     harness().StepSeconds(1);
     EXPECT_FLOAT_EQ(body_->CurrentRadius(), 2.f);
     shot = Shoot();
-    ExpectRimOnThePieces(shot, kGreen);
+    ExpectRimOnThePieces(shot, kBlue);
 }
 
 }  // namespace
