@@ -1,7 +1,12 @@
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
+#include "game/scenes/MainGameScene.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -41,6 +46,15 @@ int main(int argc, char** argv) {
     PlayerPrefs::Open(cl.dataDir);
     Report::AddSection("store", [] { return PlayerPrefs::ToJson(); });
 
+    // Headless runs make no sound; the dummy driver still mixes, so clips play and advance.
+    if (cl.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::optional<AutoPlayer> autoplay;
+    if (!cl.autoplay.empty()) {
+        AutoPlayer::Mode mode;
+        AutoPlayer::ParseMode(cl.autoplay, mode);
+        autoplay.emplace(mode);
+    }
+
     DisplayOptions display;
     display.headless = cl.headless;
     if (cl.headless && !cl.windowGiven) display.width = 750, display.height = 1334;
@@ -65,11 +79,13 @@ int main(int argc, char** argv) {
             if (e.kind == K::Quit) engine.RequestQuit();
         }
         PumpSdlEvents(engine);
+        if (autoplay) autoplay->Pump();
     });
     engine.AddRenderPass(-1000, [] { Display::Clear(0.96f, 0.93f, 0.98f); });
     engine.AddRenderPass(1000, [] { Display::Present(); });
 
-    if (SceneLoader::IsRegistered("MainGame")) SceneLoader::LoadImmediate("MainGame");
+    RegisterMainGameScene();
+    SceneLoader::LoadImmediate("MainGame");
 
     for (long long frame = 1; !engine.quitRequested(); ++frame) {
         bool last = cl.frames > 0 && frame == cl.frames;
@@ -78,6 +94,9 @@ int main(int argc, char** argv) {
         if (last) break;
     }
     engine.SendApplicationQuit();
+    if (autoplay)
+        Debug::Log("Autoplay finished: " + std::to_string(autoplay->gamesEnded()) + " games ended, score " +
+                   std::to_string(autoplay->currentScore()));
 
     int status = 0;
     if (!cl.report.empty() && !Report::Write(cl.report, &error)) {
@@ -86,5 +105,7 @@ int main(int argc, char** argv) {
     }
     PlayerPrefs::Save();
     PlayerPrefs::Close();
+    Audio::Close();
+    Display::Close();
     return status;
 }

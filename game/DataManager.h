@@ -73,6 +73,8 @@ public:
     void SetBestScore_TimeAttack(int score);
     int GetBestScore_Infinite() const;
     void SetBestScore_Infinite(int score);
+    // The stored best of the mode MainGameManager is playing.
+    int GetBestScore() const;
     int GetNormalScore_Infinite() const;
     void SetNormalScore_Infinite(int score);
     // Decimal text of an unsigned 64-bit total.
@@ -114,7 +116,10 @@ public:
     int GetInfinitePokeCount() const;
     void SetInfinitePokeCount(int count);
 
-    // The saved Infinite board: one record holding the queue's levels and the jellies in play.
+    // The saved Infinite board: one record holding the queue's levels and the jellies in play
+    // (level, world position, local rotation), each in list order. Entries without a jelly body
+    // are left out.
+    void SaveInfiniteSaveData(const InfiniteModeSaveData& board);
     std::optional<std::vector<InfiniteModeSaveDataPref>> GetInfiniteSaveDataPref() const;
     void SaveInfiniteSaveDataClear();
 

@@ -14,12 +14,29 @@ using platform::SceneObject;
 namespace {
 
 constexpr std::array<const char*, EffectManager::kSoundFXCount> kSoundFXNames = {
-    "fx_jelly_bounce",      "fx_jelly_bounce_re",  "fx_jelly_bounce_rere", "fx_jelly_button",
-    "fx_jelly_drop",        "fx_jelly_levelclear", "fx_jelly_merge",       "fx_jelly_newrecord",
-    "fx_jelly_over",        "fx_jelly_start",      "fx_jelly_cool",        "fx_jelly_bingo",
-    "fx_jelly_awesome",     "fx_jelly_beautiful",  "fx_jelly_incredible",  "fx_jelly_unbelievable",
-    "fx_jelly_amazing",     "fx_jelly_fantastic",  "fx_jelly_gorgeous",    "fx_jelly_barrelcrash",
-    "fx_timealert",         "fx_ranking",          "fx_hammer",
+    "fx_jelly_bounce",
+    "fx_jelly_bounce_re",
+    "fx_jelly_bounce_rere",
+    "fx_jelly_button",
+    "fx_jelly_drop",
+    "fx_jelly_levelclear",
+    "fx_jelly_merge",
+    "fx_jelly_newrecord",
+    "fx_jelly_over",
+    "fx_jelly_start",
+    "fx_jelly_cool",
+    "fx_jelly_bingo",
+    "fx_jelly_awesome",
+    "fx_jelly_beautiful",
+    "fx_jelly_incredible",
+    "fx_jelly_unbelievable",
+    "fx_jelly_amazing",
+    "fx_jelly_fantastic",
+    "fx_jelly_gorgeous",
+    "fx_jelly_barrelcrash",
+    "fx_timealert",
+    "fx_ranking",
+    "fx_hammer",
 };
 
 SceneObject* FindActive(const SceneObject& o, const std::string& name) {
@@ -54,11 +71,14 @@ SoundPlayerData Sound(const std::string& name, bool loop) {
 
 }  // namespace
 
-const char* EffectManager::SoundName(E_SoundFX cue) { return kSoundFXNames.at(static_cast<size_t>(cue)); }
+const char* EffectManager::SoundName(E_SoundFX cue) {
+    return kSoundFXNames.at(static_cast<size_t>(cue));
+}
 
 const char* EffectManager::SoundName(E_SoundBGM track) {
     switch (track) {
-        case E_SoundBGM::BGM_play: return "BGM_play";
+        case E_SoundBGM::BGM_play:
+            return "BGM_play";
     }
     return "";
 }
@@ -67,17 +87,26 @@ std::string EffectManager::ComboSoundName(int chainLevel, bool japanese) {
     return "fx_jelly_combo_" + std::to_string(chainLevel) + (japanese ? "_jp" : "_en");
 }
 
-SoundPlayer* EffectManager::FxPlayer() { return FindPlayer(soundPlayerFx, "SoundPlayerFX"); }
-SoundPlayer* EffectManager::BgmPlayer() { return FindPlayer(soundPlayerBGM, "SoundPlayerBGM"); }
+SoundPlayer* EffectManager::FxPlayer() {
+    return FindPlayer(soundPlayerFx, "SoundPlayerFX");
+}
+SoundPlayer* EffectManager::BgmPlayer() {
+    return FindPlayer(soundPlayerBGM, "SoundPlayerBGM");
+}
 
 void EffectManager::SoundPlay(const std::string& soundName) {
     if (SoundPlayer* player = FxPlayer())
-        if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(player->gameObject(), soundName);
+        if (SoundManager* sounds = SoundManager::Instance())
+            sounds->PlaySound(player->gameObject(), soundName);
 }
 
-void EffectManager::SoundPlay(E_SoundFX cue) { SoundPlay(std::string(SoundName(cue))); }
+void EffectManager::SoundPlay(E_SoundFX cue) {
+    SoundPlay(std::string(SoundName(cue)));
+}
 
-void EffectManager::SoundPlay(E_SoundFX cue, float delay) { StartRoutine(DelaySoundPlay(cue, delay)); }
+void EffectManager::SoundPlay(E_SoundFX cue, float delay) {
+    StartRoutine(DelaySoundPlay(cue, delay));
+}
 
 platform::Routine EffectManager::DelaySoundPlay(E_SoundFX cue, float delay) {
     co_await platform::WaitSeconds(delay);
@@ -86,7 +115,8 @@ platform::Routine EffectManager::DelaySoundPlay(E_SoundFX cue, float delay) {
 
 void EffectManager::BGMPlay(E_SoundBGM track) {
     if (SoundPlayer* player = BgmPlayer())
-        if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(player->gameObject(), SoundName(track));
+        if (SoundManager* sounds = SoundManager::Instance())
+            sounds->PlaySound(player->gameObject(), SoundName(track));
     if (std::find(m_ListBgmPlayList.begin(), m_ListBgmPlayList.end(), track) == m_ListBgmPlayList.end())
         m_ListBgmPlayList.push_back(track);
 }
@@ -99,7 +129,9 @@ void EffectManager::BgmStop() {
     m_ListBgmPlayList.clear();
 }
 
-void EffectManager::BGM_ALL_Stop() { m_ListBgmPlayList.clear(); }
+void EffectManager::BGM_ALL_Stop() {
+    m_ListBgmPlayList.clear();
+}
 
 namespace {
 // A player wakes, making its channels, only once its sounds are in: it is built inactive.

@@ -40,7 +40,8 @@ std::optional<platform::Bytes> EncryptedPrefs::ReadBytes(const std::string& keyN
     }
     if (text->empty()) return std::nullopt;
     auto bytes = Base64::Decode(*text);
-    if (!bytes) platform::Debug::LogError("Stored list " + keyName + " cannot be read: its text is not Base64");
+    if (!bytes)
+        platform::Debug::LogError("Stored list " + keyName + " cannot be read: its text is not Base64");
     return bytes;
 }
 

@@ -35,7 +35,9 @@ void Reader::Fail(std::string why) {
     if (error_.empty()) error_ = std::move(why);
 }
 
-uint8_t Reader::U8() { return Need(1) ? in_.data[at_++] : 0; }
+uint8_t Reader::U8() {
+    return Need(1) ? in_.data[at_++] : 0;
+}
 
 uint16_t Reader::U16() {
     if (!Need(2)) return 0;

@@ -25,9 +25,15 @@ namespace RecordFormat {
 constexpr uint16_t kVersion = 1;
 
 // Each stored record names its type and lists its fields.
-inline const char* TypeName(const CreateNickNameInfo*) { return "CreateNickNameInfo"; }
-inline const char* TypeName(const InfiniteModeJellyData*) { return "InfiniteModeJellyData"; }
-inline const char* TypeName(const InfiniteModeSaveDataPref*) { return "InfiniteModeSaveDataPref"; }
+inline const char* TypeName(const CreateNickNameInfo*) {
+    return "CreateNickNameInfo";
+}
+inline const char* TypeName(const InfiniteModeJellyData*) {
+    return "InfiniteModeJellyData";
+}
+inline const char* TypeName(const InfiniteModeSaveDataPref*) {
+    return "InfiniteModeSaveDataPref";
+}
 
 template <class V>
 void Fields(V& v, CreateNickNameInfo& r) {
@@ -122,7 +128,9 @@ std::vector<R> ReadRecords(Reader& r) {
 struct FieldCounter {
     uint32_t n = 0;
     template <class T>
-    void operator()(const char*, T&) { ++n; }
+    void operator()(const char*, T&) {
+        ++n;
+    }
 };
 
 struct FieldWriter {
@@ -231,7 +239,8 @@ std::optional<std::vector<R>> Read(platform::ByteView bytes, std::string* error 
     for (int i = 0; i < 4; ++i) magic += static_cast<char>(r.U8());
     if (!r.failed() && magic != "JBRL") r.Fail("not a record list");
     uint16_t version = r.U16();
-    if (!r.failed() && version != kVersion) r.Fail("record list version " + std::to_string(version) + " is unknown");
+    if (!r.failed() && version != kVersion)
+        r.Fail("record list version " + std::to_string(version) + " is unknown");
     std::vector<R> out;
     if (!r.failed()) out = ReadRecords<R>(r);
     if (!r.failed() && !r.atEnd()) r.Fail("bytes after the end of the list");

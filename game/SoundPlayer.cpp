@@ -65,7 +65,9 @@ void SoundPlayer::SetVolume(float volume, const std::string& soundKey) {
     ForEachChannel(soundKey, [volume](AudioSource& c) { c.SetVolume(volume); });
 }
 
-void SoundPlayer::AllMute(bool mute) { Mute(mute, ""); }
+void SoundPlayer::AllMute(bool mute) {
+    Mute(mute, "");
+}
 
 void SoundPlayer::CreateAutoClipList(bool isLoop) {
     for (auto& clip : soundListClip) {

@@ -13,7 +13,9 @@ public:
     // Pushes the callback; one already registered moves to the top. A null callback is ignored.
     void RegistKeyBackClickedEvent(const platform::Action& action) { _onKeyBackClickActions.Push(action); }
     // Removes the callback wherever it stands; a null or unknown one changes nothing.
-    void UnRegistKeyBackClickedEvent(const platform::Action& action) { _onKeyBackClickActions.Remove(action); }
+    void UnRegistKeyBackClickedEvent(const platform::Action& action) {
+        _onKeyBackClickActions.Remove(action);
+    }
     void ClearRegistKeyBackClickedEvent() { _onKeyBackClickActions.Clear(); }
 
     void Update() override;

@@ -1,6 +1,7 @@
 #pragma once
-#include <cstdlib>
 #include <cxxabi.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +13,8 @@ namespace platform {
 template <class T>
 std::string TypeFullName() {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                               &std::free);
+    std::unique_ptr<char, void (*)(void*)> raw(
+        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), &std::free);
     std::string_view name = status == 0 && raw ? raw.get() : typeid(T).name();
     std::string dotted;
     for (size_t i = 0; i < name.size(); ++i) {

@@ -11,13 +11,14 @@ namespace platform {
 
 class Sprite;
 class Body2D;
-class CircleCollider;
 class SpringJoint2D;
 
 // The physics of a deformable round sprite: a centre body on this object with a solid core circle,
 // and a ring of child objects ("Piece0".."PieceN-1", counter-clockwise from +x), each with a body, a
 // solid circle and (unless triggerRadius is 0) a trigger circle, held by springs to the centre and
-// to the next piece. All its shapes share one collision group, so a jelly never touches itself.
+// to the next piece. All its shapes share one collision group, so a jelly never touches itself;
+// the piece triggers meet other triggers and every shape that is not a jelly's solid piece, so
+// two jellies meet trigger to trigger (once per pair of pieces) and a zone meets every piece.
 //
 // The ring is made when the object first wakes, from the settings below (in the object's local
 // units; the world size follows the object's scale, which may change at any time: a jelly grown
@@ -38,7 +39,7 @@ public:
     float maxSpoke = 1.2f;
     float minLink = 0.8f;         // hard limits of a link between neighbours, likewise
     float maxLink = 1.5f;
-    float density = 1;
+    float density = 1;            // per area of a jelly of radius 1: mass grows with the radius
     float friction = 0.4f;
 
     void SetSprite(std::shared_ptr<const Sprite> sprite);

@@ -12,6 +12,8 @@
 #include "framework/localization/HCLocalizationManager.h"
 #include "game/DataManager.h"
 #include "game/EncryptedPrefs.h"
+#include "game/MainGameManager.h"
+#include "game/ObjectMerge.h"
 #include "platform/core/Debug.h"
 #include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -103,12 +105,15 @@ TEST_F(DataManagerTest, EveryIntegerKeyHasItsDefaultAndIsStoredUnderItsName) {
         {"HighestPlayLevel", 1, &DataManager::GetHigestPlayLevel, &DataManager::SetHigestPlayLevel},
         {"BestScore", 0, &DataManager::GetBestScore_Classic, &DataManager::SetBestScore},
         {"LastScore", 0, &DataManager::GetLastScore, &DataManager::SetLastScore},
-        {"BestScore_TimeAttack", 0, &DataManager::GetBestScore_TimeAttack, &DataManager::SetBestScore_TimeAttack},
+        {"BestScore_TimeAttack", 0, &DataManager::GetBestScore_TimeAttack,
+         &DataManager::SetBestScore_TimeAttack},
         {"BestScore_Infinite", 0, &DataManager::GetBestScore_Infinite, &DataManager::SetBestScore_Infinite},
         {"Classic_Poke_Count", 5, &DataManager::GetClassicPokeCount, &DataManager::SetClassicPokeCount},
         {"Infinite_Poke_Count", 5, &DataManager::GetInfinitePokeCount, &DataManager::SetInfinitePokeCount},
-        {"NormalScore_Infinite", 0, &DataManager::GetNormalScore_Infinite, &DataManager::SetNormalScore_Infinite},
-        {"PrevRank_TimeAttack", 0, &DataManager::GetPrevRank_TimeAttack, &DataManager::SetPrevRank_TimeAttack},
+        {"NormalScore_Infinite", 0, &DataManager::GetNormalScore_Infinite,
+         &DataManager::SetNormalScore_Infinite},
+        {"PrevRank_TimeAttack", 0, &DataManager::GetPrevRank_TimeAttack,
+         &DataManager::SetPrevRank_TimeAttack},
         {"PrevRank_Infinite", 0, &DataManager::GetPrevRank_Infinite, &DataManager::SetPrevRank_Infinite},
         {"Sound", 1, [](DataManager& d) { return d.IsSoundOn() ? 1 : 0; },
          [](DataManager& d, int v) { d.SetSoundOn(v != 0); }},
@@ -138,8 +143,10 @@ TEST_F(DataManagerTest, FlagsAreOneAndZeroAndReadTrueOnlyForOne) {
     } rows[] = {
         {"Mode_TimeAttack", &DataManager::GetOpenGameMode_TimeAttack,
          [](DataManager& d) { d.SetGameMode_TimeAttack(true); }},
-        {"Mode_Infinite", &DataManager::GetOpenGameMode_Infinite, [](DataManager& d) { d.SetGameMode_Infinite(true); }},
-        {"Mode_TimeAttackFirstOpen", &DataManager::GetFirstOpen_TimeAttack, &DataManager::SetFirstOpen_TimeAttack},
+        {"Mode_Infinite", &DataManager::GetOpenGameMode_Infinite,
+         [](DataManager& d) { d.SetGameMode_Infinite(true); }},
+        {"Mode_TimeAttackFirstOpen", &DataManager::GetFirstOpen_TimeAttack,
+         &DataManager::SetFirstOpen_TimeAttack},
         {"Mode_InfiniteFirstOpen", &DataManager::GetFirstOpen_Infinite, &DataManager::SetFirstOpen_Infinite},
         {"CreateUserInfo", &DataManager::GetCreateUserInfoComplete, &DataManager::SetCreateUserInfoComplete},
     };
@@ -268,7 +275,8 @@ TEST_F(DataManagerTest, TheSavedBoardRoundTripsAndADamagedOneReadsAsNone) {
     EXPECT_FALSE(data->GetInfiniteSaveDataPref());
 
     EncryptedPrefs lists(RecordSettings::Load());
-    InfiniteModeSaveDataPref board{{2, 4, 1}, {{3, 0.5f, -1.25f, 0, 0, 0, 42.5f}, {8, -2, 3, 0.25f, 1, 2, -3}}};
+    InfiniteModeSaveDataPref board{{2, 4, 1},
+                                   {{3, 0.5f, -1.25f, 0, 0, 0, 42.5f}, {8, -2, 3, 0.25f, 1, 2, -3}}};
     ASSERT_TRUE(lists.SetList("Infinite_SaveData", std::vector<InfiniteModeSaveDataPref>{board}));
     auto stored = data->GetInfiniteSaveDataPref();
     ASSERT_TRUE(stored);
@@ -291,7 +299,8 @@ TEST_F(DataManagerTest, StoredListsStayReadableAcrossVersions) {
     // the openssl tool): the key, the cipher and the byte format must keep reading it.
     const std::string key = "9Yw5LuRJ434Km2HOeIyCuA==";
     const std::string value =
-        "ha81Be69ArCxrzusk/pHjr2OuEvH2ZVExeenBnATsoxoTU85atlt9//njw3FaN/8JPqnKwywELHF56cGcBOyjOY0POZId1ouFeCdp76kOV+"
+        "ha81Be69ArCxrzusk/pHjr2OuEvH2ZVExeenBnATsoxoTU85atlt9//njw3FaN/"
+        "8JPqnKwywELHF56cGcBOyjOY0POZId1ouFeCdp76kOV+"
         "sPwVPtn2QqkVj8NA48Qac/vfto1JiINWgQQOUu5IlXg==";
     EncryptedPrefs lists(RecordSettings::Load());
     EXPECT_EQ(lists.StoreKey("UserInfo").value_or(""), key);
@@ -326,4 +335,50 @@ TEST_F(DataManagerTest, PassPhrasesComeFromTheSettingsOrTheEnvironment) {
     EXPECT_FALSE(none.SetData("UserInfo", CreateNickNameInfo{"n", "US"}));
     EXPECT_FALSE(none.GetData<CreateNickNameInfo>("UserInfo"));
     EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(DataManagerTest, TheBestScoreFollowsTheModeBeingPlayed) {
+    data->SetBestScore(100);
+    data->SetBestScore_TimeAttack(200);
+    data->SetBestScore_Infinite(300);
+    MainGameManager* game = MainGameManager::Instance();
+    ASSERT_NE(game, nullptr);
+    struct Row {
+        E_GameType mode;
+        int best;
+    } rows[] = {{E_GameType::E_CLASSIC, 100}, {E_GameType::E_TIMES_UP, 200}, {E_GameType::E_INTINITE, 300}};
+    for (auto& r : rows) {
+        game->m_eGameType = r.mode;
+        EXPECT_EQ(data->GetBestScore(), r.best) << static_cast<int>(r.mode);
+    }
+}
+
+TEST_F(DataManagerTest, SavingTheBoardKeepsQueueLevelsAndEachJellysPose) {
+    auto jelly = [&](int level, Vec3 at, Vec3 angles) {
+        SceneObject* o = h.scene().CreateObject("jelly");
+        o->AddComponent<ObjectMerge>()->m_objectType.level = level;
+        o->SetPosition(at);
+        o->localEulerAngles = angles;
+        return Ref<SceneObject>(o);
+    };
+    SceneObject* box = h.scene().CreateObject("box");
+    box->localPosition = {10, 20, 0};
+    InfiniteModeSaveData board;
+    board.m_save_listNextDropJelly = {jelly(2, {}, {}), Ref<SceneObject>(), jelly(1, {}, {})};
+    board.m_save_goDropTargetJelly = board.m_save_listNextDropJelly.front();
+    Ref<SceneObject> inBox = jelly(7, {1.5f, -2, 0.5f}, {0, 0, 33});
+    inBox->SetParent(box);  // the world position is what is kept
+    board.m_save_listDropJellyClone = {inBox, jelly(11, {-3, 4, 0}, {1, 2, -45}),
+                                       h.scene().CreateObject("not a jelly")};
+
+    data->SaveInfiniteSaveData(board);
+    data->SaveInfiniteSaveData(board);  // saving again replaces, never appends
+    auto stored = data->GetInfiniteSaveDataPref();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    const InfiniteModeSaveDataPref& pref = stored->front();
+    EXPECT_EQ(pref.listNextJelly, (std::vector<int>{2, 1}));
+    ASSERT_EQ(pref.listJellyData.size(), 2u);
+    EXPECT_EQ(pref.listJellyData[0], (InfiniteModeJellyData{7, 1.5f, -2, 0.5f, 0, 0, 33}));
+    EXPECT_EQ(pref.listJellyData[1], (InfiniteModeJellyData{11, -3, 4, 0, 1, 2, -45}));
 }

@@ -47,7 +47,8 @@ protected:
     }
     // Channel 0 of a sound of the player object.
     AudioSource* Channel(SceneObject* root, const char* player, const std::string& key) {
-        SceneObject* o = root->Find(std::string(player) + "/SoundPlayerAudios/" + key + "/" + key + "_audio_0");
+        SceneObject* o =
+            root->Find(std::string(player) + "/SoundPlayerAudios/" + key + "/" + key + "_audio_0");
         return o ? o->GetComponent<AudioSource>() : nullptr;
     }
     int PlayingCount(SceneObject* root) {
@@ -70,17 +71,28 @@ TEST(EffectManagerNames, CuesAreNamedAfterTheirEnumerators) {
         int value;
         const char* name;
     } rows[] = {
-        {Cue::fx_jelly_bounce, 0, "fx_jelly_bounce"},         {Cue::fx_jelly_bounce_re, 1, "fx_jelly_bounce_re"},
-        {Cue::fx_jelly_bounce_rere, 2, "fx_jelly_bounce_rere"}, {Cue::fx_jelly_button, 3, "fx_jelly_button"},
-        {Cue::fx_jelly_drop, 4, "fx_jelly_drop"},             {Cue::fx_jelly_levelclear, 5, "fx_jelly_levelclear"},
-        {Cue::fx_jelly_merge, 6, "fx_jelly_merge"},           {Cue::fx_jelly_newrecord, 7, "fx_jelly_newrecord"},
-        {Cue::fx_jelly_over, 8, "fx_jelly_over"},             {Cue::fx_jelly_start, 9, "fx_jelly_start"},
-        {Cue::fx_jelly_cool, 10, "fx_jelly_cool"},            {Cue::fx_jelly_bingo, 11, "fx_jelly_bingo"},
-        {Cue::fx_jelly_awesome, 12, "fx_jelly_awesome"},      {Cue::fx_jelly_beautiful, 13, "fx_jelly_beautiful"},
-        {Cue::fx_jelly_incredible, 14, "fx_jelly_incredible"}, {Cue::fx_jelly_unbelievable, 15, "fx_jelly_unbelievable"},
-        {Cue::fx_jelly_amazing, 16, "fx_jelly_amazing"},      {Cue::fx_jelly_fantastic, 17, "fx_jelly_fantastic"},
-        {Cue::fx_jelly_gorgeous, 18, "fx_jelly_gorgeous"},    {Cue::fx_jelly_barrelcrash, 19, "fx_jelly_barrelcrash"},
-        {Cue::fx_timealert, 20, "fx_timealert"},              {Cue::fx_ranking, 21, "fx_ranking"},
+        {Cue::fx_jelly_bounce, 0, "fx_jelly_bounce"},
+        {Cue::fx_jelly_bounce_re, 1, "fx_jelly_bounce_re"},
+        {Cue::fx_jelly_bounce_rere, 2, "fx_jelly_bounce_rere"},
+        {Cue::fx_jelly_button, 3, "fx_jelly_button"},
+        {Cue::fx_jelly_drop, 4, "fx_jelly_drop"},
+        {Cue::fx_jelly_levelclear, 5, "fx_jelly_levelclear"},
+        {Cue::fx_jelly_merge, 6, "fx_jelly_merge"},
+        {Cue::fx_jelly_newrecord, 7, "fx_jelly_newrecord"},
+        {Cue::fx_jelly_over, 8, "fx_jelly_over"},
+        {Cue::fx_jelly_start, 9, "fx_jelly_start"},
+        {Cue::fx_jelly_cool, 10, "fx_jelly_cool"},
+        {Cue::fx_jelly_bingo, 11, "fx_jelly_bingo"},
+        {Cue::fx_jelly_awesome, 12, "fx_jelly_awesome"},
+        {Cue::fx_jelly_beautiful, 13, "fx_jelly_beautiful"},
+        {Cue::fx_jelly_incredible, 14, "fx_jelly_incredible"},
+        {Cue::fx_jelly_unbelievable, 15, "fx_jelly_unbelievable"},
+        {Cue::fx_jelly_amazing, 16, "fx_jelly_amazing"},
+        {Cue::fx_jelly_fantastic, 17, "fx_jelly_fantastic"},
+        {Cue::fx_jelly_gorgeous, 18, "fx_jelly_gorgeous"},
+        {Cue::fx_jelly_barrelcrash, 19, "fx_jelly_barrelcrash"},
+        {Cue::fx_timealert, 20, "fx_timealert"},
+        {Cue::fx_ranking, 21, "fx_ranking"},
         {Cue::fx_hammer, 22, "fx_hammer"},
     };
     ASSERT_EQ(std::size(rows), size_t{EffectManager::kSoundFXCount});
@@ -171,7 +183,8 @@ TEST_F(EffectManagerTest, ADelayedCuePlaysAfterItsDelayOfGameTime) {
 TEST_F(EffectManagerTest, AMissingClipIsLoggedAndItsCuePlaysNothing) {
     fs::path assets = fs::temp_directory_path() / ("jellybox-fx-" + std::to_string(::getpid()));
     fs::create_directories(assets / "sounds");
-    fs::copy_file(fs::path(Resources::root()) / "sounds/fx_jelly_drop.wav", assets / "sounds/fx_jelly_drop.wav");
+    fs::copy_file(fs::path(Resources::root()) / "sounds/fx_jelly_drop.wav",
+                  assets / "sounds/fx_jelly_drop.wav");
     std::string previous = Resources::root();
     Resources::SetRoot(assets.string());
     AudioClip::ClearCache();
@@ -180,8 +193,9 @@ TEST_F(EffectManagerTest, AMissingClipIsLoggedAndItsCuePlaysNothing) {
     Resources::SetRoot(previous);
     fs::remove_all(assets);
 
-    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
-                            [](const std::string& m) { return m.find("sounds/fx_jelly_merge") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& m) {
+        return m.find("sounds/fx_jelly_merge") != std::string::npos;
+    }));
     AudioSource* merge = Channel(root, "SoundPlayerFX", "fx_jelly_merge");
     ASSERT_NE(merge, nullptr);
     EXPECT_EQ(merge->clip(), nullptr);

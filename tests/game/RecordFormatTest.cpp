@@ -114,6 +114,7 @@ TEST(RecordFormat, DamagedListsAreRefusedWithAReason) {
 
     // Every cut-off copy of a good list is refused, none crashes.
     for (size_t n = 0; n < good.size(); ++n)
-        EXPECT_FALSE(Read<InfiniteModeSaveDataPref>(platform::ByteView(platform::Bytes(good.begin(), good.begin() + n))))
+        EXPECT_FALSE(Read<InfiniteModeSaveDataPref>(
+            platform::ByteView(platform::Bytes(good.begin(), good.begin() + n))))
             << "cut at " << n;
 }

@@ -41,7 +41,8 @@ protected:
         Audio::Close();
     }
 
-    SoundPlayer* Player(const std::string& name, const std::vector<SoundSpec>& sounds, SceneObject* parent = nullptr) {
+    SoundPlayer* Player(const std::string& name, const std::vector<SoundSpec>& sounds,
+                        SceneObject* parent = nullptr) {
         SceneObject* o = parent ? parent->CreateChild(name) : h->scene().CreateObject(name);
         o->SetActive(false);
         auto* p = o->AddComponent<SoundPlayer>();
@@ -154,11 +155,13 @@ TEST_F(SoundManagerTest, MutingSilencesEveryPlayerAndKeepsThemPlaying) {
     sounds().PlaySound(&music->owner());
     sounds().PlaySound(&fx->owner(), "fx_a");
     sounds().AllMuteSound(true);
-    for (AudioSource* c : {&Channel(music, 0, 0), &Channel(fx, 0, 0), &Channel(fx, 1, 0)}) EXPECT_TRUE(c->mute());
+    for (AudioSource* c : {&Channel(music, 0, 0), &Channel(fx, 0, 0), &Channel(fx, 1, 0)})
+        EXPECT_TRUE(c->mute());
     EXPECT_TRUE(Channel(music, 0, 0).isPlaying());
     EXPECT_TRUE(Channel(fx, 0, 0).isPlaying());
     sounds().AllMuteSound(false);
-    for (AudioSource* c : {&Channel(music, 0, 0), &Channel(fx, 0, 0), &Channel(fx, 1, 0)}) EXPECT_FALSE(c->mute());
+    for (AudioSource* c : {&Channel(music, 0, 0), &Channel(fx, 0, 0), &Channel(fx, 1, 0)})
+        EXPECT_FALSE(c->mute());
     EXPECT_TRUE(Channel(music, 0, 0).isPlaying());
 
     // Keyed muting reaches only that sound; a player made after muting starts unmuted.

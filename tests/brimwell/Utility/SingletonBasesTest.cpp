@@ -23,11 +23,11 @@ using HALCY::Common::HCSingleton;
 namespace {
 
 // Each test has its own manager type: the bases' state is static per type and quitting is final.
-#define PROBE(Name, Base)                     \
-    struct Name : Base<Name> {                \
-        JB_COMPONENT(Name)                    \
-    public:                                   \
-        int tag = 0;                          \
+#define PROBE(Name, Base)      \
+    struct Name : Base<Name> { \
+        JB_COMPONENT(Name)     \
+    public:                    \
+        int tag = 0;           \
     };
 
 PROBE(GameFound, Singleton)
@@ -156,7 +156,8 @@ TEST(GameSingleton, ACopyLoadedLaterSurvivesAndTheFirstStaysTheInstance) {
     SceneLoader::LoadImmediate(level);
     GameDuplicate* first = GameDuplicate::Instance();
     ASSERT_NE(first, nullptr);
-    SceneLoader::Register(level, [](Scene& s) { s.CreateObject("Placed")->AddComponent<GameDuplicate>()->tag = 2; });
+    SceneLoader::Register(level,
+                          [](Scene& s) { s.CreateObject("Placed")->AddComponent<GameDuplicate>()->tag = 2; });
     SceneLoader::LoadImmediate(level);
     h.Step();
     auto all = FindObjectsOfType<GameDuplicate>();

@@ -1,0 +1,48 @@
+#pragma once
+#include "game/BasePopup.h"
+#include "game/ObjectType.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+class Image;
+class Text;
+}  // namespace platform
+class InGamePopup;
+
+// The three result panels: a cleared Classic stage, a failed game (Classic, Time Attack) and an
+// Infinite game (with the running total). Every button closes the panel before it acts.
+class ResultPopup : public BasePopup {
+    JB_COMPONENT(ResultPopup)
+public:
+    enum class E_ResultPopupType { Clear = 0, Fail = 1, RakingMode = 2 };
+
+    platform::Ref<platform::Image> m_imgNextJelly;
+    platform::Ref<platform::Text> m_txtClearLevel;
+    platform::Ref<platform::Text> m_txtHighScore;
+    platform::Ref<platform::Text> m_txtTotalScore;
+    platform::Ref<platform::SceneObject> m_goBestScore;
+    platform::Ref<platform::SceneObject> m_goBestEffect;
+    SpriteRef m_SpriteBarrelGoal;
+    bool isNextGame = false;
+    platform::Ref<platform::SceneObject> m_goRankingModeEmo_NormalScore, m_goRankingModeEmo_NewScore;
+    platform::Ref<platform::SceneObject> m_goRankingModeYourScore, m_goRankingModeWow;
+    platform::Ref<InGamePopup> m_ingamePopup;
+    E_ResultPopupType resultPopupType = E_ResultPopupType::Clear;
+
+    void InitUiNextGame(bool isBestScore);
+    void InitGameOverUi(bool isBestScore);
+    void SetJellySprite();
+
+    void OnNextGame();
+    void OnClickBtnClassicRetry();
+    void OnClickBtnClassicExit_GameOver();
+    void OnClickBtnClassicExit_GameClear();
+    void OnClickBtnClassicExit(bool isGameOver);
+    void OnClickBtnInfiniteExit();
+
+private:
+    void FetchPlayField();
+    void SetTexts();
+    void SetGoalSprite(const SpriteRef& sprite);
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "game/BasePopup.h"
+
+// The Classic hand-tutorial overlay; its steps are driven by the play field.
+class TutorialPopup : public BasePopup {
+    JB_COMPONENT(TutorialPopup)
+public:
+    void TutorialStart() {}
+};

@@ -1,0 +1,53 @@
+#include "game/scenes/GameReport.h"
+
+#include "game/InGamePopup.h"
+#include "game/MainGameManager.h"
+#include "game/MainGameUIManager.h"
+#include "game/ObjectMerge.h"
+#include "platform/core/Report.h"
+
+using namespace platform;
+
+namespace {
+
+const char* ModeName(E_GameType t) {
+    switch (t) {
+        case E_GameType::E_CLASSIC: return "classic";
+        case E_GameType::E_TIMES_UP: return "timeattack";
+        case E_GameType::E_INTINITE: return "infinite";
+    }
+    return "classic";
+}
+
+nlohmann::json Summary() {
+    nlohmann::json j;
+    MainGameManager* mgm = MainGameManager::CheckInstance() ? MainGameManager::Instance() : nullptr;
+    if (!mgm) return j;
+    j["mode"] = ModeName(mgm->m_eGameType);
+    j["stage"] = mgm->m_gamelevel;
+    j["score"] = mgm->curGameScore;
+    j["lastJellyLevel"] = mgm->lastJellyLevel;
+    j["paused"] = mgm->isMessageFuncStop;
+    auto& jellies = j["jellies"] = nlohmann::json::array();
+    auto& queue = j["queue"] = nlohmann::json::array();
+    if (InGamePopup* play = mgm->ingamePopup.get()) {
+        for (auto& r : play->listDropJellyClone)
+            if (auto* om = r ? r->GetComponent<ObjectMerge>() : nullptr) {
+                Vec3 p = r->position();
+                jellies.push_back({{"level", om->level()}, {"x", p.x}, {"y", p.y}, {"resting", om->isMoveEnd}});
+            }
+        for (auto& r : play->listNextDropJelly)
+            if (auto* om = r ? r->GetComponent<ObjectMerge>() : nullptr) queue.push_back(om->level());
+        if (auto* held = play->m_goDropTargetJelly ? play->m_goDropTargetJelly->GetComponent<ObjectMerge>() : nullptr)
+            j["held"] = held->level();
+    }
+    auto& panels = j["panels"] = nlohmann::json::array();
+    if (auto* ui = MainGameUIManager::CheckInstance() ? MainGameUIManager::Instance() : nullptr)
+        for (auto& p : ui->m_goListUI)
+            if (p && p->activeSelf()) panels.push_back(p->name);
+    return j;
+}
+
+}  // namespace
+
+void RegisterGameReport() { Report::AddSection("game", Summary); }

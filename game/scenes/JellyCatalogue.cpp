@@ -1,0 +1,63 @@
+#include "game/scenes/JellyCatalogue.h"
+
+#include "game/GameTypes.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Resources.h"
+
+std::optional<JellyCatalogue> JellyCatalogue::Load(const std::string& path) {
+    auto text = platform::Resources::LoadText(path);
+    if (!text) return std::nullopt;
+    try {
+        auto j = nlohmann::json::parse(*text);
+        JellyCatalogue c;
+        c.jellies = j.at("jellies").get<std::vector<JellySpec>>();
+        c.jelliesPastel = j.value("jelliesPastel", std::vector<JellySpec>{});
+        c.failSprites = j.value("failSprites", std::vector<std::string>{});
+        c.failSpritesPastel = j.value("failSpritesPastel", std::vector<std::string>{});
+        c.backgrounds = j.value("backgrounds", std::vector<std::string>{});
+        c.bonusBackground = j.value("bonusBackground", "");
+        c.endLine = j.value("endLine", "");
+        c.dropGuide = j.value("dropGuide", "");
+        if (auto b = j.find("barrel"); b != j.end()) {
+            c.barrelSprite = b->value("sprite", "");
+            c.barrelRadius = b->value("radius", c.barrelRadius);
+        }
+        if (auto p = j.find("poke"); p != j.end()) {
+            c.pokeSprite = p->value("sprite", "");
+            c.pokeWidth = p->value("width", c.pokeWidth);
+            c.pokeHeight = p->value("height", c.pokeHeight);
+            c.pokeTriggerRadius = p->value("triggerRadius", c.pokeTriggerRadius);
+            c.pokeTriggerOffsetY = p->value("triggerOffsetY", c.pokeTriggerOffsetY);
+        }
+        if (auto b = j.find("bursts"); b != j.end()) {
+            c.barrelBurst = b->value("barrel", BurstSpec{});
+            c.bubbleBurst = b->value("bubble", BurstSpec{});
+            c.mergeBurst = b->value("merge", BurstSpec{});
+        }
+        if (auto b = j.find("bounce"); b != j.end()) {
+            c.bounceSprite = b->value("sprite", "");
+            c.bounceSizeInRadii = b->value("sizeInRadii", c.bounceSizeInRadii);
+        }
+        if (auto b = j.find("bubble"); b != j.end()) {
+            c.bubbleSprite = b->value("sprite", "");
+            c.bubbleScaleToJelly = b->value("scaleToJelly", c.bubbleScaleToJelly);
+        }
+        if (auto g = j.find("resultGlow"); g != j.end()) {
+            c.resultGlowSprite = g->value("sprite", "");
+            c.resultGlowSize = g->value("size", c.resultGlowSize);
+        }
+        // Every template list holds the eleven levels in order.
+        for (auto* list : {&c.jellies, &c.jelliesPastel}) {
+            if (list == &c.jelliesPastel && list->empty()) continue;
+            if (list->size() != static_cast<size_t>(maxJellyLevel)) throw std::runtime_error("a jelly list needs 11 levels");
+            for (size_t i = 0; i < list->size(); ++i)
+                if ((*list)[i].level != static_cast<int>(i) + 1)
+                    throw std::runtime_error("jelly " + std::to_string(i) + " has level " +
+                                             std::to_string((*list)[i].level));
+        }
+        return c;
+    } catch (const std::exception& e) {
+        platform::Debug::LogError("Jelly catalogue " + path + " is not usable: " + e.what());
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,130 @@
+#include "game/scenes/JellyTemplates.h"
+
+#include "game/ObjectMerge.h"
+#include "game/Obstacle.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body2D.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/SoftBodySprite.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kJellyOrder = 10;
+
+// A sprite scaled so that its larger side measures `size` world units.
+SpriteRenderer* AddSprite(SceneObject& o, const std::string& path, float size, int order) {
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Load(path);
+    r->sortingOrder = order;
+    if (r->sprite && size > 0) {
+        Vec2 b = r->sprite->bounds();
+        float s = size / std::max(b.x, b.y);
+        o.localScale = {s, s, 1};
+    }
+    return r;
+}
+
+}  // namespace
+
+namespace JellyTemplates {
+
+std::unique_ptr<SceneObject> Jelly(const JellySpec& spec, const JellyCatalogue& catalogue, SceneObject* mergeBurst) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Jelly_%02d", spec.level);
+    auto root = SceneObject::CreateTemplate(name);
+    auto* body = root->AddComponent<Body2D>(BodyType::Dynamic);
+    body->SetLinearDamping(0.1f);
+    auto* soft = root->AddComponent<SoftBodySprite>();
+    // The ring runs through the piece centres; the pieces' solid circles make the visible rim.
+    soft->radius = spec.radius / (1 + soft->pieceRadius);
+    soft->triggerRadius = 0;  // the jelly's one trigger area is on the root
+    soft->SetSprite(Sprite::Load(spec.NormalSprite));
+    root->AddComponent<CircleCollider>(spec.radius * 1.02f, true);
+
+    auto* merge = root->AddComponent<ObjectMerge>();
+    ObjectType& t = merge->m_objectType;
+    t.level = spec.level;
+    t.NormalSprite = Sprite::Load(spec.NormalSprite);
+    t.HardSprite = Sprite::Load(spec.HardSprite);
+    t.HappySprite = Sprite::Load(spec.HappySprite);
+    t.m_GoalSprite = Sprite::Load(spec.GoalSprite);
+    t.AddPoint = spec.AddPoint;
+    t.MergePoint = spec.MergePoint;
+    t.MoveAreaWidth = spec.MoveAreaWidth;
+    merge->m_goMergeEffectPrefab = mergeBurst;
+
+    SceneObject* bounce = root->CreateChild("Bounce");
+    AddSprite(*bounce, catalogue.bounceSprite, spec.radius * catalogue.bounceSizeInRadii, kJellyOrder - 1);
+    bounce->localPosition = {0, -spec.radius * 0.6f, 0};
+
+    SceneObject* bubble = root->CreateChild("bubble_ball_ef");
+    AddSprite(*bubble, catalogue.bubbleSprite, 2 * spec.radius * catalogue.bubbleScaleToJelly, kJellyOrder + 1);
+    // The bubble's own trigger, in the bubble's scaled units: a little larger than the jelly.
+    float bubbleScale = bubble->localScale.x > 0 ? bubble->localScale.x : 1;
+    bubble->AddComponent<CircleCollider>(spec.radius * 1.08f / bubbleScale, true);
+    bubble->SetActive(false);
+    return root;
+}
+
+std::unique_ptr<SceneObject> Barrel(const JellyCatalogue& catalogue) {
+    auto root = SceneObject::CreateTemplate("Barrel");
+    root->tag = "Barrel";
+    root->AddComponent<Body2D>(BodyType::Static);
+    float size = catalogue.barrelRadius * 2;
+    AddSprite(*root, catalogue.barrelSprite, size, 5);
+    float scale = root->localScale.x > 0 ? root->localScale.x : 1;
+    root->AddComponent<CircleCollider>(catalogue.barrelRadius / scale, false);
+    root->AddComponent<CircleCollider>(catalogue.barrelRadius * 1.1f / scale, true);
+    root->AddComponent<Obstacle>()->m_E_ObtacleType = Obstacle::E_ObstacleType::BARREL;
+    return root;
+}
+
+std::unique_ptr<SceneObject> Poke(const JellyCatalogue& catalogue) {
+    auto root = SceneObject::CreateTemplate("Poke");
+    auto* body = root->AddComponent<Body2D>(BodyType::Static);
+    body->SetFreezeRotation(true);
+    SceneObject* art = root->CreateChild("Art");
+    AddSprite(*art, catalogue.pokeSprite, std::max(catalogue.pokeWidth, catalogue.pokeHeight), 30);
+    auto* head = root->AddComponent<CircleCollider>(catalogue.pokeTriggerRadius, true);
+    head->SetOffset({0, catalogue.pokeTriggerOffsetY});
+    auto* solid = root->AddComponent<CircleCollider>(catalogue.pokeTriggerRadius * 0.8f, false);
+    solid->SetOffset({0, catalogue.pokeTriggerOffsetY});
+    root->AddComponent<Obstacle>()->m_E_ObtacleType = Obstacle::E_ObstacleType::POKE;
+    return root;
+}
+
+std::unique_ptr<SceneObject> Burst(const BurstSpec& spec, const std::string& name) {
+    auto root = SceneObject::CreateTemplate(name);
+    SceneObject* flash = root->CreateChild("Flash");
+    // A merge burst is shown at twice the jelly's scale: the authored size is for that.
+    AddSprite(*flash, spec.sprite, spec.size / 2, 40);
+    int i = 0;
+    for (const std::string& particle : spec.particles) {
+        SceneObject* p = root->CreateChild("Particles" + std::to_string(i++));
+        auto* burst = p->AddComponent<ParticleBurst>();
+        burst->sprite = Sprite::Load(particle);
+        burst->count = 10;
+        burst->minSpeed = 2;
+        burst->maxSpeed = 5;
+        burst->lifetime = 0.7f;
+        burst->spinDegrees = 360;
+        burst->playOnEnable = true;
+        burst->sortingOrder = 41;
+    }
+    return root;
+}
+
+// The stage-clear flow attaches the glow at a tenth of its scale; its art makes up for that.
+std::unique_ptr<SceneObject> ResultGlow(const JellyCatalogue& catalogue) {
+    auto root = SceneObject::CreateTemplate("ResultGlow");
+    SceneObject* art = root->CreateChild("Art");
+    AddSprite(*art, catalogue.resultGlowSprite, catalogue.resultGlowSize * 10, kJellyOrder - 2);
+    return root;
+}
+
+}  // namespace JellyTemplates

@@ -1,0 +1,30 @@
+#include "game/panels/GameOverPopup.h"
+#include "game/panels/TimesUpPopup.h"
+#include "game/scenes/PanelBuilders.h"
+#include "game/scenes/panels/PanelKit.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+using namespace platform;
+using namespace PanelKit;
+
+namespace {
+
+// A lettered title over the dimmed play field; a touch anywhere moves on.
+template <class Popup>
+SceneObject* Banner(SceneObject& canvas, const std::string& name, const std::string& title) {
+    SceneObject* panel = Panel(canvas, name);
+    auto* popup = panel->AddComponent<Popup>();
+    Image* shade = Shade(*panel, {0.16f, 0.08f, 0.14f, 0.45f});
+    shade->gameObject()->AddComponent<Button>()->onClick += MakeAction(popup, &Popup::OnClickBtn);
+    LocalizedPicture(*panel, "Title", "sprites/ui/title_" + title + "_jp", "sprites/ui/title_" + title + "_en",
+                     {0, 60});
+    GameLabel(*panel, "Hint", 35, {0, -60}, {600, 44}, 28, kWhite);
+    return panel;
+}
+
+}  // namespace
+
+SceneObject* BuildGameOverPanel(SceneObject& canvas) { return Banner<GameOverPopup>(canvas, "GameOver", "gameover"); }
+SceneObject* BuildTimesUpPanel(SceneObject& canvas) { return Banner<TimesUpPopup>(canvas, "TimesUp", "timesup"); }

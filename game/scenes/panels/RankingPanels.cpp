@@ -1,0 +1,107 @@
+#include "game/panels/LobbyRankingPopup.h"
+#include "game/panels/ResultRankingPopup.h"
+#include "game/scenes/PanelBuilders.h"
+#include "game/scenes/panels/PanelKit.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+
+using namespace platform;
+using namespace PanelKit;
+
+namespace {
+
+struct RankingLayout {
+    SceneObject* panel;
+    SceneObject* board;
+    SceneObject* list;      // the list area shown online
+    SceneObject* rows;      // parent of the row cells
+    SceneObject* cell;      // the row template, hidden
+    SceneObject* offline;   // the network notice
+};
+
+// A row: rank, nickname and score on the cell art, with the player's highlight.
+SceneObject* RowTemplate(SceneObject& parent) {
+    Image* cell = Picture(parent, "Cell", "sprites/ui/cell", {0, 0}, {540, 80});
+    cell->preserveAspect = false;
+    SceneObject* o = cell->gameObject();
+    Image* mine = Picture(*o, "MyRank", "sprites/ui/cell_mine", {0, 0}, {540, 80});
+    mine->preserveAspect = false;
+    Label(*o, "RankText", {-225, 0}, {70, 56}, 30, kInk)->fontStyle = Text::FontStyle::Bold;
+    Text* nick = Label(*o, "TextNick", {-40, 0}, {280, 56}, 28, kInk);
+    nick->alignment = TextAnchor::MiddleLeft;
+    Text* score = Label(*o, "TextScore", {175, 0}, {160, 56}, 28, kPink);
+    score->alignment = TextAnchor::MiddleRight;
+    o->SetActive(false);
+    return o;
+}
+
+RankingLayout RankingBoard(SceneObject& canvas, const std::string& name) {
+    SceneObject* panel = Panel(canvas, name);
+    Shade(*panel, {0.16f, 0.08f, 0.14f, 0.55f});
+    SceneObject* board = PanelKit::Board(*panel, "Board", {0, 0}, {640, 960});
+    Picture(*board, "Ribbon", "sprites/ui/panel_ribbon", {0, 470}, {560, 120});
+    GameLabel(*board, "Title", 18, {0, 480}, {400, 60}, 40, kWhite)->fontStyle = Text::FontStyle::Bold;
+    SceneObject* list = Node(*board, "NetworkView", {0, -40}, {560, 700})->gameObject();
+    SceneObject* rows = Fill(*list, "Rows")->gameObject();
+    auto* layout = rows->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 8;
+    layout->childAlignment = TextAnchor::UpperCenter;
+    layout->childForceExpandHeight = false;
+    layout->childForceExpandWidth = false;
+    SceneObject* cell = RowTemplate(*board);
+    SceneObject* offline = GameLabel(*board, "ErrorNetwork", 51, {0, 0}, {520, 120}, 32, kInk)->gameObject();
+    return {panel, board, list, rows, cell, offline};
+}
+
+}  // namespace
+
+SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
+    RankingLayout b = RankingBoard(canvas, "LobbyRanking");
+    auto* popup = b.panel->AddComponent<LobbyRankingPopup>();
+    popup->cellParent = b.rows;
+    popup->m_tempRankCell = b.cell;
+    popup->m_goNetworkView = b.list;
+    popup->m_goErrorNetwork = b.offline;
+    SceneObject* none = GameLabel(*b.list, "NoRecord", 50, {0, 0}, {520, 80}, 30, kInk)->gameObject();
+    none->SetActive(false);
+    popup->m_goNoRecord = none;
+    Text* nick = Label(*b.board, "MyNick", {0, 380}, {520, 44}, 28, kInk);
+    popup->m_tx_myNick = nick;
+
+    SceneObject* tabs = Node(*b.board, "Tabs", {0, 320}, {560, 64})->gameObject();
+    auto* group = tabs->AddComponent<ToggleGroup>();
+    const int names[2] = {2, 3};
+    for (int i = 0; i < 2; ++i) {
+        float x = i == 0 ? -140.f : 140.f;
+        Toggle* t = Radio(*tabs, i == 0 ? "TabTimeAttack" : "TabInfinite", {x - 100, 0});
+        t->SetGroup(group);
+        GameLabel(*tabs, i == 0 ? "LabelTimeAttack" : "LabelInfinite", names[i], {x + 30, 0}, {200, 50}, 28, kInk);
+        (i == 0 ? popup->m_toggleTimeAttack : popup->m_toggleInfinite) = t;
+    }
+    RoundButton(*b.board, "BtnClose", "close", {285, 440}, 84, MakeAction(popup, &LobbyRankingPopup::OnClickBtn));
+    return b.panel;
+}
+
+SceneObject* BuildResultRankingPanel(SceneObject& canvas) {
+    RankingLayout b = RankingBoard(canvas, "ResultRanking");
+    auto* popup = b.panel->AddComponent<ResultRankingPopup>();
+    popup->cellParent = b.rows;
+    popup->m_tempRankCell = b.cell;
+    popup->goNetworkView = b.list;
+    popup->m_goErrorNetwork = b.offline;
+    Text* score = Label(*b.board, "Score", {0, 370}, {520, 70}, 56, kPink);
+    score->fontStyle = Text::FontStyle::Bold;
+    popup->m_txtHighScore = score;
+    SceneObject* best =
+        LocalizedPicture(*b.board, "NewBest", "sprites/ui/title_newrecord_jp", "sprites/ui/title_newrecord_en",
+                         {0, 300})->gameObject();
+    best->SetActive(false);
+    popup->m_goBestScore = best;
+    RoundButton(*b.board, "BtnNext", "next", {0, -420}, 100, MakeAction(popup, &ResultRankingPopup::OnClickBtnNext));
+    return b.panel;
+}

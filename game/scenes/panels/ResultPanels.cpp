@@ -1,0 +1,107 @@
+#include "game/panels/ResultPopup.h"
+#include "game/scenes/PanelBuilders.h"
+#include "game/scenes/panels/PanelKit.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace platform;
+using namespace PanelKit;
+using Type = ResultPopup::E_ResultPopupType;
+
+namespace {
+
+constexpr Vec2 kBoardSize{640, 900};
+
+struct Result {
+    SceneObject* panel;
+    ResultPopup* popup;
+    SceneObject* board;
+};
+
+// The dimmed screen, the board with its lettered title, the score and the new-best marks.
+Result ResultBoard(SceneObject& canvas, const std::string& name, Type type, const std::string& title) {
+    SceneObject* panel = Panel(canvas, name);
+    auto* popup = panel->AddComponent<ResultPopup>();
+    popup->resultPopupType = type;
+    popup->m_SpriteBarrelGoal = Sprite::Load("sprites/ui/goal_barrel");
+    Shade(*panel, {0.16f, 0.08f, 0.14f, 0.55f});
+    SceneObject* board = Board(*panel, "Board", {0, -20}, kBoardSize);
+    if (!title.empty())
+        LocalizedPicture(*board, "Title", "sprites/ui/title_" + title + "_jp", "sprites/ui/title_" + title + "_en",
+                         {0, 430});
+    GameLabel(*board, "ScoreLabel", 13, {0, -20}, {400, 40}, 28, kInk);
+    Text* score = Label(*board, "Score", {0, -80}, {560, 80}, 68, kPink);
+    score->fontStyle = Text::FontStyle::Bold;
+    popup->m_txtHighScore = score;
+    SceneObject* best =
+        LocalizedPicture(*board, "NewBest", "sprites/ui/title_newrecord_jp", "sprites/ui/title_newrecord_en",
+                         {0, -150})->gameObject();
+    best->SetActive(false);
+    popup->m_goBestScore = best;
+    return {panel, popup, board};
+}
+
+// The goal jelly (or the barrel) of the stage, with the glow of a new best behind it.
+void Goal(Result& r) {
+    SceneObject* glow = Picture(*r.board, "BestEffect", "sprites/fx/glow_result", {0, 170}, {300, 300})->gameObject();
+    glow->SetActive(false);
+    r.popup->m_goBestEffect = glow;
+    r.popup->m_imgNextJelly = Picture(*r.board, "GoalJelly", "", {0, 170}, {180, 180});
+    Text* level = Label(*r.board, "Level", {0, 320}, {520, 56}, 40, kInk);
+    level->fontStyle = Text::FontStyle::Bold;
+    r.popup->m_txtClearLevel = level;
+}
+
+// The main button, or the smaller second one below it.
+template <class M>
+void ResultButton(Result& r, const std::string& colour, int label, bool main, M method) {
+    TextButton(*r.board, "Btn" + std::to_string(label), colour, label, {0, main ? -265.f : -395.f},
+               main ? Vec2{300, 120} : Vec2{260, 104}, MakeAction(r.popup, method));
+}
+
+}  // namespace
+
+SceneObject* BuildResultClearPanel(SceneObject& canvas) {
+    Result r = ResultBoard(canvas, "Result_Clear", Type::Clear, "clear");
+    Goal(r);
+    ResultButton(r, "pink", 30, true, &ResultPopup::OnNextGame);
+    ResultButton(r, "gray", 32, false, &ResultPopup::OnClickBtnClassicExit_GameClear);
+    return r.panel;
+}
+
+SceneObject* BuildResultFailPanel(SceneObject& canvas) {
+    Result r = ResultBoard(canvas, "Result_Fail", Type::Fail, "gameover");
+    Goal(r);
+    GameLabel(*r.board, "Caption", 28, {0, 75}, {500, 44}, 30, kInk);
+    ResultButton(r, "mint", 31, true, &ResultPopup::OnClickBtnClassicRetry);
+    ResultButton(r, "gray", 32, false, &ResultPopup::OnClickBtnClassicExit_GameOver);
+    return r.panel;
+}
+
+SceneObject* BuildResultRankingModePanel(SceneObject& canvas) {
+    Result r = ResultBoard(canvas, "Result_RankingMode", Type::RakingMode, "");
+    Picture(*r.board, "Ribbon", "sprites/ui/panel_ribbon", {0, 430}, {560, 120});
+    Text* title = GameLabel(*r.board, "Title", 29, {0, 440}, {400, 60}, 40, kWhite);
+    title->fontStyle = Text::FontStyle::Bold;
+    ResultPopup* p = r.popup;
+    auto face = [&](const char* name, const char* art) {
+        SceneObject* o = Picture(*r.board, name, art, {0, 220}, {200, 200})->gameObject();
+        o->SetActive(false);
+        return o;
+    };
+    p->m_goRankingModeEmo_NormalScore = face("EmoNormal", "sprites/jelly/jelly_05_normal");
+    p->m_goRankingModeEmo_NewScore = face("EmoNew", "sprites/jelly/jelly_05_happy");
+    auto caption = [&](const char* name, int id) {
+        SceneObject* o = GameLabel(*r.board, name, id, {0, 70}, {560, 56}, 36, kInk)->gameObject();
+        o->SetActive(false);
+        return o;
+    };
+    p->m_goRankingModeYourScore = caption("YourScore", 26);
+    p->m_goRankingModeWow = caption("Wow", 27);
+    p->m_txtTotalScore = Label(*r.board, "Total", {0, -225}, {560, 50}, 32, kInk);
+    ResultButton(r, "pink", 32, false, &ResultPopup::OnClickBtnInfiniteExit);
+    return r.panel;
+}

@@ -1,0 +1,77 @@
+#include "tests/support/GameScene.h"
+
+#include <stdlib.h>
+
+#include "game/InGamePopup.h"
+#include "game/InGameSettingManager.h"
+#include "game/MainGameManager.h"
+#include "game/ObjectMerge.h"
+#include "game/scenes/MainGameScene.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/PlayerPrefs.h"
+
+using namespace platform;
+
+namespace testing_support {
+
+GameScene::GameScene(unsigned seed) {
+    char tmpl[] = "/tmp/jellybox-game-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    PlayerPrefs::Open(dir_.string());
+    Resources::SetRoot(JELLYBOX_SOURCE_ASSETS);
+    Random::Seed(seed);
+    harness_ = std::make_unique<Harness>();
+    RegisterMainGameScene();
+    SceneLoader::LoadImmediate("MainGame");
+    harness_->Step();
+}
+
+GameScene::~GameScene() {
+    harness_.reset();
+    Resources::Clear();
+    PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+MainGameManager& GameScene::mgm() { return *MainGameManager::Instance(); }
+InGamePopup& GameScene::play() { return *mgm().ingamePopup; }
+
+ObjectMerge* GameScene::Spawn(int level, Vec2 at, bool resting) {
+    auto* settings = InGameSettingManager::Instance();
+    SceneObject* jelly = Instantiate(*settings->listDropJellyOrigin.at(level - 1), play().m_tmDropsClones.get());
+    jelly->SetPosition({at.x, at.y, 0});
+    auto* om = jelly->GetComponent<ObjectMerge>();
+    om->isDropStarted = true;
+    om->isMoveEnd = resting;
+    play().listDropJellyClone.emplace_back(jelly);
+    return om;
+}
+
+Vec2 GameScene::ToScreen(Vec2 world) { return Camera::main()->WorldToScreenPoint(world); }
+
+void GameScene::Tap(Vec2 screen) {
+    harness_->TouchDown(screen);
+    harness_->Step();
+    harness_->TouchUp(screen);
+    harness_->Step();
+}
+
+bool GameScene::StepUntil(const std::function<bool()>& done, double seconds) {
+    int frames = static_cast<int>(seconds * 60);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        harness_->Step();
+    }
+    return done();
+}
+
+void GameScene::SkipTutorials() {
+    for (const char* key : {"ViewTutorial", "ViewTutorial_TimeAttack", "ViewTutorial_Infinite"})
+        PlayerPrefs::SetInt(key, 1);
+}
+
+}  // namespace testing_support
