@@ -45,8 +45,8 @@ public:
     // Shapes with the same negative group never touch each other (the pieces of one soft body).
     int groupIndex() const { return groupIndex_; }
     void SetGroupIndex(int group);
-    // Outside a shared group, two shapes meet when each one's category is in the other's mask.
-    // Bit 0x8000 is the soft bodies' solid pieces, which their triggers leave out.
+    // Outside a shared group, two shapes meet when each one's category is in the other's mask
+    // (SoftBodySprite::kSolidCategory marks the soft bodies' solid shapes).
     uint16_t category() const { return category_; }
     uint16_t mask() const { return mask_; }
     void SetCollisionFilter(uint16_t category, uint16_t mask);

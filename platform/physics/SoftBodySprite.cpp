@@ -14,7 +14,7 @@ namespace {
 constexpr float kTwoPi = 6.28318530718f;
 // Jellies meet through their triggers; a trigger that also paired with every solid piece near it
 // would triple the overlap tests of a pile (the dearest part of its step).
-constexpr uint16_t kSoftSolid = 0x8000;
+constexpr uint16_t kSoftSolid = SoftBodySprite::kSolidCategory;
 }
 
 void SoftBodySprite::SetSprite(std::shared_ptr<const Sprite> sprite) {

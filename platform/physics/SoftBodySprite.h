@@ -28,6 +28,10 @@ class SpringJoint2D;
 class SoftBodySprite final : public Behaviour {
     JB_COMPONENT(SoftBodySprite)
 public:
+    // Collision category of the solid pieces and cores. A trigger whose mask leaves it out meets
+    // jellies only through their triggers, which is far cheaper in a pile.
+    static constexpr uint16_t kSolidCategory = 0x8000;
+
     float radius = 1;             // of the ring, through the piece centres
     int pieceCount = 8;
     float pieceRadius = 0.4f;     // solid circle of a piece, as a fraction of radius
