@@ -96,6 +96,11 @@ TEST_F(TextTest, WrapsAtSpacesAndBetweenJapaneseCharacters) {
     EXPECT_EQ(kinsoku->lineCount, 2);
     EXPECT_NEAR(kinsoku->caret.x, Size("ゲー").x, 1);
 
+    float one = Size("a").y, two = Size("a\nb").y;
+    TextStyle spaced = Style("a\nb");
+    spaced.lineSpacing = 2;
+    EXPECT_NEAR(TextRenderer::Measure(*font, spaced).y - one, 2 * (two - one), 1);
+
     auto forced = TextRenderer::Render(*font, Style("one\ntwo\n"));
     EXPECT_EQ(forced->lineCount, 3);
     EXPECT_EQ(forced->caret.x, 0);
@@ -146,6 +151,31 @@ TEST_F(TextComponentTest, SizesFollowTheCanvasScale) {
                                                                                }())
                                                              .y));
     EXPECT_NEAR(text->preferredSize().x, atOne.x, 2);
+}
+
+TEST_F(TextComponentTest, AlignmentPlacesTheBlockInTheRectangle) {
+    Canvas* canvas = AddCanvas();
+    auto* rt = RectTransform::Create(&canvas->owner(), "Label");
+    rt->sizeDelta = {600, 200};
+    auto* text = rt->owner().AddComponent<Text>();
+    text->fontSize = 32;
+    text->SetText("Score");
+    Rect r = rt->rect();
+    float w = Size("Score").x, h = Size("Score").y;
+    struct Case {
+        TextAnchor anchor;
+        float caretX, caretTop;
+    } cases[] = {
+        {TextAnchor::UpperLeft, r.x + w, r.y + r.height},
+        {TextAnchor::MiddleCenter, r.center().x + w / 2, r.center().y + h / 2},
+        {TextAnchor::LowerRight, r.x + r.width, r.y + h},
+    };
+    for (const Case& c : cases) {
+        text->alignment = c.anchor;
+        Rect caret = text->CaretRect();
+        EXPECT_NEAR(caret.x, c.caretX, 0.5f) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(caret.y + caret.height, c.caretTop, 0.5f) << static_cast<int>(c.anchor);
+    }
 }
 
 TEST_F(TextComponentTest, BestFitPicksTheLargestSizeThatFits) {
