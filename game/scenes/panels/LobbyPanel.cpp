@@ -109,9 +109,8 @@ LobbyPanel BuildLobbyPanel(SceneObject& canvas) {
     Shade(*panel, kCream);
 
     SceneObject* deco = Fill(*panel, "Decoration")->gameObject();
-    Picture(*deco, "Jelly1", "sprites/jelly/jelly_02_happy", {-300, 590}, {80, 80});
-    Picture(*deco, "Jelly2", "sprites/jelly/jelly_06_normal", {-85, -590}, {100, 100});
-    Picture(*deco, "Jelly3", "sprites/jelly/jelly_04_happy", {85, -596}, {90, 90});
+    Picture(*deco, "Jelly1", "sprites/jelly/jelly_06_normal", {-85, -590}, {100, 100});
+    Picture(*deco, "Jelly2", "sprites/jelly/jelly_04_happy", {85, -596}, {90, 90});
     // Holds the jellies the lobby spawns; hidden whenever the lobby is.
     lobby->lobbyJellyGroup = Fill(*panel, "LobbyJellyGroup")->gameObject();
 
@@ -139,8 +138,8 @@ LobbyPanel BuildLobbyPanel(SceneObject& canvas) {
     Text* duration = Label(*ta.open->gameObject(), "Duration", {kTextX, -4}, {kTextWidth, 56}, 44, kWhite);
     duration->fontStyle = Text::FontStyle::Bold;
 
-    SceneObject* tip = Board(*panel, "Tip", {0, -490}, {690, 84});
-    GameLabel(*tip, "Text", 12, {0, 0}, {640, 64}, 24, kInk);
+    SceneObject* tip = Board(*panel, "Tip", {0, -488}, {690, 104});
+    GameLabel(*tip, "Text", 12, {0, 0}, {630, 76}, 24, kInk);
     lobby->Tip = tip;
 
     RoundButton(*panel, "BtnOption", "option", {-255, -580}, 100, MakeAction(lobby, &MainLobby::OnClickOption));
