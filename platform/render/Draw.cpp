@@ -65,16 +65,20 @@ void Draw::Mesh(const Texture* texture, const Vertex* vertices, int vertexCount,
     if (!ren || vertexCount <= 0 || indexCount < 3) return;
     SDL_Texture* tex = texture ? texture->sdlTexture() : nullptr;
     if (texture && !tex) return;
+    thread_local std::vector<SDL_Vertex> out;
+    out.resize(static_cast<size_t>(vertexCount));
+    bool allOpaque = true;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Color c = ToSdl(v.color);
+        allOpaque = allOpaque && c.a == 255;
+        out[static_cast<size_t>(i)] = {{v.position.x, v.position.y}, c, {v.uv.x, v.uv.y}};
+    }
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    }
-    thread_local std::vector<SDL_Vertex> out;
-    out.resize(static_cast<size_t>(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        out[static_cast<size_t>(i)] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        bool noBlend = opaque || (texture->opaque() && allOpaque);
+        SDL_SetTextureBlendMode(tex, noBlend ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(ren, tex, out.data(), vertexCount, indices, indexCount);
 }

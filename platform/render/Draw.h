@@ -29,8 +29,9 @@ public:
     static void SpriteImage(const Sprite& sprite, const Rect& dest, Color color, float degrees = 0, Vec2 pivot = {},
                             bool flipX = false, bool flipY = false, Rect part = {0, 0, 1, 1});
     static void FillRect(const Rect& dest, Color color);
-    // Triangles (three indices each); untextured when texture is nullptr. `opaque` draws without
-    // blending: only for triangles whose texels are all opaque, with opaque vertex colours.
+    // Triangles (three indices each); untextured when texture is nullptr. Drawn without blending
+    // when the texture is opaque and so are the vertex colours, or when the caller says `opaque`:
+    // only for triangles whose texels are all opaque, with opaque vertex colours.
     static void Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount, bool opaque = false);
 
