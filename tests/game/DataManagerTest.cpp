@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -29,9 +29,7 @@ namespace {
 class DataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/jellybox-records-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+        ASSERT_EQ(PlayerPrefs::Open(dir_.path().string()), StoreMode::File);
         listener_ = Debug::AddMessageListener([this](const std::string& m, const std::string&, LogType t) {
             if (t == LogType::Error) errors.push_back(m);
         });
@@ -42,13 +40,12 @@ protected:
         Debug::RemoveMessageListener(listener_);
         Device::OverrideSystemLanguage(std::nullopt);
         PlayerPrefs::Close();
-        fs::remove_all(dir_);
     }
 
+    testing_support::TempFolder dir_;
     testing_support::Harness h;
     DataManager* data = nullptr;
     std::vector<std::string> errors;
-    fs::path dir_;
     int listener_ = 0;
 };
 

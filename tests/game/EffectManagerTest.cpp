@@ -14,6 +14,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssets.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -181,18 +182,15 @@ TEST_F(EffectManagerTest, ADelayedCuePlaysAfterItsDelayOfGameTime) {
 }
 
 TEST_F(EffectManagerTest, AMissingClipIsLoggedAndItsCuePlaysNothing) {
-    fs::path assets = fs::temp_directory_path() / ("jellybox-fx-" + std::to_string(::getpid()));
-    fs::create_directories(assets / "sounds");
-    fs::copy_file(fs::path(Resources::root()) / "sounds/fx_jelly_drop.wav",
-                  assets / "sounds/fx_jelly_drop.wav");
-    std::string previous = Resources::root();
-    Resources::SetRoot(assets.string());
-    AudioClip::ClearCache();
-
-    SceneObject* root = BuildPlayers();
-    Resources::SetRoot(previous);
-    fs::remove_all(assets);
-
+    SceneObject* root = nullptr;
+    fs::path shipped = Resources::root();
+    {
+        testing_support::TempAssets assets;  // holds only the drop sound
+        fs::create_directories(assets.dir() / "sounds");
+        fs::copy_file(shipped / "sounds/fx_jelly_drop.wav", assets.dir() / "sounds/fx_jelly_drop.wav");
+        AudioClip::ClearCache();
+        root = BuildPlayers();
+    }
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& m) {
         return m.find("sounds/fx_jelly_merge") != std::string::npos;
     }));
