@@ -141,7 +141,7 @@ TEST_F(AudioSourceTest, ThirtyTwoChannelsAreLentOneSourceEach) {
     AudioSource* extra = sources.back();
     extra->Play();
     EXPECT_FALSE(extra->isPlaying());  // every channel is lent
-    // Playing again restarts on the source's own channel instead of taking another one.
+    // Playing again restarts even with every channel lent: the source gives its own back first.
     sources[0]->Play();
     EXPECT_TRUE(sources[0]->isPlaying());
     sources[3]->Stop();
