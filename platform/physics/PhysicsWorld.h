@@ -24,8 +24,11 @@ struct CastHit {
 
 // The 2D simulation of one scene (scene.System<PhysicsWorld>()), stepped at the fixed rate by the
 // frame loop. A step: bodies follow the transforms that code moved, one simulation step, transforms
-// follow the bodies, then trigger events are delivered. Bodies never sleep, so a resting pile keeps
-// reporting. Speed is capped at 2 units per step.
+// follow the bodies, then trigger events are delivered. Callbacks run after the step, so whatever
+// they change (types, shapes, bodies, transforms) is applied at once and counts from the next step.
+// Bodies never sleep, so a resting pile keeps reporting. Speed is capped at 2 units per step.
+// Objects stay in the world of the scene they were enabled in, and a collider keeps the body it
+// attached to until it or that body is re-enabled.
 class PhysicsWorld final : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene);
