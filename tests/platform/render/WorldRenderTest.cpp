@@ -135,4 +135,19 @@ TEST_F(WorldRender, ColourTintsAndFadesTheSprite) {
     EXPECT_TRUE(Near(At(shot, {0, 0}), kBlack));
 }
 
+TEST_F(WorldRender, TexturesSurviveTheDisplayBeingReopened) {
+    Open(375, 667);
+    AddSprite("Jelly", MakeSprite("red", 150, 150, kRed), {0, 0, 0});
+    EXPECT_TRUE(Near(At(Shoot(), {0, 0}), kRed));
+    // A new renderer: the cached texture must be uploaded again, not reused from the old one.
+    Display::Close();
+    DisplayOptions options;
+    options.headless = true;
+    options.width = 375;
+    options.height = 667;
+    std::string error;
+    ASSERT_TRUE(Display::Open(options, &error)) << error;
+    EXPECT_TRUE(Near(At(Shoot(), {0, 0}), kRed));
+}
+
 }  // namespace
