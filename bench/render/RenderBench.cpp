@@ -5,9 +5,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -15,13 +15,13 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Display.h"
-#include "platform/render/Draw.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SoftBodySprite.h"
 #include "platform/physics/SpringJoint2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/Draw.h"
 #include "platform/render/SdlContext.h"
 #include "platform/render/SoftBodyRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -37,7 +37,8 @@ constexpr int kFrames = 300;
 std::shared_ptr<const Sprite> SpriteOf(SDL_Surface* s, const char* name) {
     auto texture = Texture::FromSurface(s, name);
     SDL_FreeSurface(s);
-    return std::make_shared<const Sprite>(texture, Rect{0, 0, float(texture->width()), float(texture->height())});
+    return std::make_shared<const Sprite>(texture,
+                                          Rect{0, 0, float(texture->width()), float(texture->height())});
 }
 
 // A round, shaded jelly picture of 300 x 300 pixels (two world units), opaque inside.
@@ -72,7 +73,8 @@ std::shared_ptr<const Sprite> BackdropSprite() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
     auto* px = static_cast<Uint32*>(s->pixels);
     for (int y = 0; y < 1334; ++y)
-        for (int x = 0; x < 750; ++x) px[y * (s->pitch / 4) + x] = 0xff000000u | (Uint32(200 + y % 40) << 16) | 0xd0e0;
+        for (int x = 0; x < 750; ++x)
+            px[y * (s->pitch / 4) + x] = 0xff000000u | (Uint32(200 + y % 40) << 16) | 0xd0e0;
     return SpriteOf(s, "bench backdrop");
 }
 
@@ -123,7 +125,8 @@ Result Run(bool meshes, bool ui) {
             SceneObject* o = scene.CreateObject("Jelly");
             o->SetActive(false);
             float size = 0.7f + 0.5f * static_cast<float>(i % 4) / 3;  // a few levels' sizes, in units
-            o->localPosition = {-4.2f + static_cast<float>(i % 8) * 1.2f, -7.3f + static_cast<float>(i / 8) * 1.3f, 0};
+            o->localPosition = {-4.2f + static_cast<float>(i % 8) * 1.2f,
+                                -7.3f + static_cast<float>(i / 8) * 1.3f, 0};
             if (meshes) {
                 auto* body = o->AddComponent<SoftBodySprite>();
                 body->pieceCount = 8 + (i % 3) * 2;  // rings of 8-12, outlines of 20-24 points
@@ -165,14 +168,15 @@ int main() {
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdl::renderer(), &info);
-    std::printf("renderer %s, %d x %d, %d frames each\n\n", info.name, Display::outputWidth(), Display::outputHeight(),
-                kFrames);
+    std::printf("renderer %s, %d x %d, %d frames each\n\n", info.name, Display::outputWidth(),
+                Display::outputHeight(), kFrames);
     Result quads = Run(false, false);
     Result mesh = Run(true, false);
     Result full = Run(true, true);
     std::printf("%-44s %8s %8s %8s %7s\n", "render CPU time", "mean ms", "median", "95th %", "ratio");
     auto row = [&](const char* name, const Result& r) {
-        std::printf("%-44s %8.2f %8.2f %8.2f %7.2f\n", name, r.meanMs, r.medianMs, r.p95Ms, r.meanMs / quads.meanMs);
+        std::printf("%-44s %8.2f %8.2f %8.2f %7.2f\n", name, r.meanMs, r.medianMs, r.p95Ms,
+                    r.meanMs / quads.meanMs);
     };
     row("backdrop + 60 jellies as sprite quads", quads);
     row("backdrop + 60 soft jellies as rim meshes", mesh);

@@ -20,7 +20,7 @@ public:
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }  // the file's base name
-    float length() const { return length_; }          // seconds
+    float length() const { return length_; }           // seconds
 
     Mix_Chunk* chunk() const { return chunk_; }  // for platform/audio
 

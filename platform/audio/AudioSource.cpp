@@ -9,9 +9,16 @@
 namespace platform {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), playOnAwake(o.playOnAwake), clip_(o.clip_), loop_(o.loop_), mute_(o.mute_), volume_(o.volume_) {}
+    : Component(o),
+      playOnAwake(o.playOnAwake),
+      clip_(o.clip_),
+      loop_(o.loop_),
+      mute_(o.mute_),
+      volume_(o.volume_) {}
 
-AudioSource::~AudioSource() { mixer::Stop(play_); }
+AudioSource::~AudioSource() {
+    mixer::Stop(play_);
+}
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == clip_) return;
@@ -85,7 +92,11 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace platform

@@ -25,7 +25,7 @@ public:
     void SetMute(bool mute);
     float volume() const { return volume_; }
     void SetVolume(float volume);  // 0..1
-    bool playOnAwake = false;  // plays whenever it becomes enabled
+    bool playOnAwake = false;      // plays whenever it becomes enabled
 
     // From the start of the clip (again, when already playing). Nothing without a clip.
     void Play();

@@ -25,7 +25,8 @@ void OnChannelFinished(int channel) {
     if (channel >= 0 && channel < Audio::kChannels) slots[channel].finished.store(true);
 }
 void CountMixed(int channel, void*, int length, void*) {
-    if (channel >= 0 && channel < Audio::kChannels) slots[channel].mixedBytes.fetch_add(static_cast<uint64_t>(length));
+    if (channel >= 0 && channel < Audio::kChannels)
+        slots[channel].mixedBytes.fetch_add(static_cast<uint64_t>(length));
 }
 
 Slot* SlotOf(const Play& p) {
@@ -63,7 +64,8 @@ Play Start(Mix_Chunk* chunk, bool loop, float volume) {
         Mix_RegisterEffect(ch, CountMixed, nullptr, nullptr);
         Mix_Volume(ch, MixVolume(volume));
         if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-            Debug::LogWarning(std::string("Audio: cannot play on channel ") + std::to_string(ch) + ": " + Mix_GetError());
+            Debug::LogWarning(std::string("Audio: cannot play on channel ") + std::to_string(ch) + ": " +
+                              Mix_GetError());
             Mix_UnregisterAllEffects(ch);
             return {};
         }

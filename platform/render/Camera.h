@@ -20,11 +20,11 @@ public:
     static constexpr float kReferencePixelsPerUnit = 75.f;
 
     float orthographicSize = kReferenceHeight / kReferencePixelsPerUnit / 2;  // half-height, world units
-    Rect rect{0, 0, 1, 1};                                                     // fractions, origin bottom-left
+    Rect rect{0, 0, 1, 1};                                                    // fractions, origin bottom-left
     bool keepReferenceAspect = true;
     Vec2 referenceSize{kReferenceWidth, kReferenceHeight};
-    float depth = 0;                // cameras draw in increasing depth
-    uint32_t cullingMask = ~0u;     // bit per object layer
+    float depth = 0;             // cameras draw in increasing depth
+    uint32_t cullingMask = ~0u;  // bit per object layer
 
     // The enabled camera tagged "MainCamera", else the first enabled one; nullptr when none.
     static Camera* main();

@@ -10,15 +10,21 @@
 namespace platform {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
+}
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 }  // namespace
 
-bool Draw::available() { return sdl::renderer() != nullptr; }
+bool Draw::available() {
+    return sdl::renderer() != nullptr;
+}
 
-void Draw::Image(const Texture& texture, const Rect* source, const Rect& dest, Color color, float degrees, Vec2 pivot,
-                 bool flipX, bool flipY) {
+void Draw::Image(const Texture& texture, const Rect* source, const Rect& dest, Color color, float degrees,
+                 Vec2 pivot, bool flipX, bool flipY) {
     SDL_Renderer* ren = sdl::renderer();
     SDL_Texture* tex = texture.sdlTexture();
     if (!ren || !tex || color.a <= 0 || dest.width == 0 || dest.height == 0) return;
@@ -39,14 +45,16 @@ void Draw::Image(const Texture& texture, const Rect* source, const Rect& dest, C
         return;
     }
     SDL_FPoint centre{pivot.x, pivot.y};
-    SDL_RenderCopyExF(ren, tex, source ? &src : nullptr, &dst, -degrees, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(ren, tex, source ? &src : nullptr, &dst, -degrees, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
-void Draw::SpriteImage(const Sprite& sprite, const Rect& dest, Color color, float degrees, Vec2 pivot, bool flipX,
-                       bool flipY, Rect part) {
+void Draw::SpriteImage(const Sprite& sprite, const Rect& dest, Color color, float degrees, Vec2 pivot,
+                       bool flipX, bool flipY, Rect part) {
     if (!sprite.texture()) return;
     const Rect& r = sprite.rect();
-    Rect source{r.x + part.x * r.width, r.y + part.y * r.height, part.width * r.width, part.height * r.height};
+    Rect source{r.x + part.x * r.width, r.y + part.y * r.height, part.width * r.width,
+                part.height * r.height};
     Image(*sprite.texture(), &source, dest, color, degrees, pivot, flipX, flipY);
 }
 
@@ -59,8 +67,8 @@ void Draw::FillRect(const Rect& dest, Color color) {
     SDL_RenderFillRectF(ren, &dst);
 }
 
-void Draw::Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                bool opaque) {
+void Draw::Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount, bool opaque) {
     SDL_Renderer* ren = sdl::renderer();
     if (!ren || vertexCount <= 0 || indexCount < 3) return;
     SDL_Texture* tex = texture ? texture->sdlTexture() : nullptr;
@@ -92,7 +100,8 @@ void Draw::SetClip(const Rect* rect) {
     }
     // Whole pixels that the rectangle covers at least half of.
     int x0 = static_cast<int>(std::lround(rect->x)), y0 = static_cast<int>(std::lround(rect->y));
-    int x1 = static_cast<int>(std::lround(rect->x + rect->width)), y1 = static_cast<int>(std::lround(rect->y + rect->height));
+    int x1 = static_cast<int>(std::lround(rect->x + rect->width)),
+        y1 = static_cast<int>(std::lround(rect->y + rect->height));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(ren, &r);
 }
@@ -102,7 +111,9 @@ bool Draw::GetClip(Rect* rect) {
     if (!ren || !SDL_RenderIsClipEnabled(ren)) return false;
     SDL_Rect r;
     SDL_RenderGetClipRect(ren, &r);
-    if (rect) *rect = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+    if (rect)
+        *rect = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                 static_cast<float>(r.h)};
     return true;
 }
 

@@ -13,9 +13,20 @@
 namespace platform {
 
 ParticleBurst::ParticleBurst(const ParticleBurst& o)
-    : Behaviour(o), Renderer(o), sprite(o.sprite), color(o.color), count(o.count), minSpeed(o.minSpeed),
-      maxSpeed(o.maxSpeed), gravity(o.gravity), lifetime(o.lifetime), startSize(o.startSize), endSize(o.endSize),
-      spinDegrees(o.spinDegrees), fadeOut(o.fadeOut), playOnEnable(o.playOnEnable) {}
+    : Behaviour(o),
+      Renderer(o),
+      sprite(o.sprite),
+      color(o.color),
+      count(o.count),
+      minSpeed(o.minSpeed),
+      maxSpeed(o.maxSpeed),
+      gravity(o.gravity),
+      lifetime(o.lifetime),
+      startSize(o.startSize),
+      endSize(o.endSize),
+      spinDegrees(o.spinDegrees),
+      fadeOut(o.fadeOut),
+      playOnEnable(o.playOnEnable) {}
 
 void ParticleBurst::Play() {
     Vec2 origin = owner().position().xy();
@@ -35,14 +46,18 @@ void ParticleBurst::Play() {
     }
 }
 
-void ParticleBurst::Clear() { particles_.clear(); }
+void ParticleBurst::Clear() {
+    particles_.clear();
+}
 
 void ParticleBurst::OnEnable() {
     WorldRenderPass::Install();
     if (playOnEnable) Play();
 }
 
-void ParticleBurst::OnDisable() { Clear(); }
+void ParticleBurst::OnDisable() {
+    Clear();
+}
 
 void ParticleBurst::Update() {
     float dt = Time::deltaTime();

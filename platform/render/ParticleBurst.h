@@ -20,19 +20,19 @@ public:
     std::shared_ptr<const Sprite> sprite;
     Color color = Color::white();
     int count = 8;
-    float minSpeed = 2, maxSpeed = 4;  // units per second
-    float gravity = 9.8f;              // units per second squared, downwards
-    float lifetime = 0.6f;             // seconds
+    float minSpeed = 2, maxSpeed = 4;     // units per second
+    float gravity = 9.8f;                 // units per second squared, downwards
+    float lifetime = 0.6f;                // seconds
     float startSize = 1, endSize = 0.4f;  // scale of the sprite's size
-    float spinDegrees = 0;             // random spin up to this many degrees per second, either way
+    float spinDegrees = 0;                // random spin up to this many degrees per second, either way
     bool fadeOut = true;
     bool playOnEnable = false;
 
     ParticleBurst() = default;
     ParticleBurst(const ParticleBurst& o);  // settings only; a copy starts empty
 
-    void Play();          // adds a burst (earlier particles carry on)
-    void Clear();         // removes every particle
+    void Play();   // adds a burst (earlier particles carry on)
+    void Clear();  // removes every particle
     bool isPlaying() const { return !particles_.empty(); }
     size_t particleCount() const { return particles_.size(); }
 

@@ -10,7 +10,9 @@ namespace {
 
 Vec2 CatmullRom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
     float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+           0.5f;
 }
 
 }  // namespace
@@ -72,7 +74,8 @@ void RimMesh::Build(const Sprite& sprite, const Camera& camera, const Shape& s, 
     // Inner ring on the same rays, so the picture maps the same way on both sides of it.
     for (int i = 0; i < m; ++i) {
         const Draw::Vertex& o = vertices_[static_cast<size_t>(1 + i)];
-        vertices_.push_back({centrePixel + (o.position - centrePixel) * core, color, uvCentre + (o.uv - uvCentre) * core});
+        vertices_.push_back(
+            {centrePixel + (o.position - centrePixel) * core, color, uvCentre + (o.uv - uvCentre) * core});
     }
     for (int i = 0; i < m; ++i) {
         int next = (i + 1) % m;
@@ -88,9 +91,11 @@ void RimMesh::Render(const Sprite& sprite) const {
     const Texture* t = sprite.texture().get();
     const int count = static_cast<int>(vertices_.size());
     if (!opaqueIndices_.empty())
-        Draw::Mesh(t, vertices_.data(), count, opaqueIndices_.data(), static_cast<int>(opaqueIndices_.size()), true);
+        Draw::Mesh(t, vertices_.data(), count, opaqueIndices_.data(), static_cast<int>(opaqueIndices_.size()),
+                   true);
     if (!blendedIndices_.empty())
-        Draw::Mesh(t, vertices_.data(), count, blendedIndices_.data(), static_cast<int>(blendedIndices_.size()));
+        Draw::Mesh(t, vertices_.data(), count, blendedIndices_.data(),
+                   static_cast<int>(blendedIndices_.size()));
 }
 
 }  // namespace platform

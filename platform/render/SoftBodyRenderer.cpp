@@ -9,7 +9,9 @@
 
 namespace platform {
 
-void SoftBodyRenderer::OnEnable() { WorldRenderPass::Install(); }
+void SoftBodyRenderer::OnEnable() {
+    WorldRenderPass::Install();
+}
 
 void SoftBodyRenderer::Render(const Camera& camera) const {
     const SoftBodySprite* body = owner().GetComponent<SoftBodySprite>();
@@ -19,7 +21,7 @@ void SoftBodyRenderer::Render(const Camera& camera) const {
     RimMesh::Shape shape;
     shape.centre = body->Centre();
     shape.ring = ring_;
-    shape.firstDegrees = 0;                                     // piece 0 starts on the local +x axis
+    shape.firstDegrees = 0;                                       // piece 0 starts on the local +x axis
     shape.rimOffset = body->pieceRadius * body->CurrentRadius();  // out to the pieces' solid circles
     shape.rimFraction = 1;
     mesh_.Build(sprite, camera, shape, color);

@@ -22,18 +22,25 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-Sprite::Sprite(std::shared_ptr<const Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit, std::string name)
-    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit), name_(std::move(name)) {
+Sprite::Sprite(std::shared_ptr<const Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit,
+               std::string name)
+    : texture_(std::move(texture)),
+      rect_(rect),
+      pivot_(pivot),
+      pixelsPerUnit_(pixelsPerUnit),
+      name_(std::move(name)) {
     if (!texture_ || rect_.width <= 0 || rect_.height <= 0) return;
     // Nearest pixel short of opaque, measured on the ellipse that fits the rect.
     float nearest = std::sqrt(2.f);
     const Vec2 c = rect_.center(), half{rect_.width / 2, rect_.height / 2};
     const int x0 = static_cast<int>(rect_.x), y0 = static_cast<int>(rect_.y);
-    const int x1 = static_cast<int>(std::ceil(rect_.x + rect_.width)), y1 = static_cast<int>(std::ceil(rect_.y + rect_.height));
+    const int x1 = static_cast<int>(std::ceil(rect_.x + rect_.width)),
+              y1 = static_cast<int>(std::ceil(rect_.y + rect_.height));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             if (texture_->AlphaAt(x, y) >= 1.f) continue;
-            Vec2 d{(static_cast<float>(x) + 0.5f - c.x) / half.x, (static_cast<float>(y) + 0.5f - c.y) / half.y};
+            Vec2 d{(static_cast<float>(x) + 0.5f - c.x) / half.x,
+                   (static_cast<float>(y) + 0.5f - c.y) / half.y};
             nearest = std::min(nearest, d.Length());
         }
     // A pixel and a half inwards: the pixel's own extent and what filtering blends in.
@@ -58,6 +65,8 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& resourcePath) {
     return sprite;
 }
 
-void Sprite::ClearCache() { cache().clear(); }
+void Sprite::ClearCache() {
+    cache().clear();
+}
 
 }  // namespace platform

@@ -9,7 +9,9 @@
 
 namespace platform {
 
-void SpriteRenderer::OnEnable() { WorldRenderPass::Install(); }
+void SpriteRenderer::OnEnable() {
+    WorldRenderPass::Install();
+}
 
 void SpriteRenderer::Render(const Camera& camera) const {
     if (!sprite || color.a <= 0) return;
@@ -26,7 +28,8 @@ void SpriteRenderer::Render(const Camera& camera) const {
     if (mirrorY) pivot.y = 1 - pivot.y;
     Vec2 at = camera.WorldToOutputPixel(o.position().xy());
     Vec2 centre{pivot.x * w, (1 - pivot.y) * h};
-    Draw::SpriteImage(*sprite, {at.x - centre.x, at.y - centre.y, w, h}, color, o.rotation(), centre, mirrorX, mirrorY);
+    Draw::SpriteImage(*sprite, {at.x - centre.x, at.y - centre.y, w, h}, color, o.rotation(), centre, mirrorX,
+                      mirrorY);
 }
 
 }  // namespace platform

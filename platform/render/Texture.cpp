@@ -21,7 +21,8 @@ std::unordered_map<std::string, std::shared_ptr<const Texture>>& cache() {
 Texture::Texture(SDL_Surface* pixels, std::string name)
     : pixels_(pixels), name_(std::move(name)), width_(pixels->w), height_(pixels->h) {
     for (int y = 0; y < height_ && opaque_; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + y * pixels_->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + y * pixels_->pitch);
         for (int x = 0; x < width_; ++x)
             if ((row[x] >> 24) != 0xff) {
                 opaque_ = false;
@@ -32,7 +33,8 @@ Texture::Texture(SDL_Surface* pixels, std::string name)
 
 Texture::~Texture() {
     // A texture of an older renderer was freed with it.
-    if (texture_ && displayGeneration_ == Display::generation() && sdl::renderer()) SDL_DestroyTexture(texture_);
+    if (texture_ && displayGeneration_ == Display::generation() && sdl::renderer())
+        SDL_DestroyTexture(texture_);
     SDL_FreeSurface(pixels_);
 }
 
@@ -64,7 +66,9 @@ std::shared_ptr<const Texture> Texture::FromSurface(SDL_Surface* surface, std::s
     return std::shared_ptr<const Texture>(new Texture(argb, std::move(name)));
 }
 
-void Texture::ClearCache() { cache().clear(); }
+void Texture::ClearCache() {
+    cache().clear();
+}
 
 float Texture::AlphaAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

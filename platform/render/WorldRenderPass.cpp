@@ -39,7 +39,8 @@ void Collect(std::vector<Item>& out) {
         for (SceneObject* root : s->roots()) Walk(*root, order, out);
     }
     std::stable_sort(out.begin(), out.end(), [](const Item& a, const Item& b) {
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
         if (a.z != b.z) return a.z > b.z;
         return a.order < b.order;
     });
@@ -47,7 +48,9 @@ void Collect(std::vector<Item>& out) {
 
 }  // namespace
 
-WorldRenderPass::WorldRenderPass(Scene&) { Engine::Get().AddRenderPass(kOrder, [] { RenderAll(); }); }
+WorldRenderPass::WorldRenderPass(Scene&) {
+    Engine::Get().AddRenderPass(kOrder, [] { RenderAll(); });
+}
 
 void WorldRenderPass::Install() {
     if (Engine::Exists()) Engine::Get().persistentScene().System<WorldRenderPass>();
@@ -64,7 +67,8 @@ void WorldRenderPass::RenderAll() {
     bool clipped = Draw::GetClip(&previous);
     for (Camera* camera : cameras) {
         Rect view = camera->pixelRect();
-        Rect clip{view.x, static_cast<float>(Screen::height()) - view.y - view.height, view.width, view.height};
+        Rect clip{view.x, static_cast<float>(Screen::height()) - view.y - view.height, view.width,
+                  view.height};
         Draw::SetClip(&clip);
         for (const Item& item : items)
             if (camera->cullingMask & (1u << (item.layer & 31))) item.renderer->Render(*camera);

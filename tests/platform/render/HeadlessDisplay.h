@@ -43,7 +43,8 @@ protected:
         options.height = height;
         ASSERT_TRUE(platform::Display::Open(options, &error)) << error;
         harness_ = std::make_unique<testing_support::Harness>(width, height);
-        harness_->engine().AddRenderPass(-1000, [] { platform::Display::Clear(kBackground.r, kBackground.g, kBackground.b); });
+        harness_->engine().AddRenderPass(
+            -1000, [] { platform::Display::Clear(kBackground.r, kBackground.g, kBackground.b); });
         harness_->engine().AddRenderPass(1000, [] { platform::Display::Present(); });
         platform::SceneObject* cam = harness_->scene().CreateObject("Main Camera");
         cam->tag = "MainCamera";
@@ -69,7 +70,8 @@ protected:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 SDL_Color c = paint((x + 0.5f) / w * 2 - 1, (y + 0.5f) / h * 2 - 1);
-                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
             }
         EXPECT_EQ(IMG_SavePNG(s, (assets_ / "sprites" / (name + ".png")).c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
@@ -102,7 +104,9 @@ protected:
         return PixelAt(s, static_cast<int>(p.x), static_cast<int>(p.y));
     }
     // Pixel showing a world point through the main camera.
-    SDL_Color At(SDL_Surface* s, platform::Vec2 world) { return PixelAt(s, camera_->WorldToOutputPixel(world)); }
+    SDL_Color At(SDL_Surface* s, platform::Vec2 world) {
+        return PixelAt(s, camera_->WorldToOutputPixel(world));
+    }
 
     testing_support::Harness& harness() { return *harness_; }
     platform::Scene& scene() { return harness_->scene(); }
@@ -117,7 +121,8 @@ private:
 };
 
 inline bool Near(SDL_Color a, SDL_Color b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 }  // namespace render_test

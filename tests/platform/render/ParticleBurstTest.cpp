@@ -13,7 +13,6 @@ using namespace render_test;
 
 namespace {
 
-
 class ParticleBurstTest : public HeadlessDisplay {
 protected:
     void SetUp() override {

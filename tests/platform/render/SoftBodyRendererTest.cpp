@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "platform/core/SceneObject.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Body2D.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/SoftBodySprite.h"
 #include "platform/physics/SpringJoint2D.h"
 #include "platform/render/Camera.h"
@@ -16,7 +16,6 @@ using namespace platform;
 using namespace render_test;
 
 namespace {
-
 
 // A jelly skin: a disc filling the image, `core` inside 0.8 of its radius, green outside that.
 std::function<SDL_Color(float, float)> Skin(SDL_Color core) {
@@ -36,7 +35,7 @@ protected:
         jelly_ = scene().CreateObject("Jelly");
         body_ = jelly_->AddComponent<SoftBodySprite>();
         body_->radius = 1;
-        body_->pieceRadius = 0.4f;  // outline 1.4 units out
+        body_->pieceRadius = 0.4f;                                  // outline 1.4 units out
         body_->SetSprite(MakeSprite("red", 600, 600, Skin(kRed)));  // 4 units: the size does not matter
         jelly_->AddComponent<SoftBodyRenderer>();
     }
@@ -51,7 +50,8 @@ protected:
         for (size_t i = 0; i < ring.size(); ++i) {
             Vec2 out = ring[i] - c;
             out = out / out.Length();
-            SDL_Color in = At(shot, ring[i] + out * (edge - 0.15f)), past = At(shot, ring[i] + out * (edge + 0.15f));
+            SDL_Color in = At(shot, ring[i] + out * (edge - 0.15f)),
+                      past = At(shot, ring[i] + out * (edge + 0.15f));
             EXPECT_TRUE(Near(in, kGreen)) << "piece " << i << ": " << in;
             EXPECT_TRUE(Near(past, kBlack)) << "piece " << i << ": " << past;
         }

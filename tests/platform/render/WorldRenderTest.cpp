@@ -10,7 +10,6 @@ using namespace render_test;
 
 namespace {
 
-
 class WorldRender : public HeadlessDisplay {
 protected:
     SpriteRenderer* AddSprite(const std::string& name, std::shared_ptr<const Sprite> sprite, Vec3 at,
@@ -96,9 +95,25 @@ TEST_F(WorldRender, SpritesFollowTheirWorldTransformAboutThePivot) {
         Vec2 outside;
     };
     const Case cases[] = {
-        {"plain: up and right of the pivot", 0, {0, 0, 0}, 0, {1, 1}, false, false, {0.5f, 0.5f}, {-0.5f, 0.5f}},
+        {"plain: up and right of the pivot",
+         0,
+         {0, 0, 0},
+         0,
+         {1, 1},
+         false,
+         false,
+         {0.5f, 0.5f},
+         {-0.5f, 0.5f}},
         {"turned 90 counterclockwise", 0, {0, 0, 0}, 90, {1, 1}, false, false, {-0.5f, 0.5f}, {0.5f, 0.5f}},
-        {"negative x scale mirrors about the pivot", 0, {0, 0, 0}, 0, {-1, 1}, false, false, {-0.5f, 0.5f}, {0.5f, 0.5f}},
+        {"negative x scale mirrors about the pivot",
+         0,
+         {0, 0, 0},
+         0,
+         {-1, 1},
+         false,
+         false,
+         {-0.5f, 0.5f},
+         {0.5f, 0.5f}},
         {"flipY mirrors about the pivot", 0, {0, 0, 0}, 0, {1, 1}, false, true, {0.5f, -0.5f}, {0.5f, 0.5f}},
         {"scaled twice as wide", 0, {0, 0, 0}, 0, {2, 1}, false, false, {1.5f, 0.5f}, {1.5f, 1.5f}},
         {"child of a turned parent", 90, {1, 0, 0}, 0, {1, 1}, false, false, {-0.5f, 1.5f}, {0.5f, 1.5f}},
