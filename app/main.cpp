@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "game/scenes/MainGameScene.h"
 #include "platform/audio/Audio.h"
+#include "platform/gui/ImmediateGui.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
         if (autoplay) autoplay->Pump();
     });
     engine.AddRenderPass(-1000, [] { Display::Clear(0.96f, 0.93f, 0.98f); });
+    ImmediateGui::Attach(engine);
     engine.AddRenderPass(1000, [] { Display::Present(); });
 
     RegisterMainGameScene();
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     PlayerPrefs::Save();
     PlayerPrefs::Close();
     Audio::Close();
+    ImmediateGui::Detach();
     Display::Close();
     return status;
 }

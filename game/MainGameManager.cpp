@@ -292,7 +292,9 @@ void MainGameManager::JellyMoveEnd() { StartRoutine("WaitNextJelly", WaitNextJel
 
 Routine MainGameManager::WaitNextJelly() {
     Debug::Log("WaitNextJelly");
-    while (!(ingamePopup && ingamePopup->GetPossibleNewJelly())) co_await WaitSeconds(0.1);
+    do {
+        co_await WaitSeconds(0.1);
+    } while (!(ingamePopup && ingamePopup->GetPossibleNewJelly()));
     co_await WaitSeconds(0.1);
     Debug::Log("NextJelly");
     if (ingamePopup) ingamePopup->NextJelly();

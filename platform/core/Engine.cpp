@@ -343,7 +343,7 @@ void Engine::RunFrame() {
     ResumeRoutines(FramePhase::EndOfFrame);
     FlushDestroys();
     SceneLoader::ProcessPending();
-    for (auto& hook : endOfFrameHooks_) hook();
+    for (size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();  // a hook may add hooks
     Compact();
     phase_ = FramePhase::Idle;
 }

@@ -153,6 +153,14 @@ bool FormatNumber(const FormatArg& a, std::string_view spec, std::string& out, s
 
 }  // namespace
 
+FormatArg FloatArg(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
+
 FormatResult FormatComposite(std::string_view f, const std::vector<FormatArg>& args) {
     FormatResult r;
     std::string& out = r.text;

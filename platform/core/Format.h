@@ -27,9 +27,13 @@ inline FormatArg ToFormatArg(bool b) { return std::string(b ? "True" : "False");
 inline FormatArg ToFormatArg(const char* s) { return std::string(s); }
 inline FormatArg ToFormatArg(std::string_view s) { return std::string(s); }
 inline FormatArg ToFormatArg(const std::string& s) { return s; }
+// A float keeps its own shortest text (1.1f shows "1.1", not the double nearest to it).
+FormatArg FloatArg(float v);
 template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
 FormatArg ToFormatArg(T v) {
-    if constexpr (std::is_floating_point_v<T>)
+    if constexpr (std::is_same_v<T, float>)
+        return FloatArg(v);
+    else if constexpr (std::is_floating_point_v<T>)
         return static_cast<double>(v);
     else if constexpr (std::is_signed_v<T>)
         return static_cast<int64_t>(v);

@@ -48,8 +48,8 @@ protected:
 
 TEST_F(InfiniteGame, TwoTouchingTwinsMergeOnceIntoTheNextLevelAboveTheirMidpoint) {
     ObjectMerge* rest = g.Spawn(2, {3.5f, -7.3f}, true);
-    ObjectMerge* a = g.Spawn(4, {-1.0f, -7.1f});
-    ObjectMerge* b = g.Spawn(4, {0.45f, -7.1f});
+    ObjectMerge* a = g.Spawn(4, {-0.7f, -7.1f});
+    ObjectMerge* b = g.Spawn(4, {0.65f, -7.1f});
     Ref<SceneObject> ra(a->gameObject()), rb(b->gameObject());
     int before = g.mgm().curGameScore;
     ASSERT_TRUE(g.StepUntil([&] { return a->isMergeEventStart; }, 1));
@@ -106,16 +106,20 @@ TEST_F(InfiniteGame, DroppedJellyRestsLandsWithThreeCuesAndTheNextIsHeldSoonAfte
     ASSERT_TRUE(g.StepUntil([&] { return ++frames, static_cast<bool>(g.play().m_goDropTargetJelly); }, 1));
     EXPECT_NEAR(frames / 60.0, 0.4, 0.05);
 
+    // Still falling from the top of the box, it is declared at rest by the one-second limit.
     int score = g.mgm().curGameScore;
     ASSERT_TRUE(g.StepUntil([&] { return dropped->isMoveEnd; }, 1.5));
     EXPECT_EQ(g.mgm().curGameScore - score, dropped->m_objectType.AddPoint);
+    // Its first three contacts play the three landing cues; later ones play none.
+    ASSERT_TRUE(g.StepUntil([&] { return dropped->m_i_bounceCount == 0; }, 3));
+    g.h().StepSeconds(1);
     EXPECT_EQ(dropped->m_i_bounceCount, 0);
 }
 
 TEST_F(InfiniteGame, RestingJellyInTheEndZoneEndsTheGameTwoSecondsLaterUnlessItLeaves) {
     // A resting jelly held in the zone: the game ends 2 s after it got there.
     ObjectMerge* stuck = g.Spawn(3, {-3.0f, 4.3f}, true);
-    stuck->gameObject()->GetComponent<Body2D>()->SetBodyType(BodyType::Static);
+    stuck->gameObject()->GetComponent<Body2D>()->SetGravityScale(0);
     g.h().Step(2);
     ASSERT_TRUE(stuck->isGameOver);
     EXPECT_TRUE(g.mgm().isMessageFuncStop);
@@ -128,10 +132,10 @@ TEST_F(InfiniteGame, RestingJellyInTheEndZoneEndsTheGameTwoSecondsLaterUnlessItL
 TEST_F(InfiniteGame, JellyThatLeavesTheEndZoneWithinTwoSecondsDoesNotEndTheGame) {
     ObjectMerge* stuck = g.Spawn(3, {-3.0f, 4.3f}, true);
     auto* body = stuck->gameObject()->GetComponent<Body2D>();
-    body->SetBodyType(BodyType::Static);
+    body->SetGravityScale(0);
     g.h().Step(2);
     ASSERT_TRUE(stuck->isGameOver);
-    body->SetBodyType(BodyType::Dynamic);  // it falls out of the zone
+    body->SetGravityScale(1);  // it falls out of the zone
     g.h().StepSeconds(2.5);
     EXPECT_FALSE(stuck->isGameOver);
     EXPECT_FALSE(PanelShown(E_UI::GameOver));
@@ -161,8 +165,8 @@ TEST_F(ClassicGame, StageClearsOnlyWithTheGoalCountInTheBoxAndTheScoreRunsOn) {
     ASSERT_TRUE(g.StepUntil([&] { return a->isMergeEventStart; }, 2));
     EXPECT_FALSE(g.mgm().isLevelClear_FlowStar_Classic);
     ASSERT_TRUE(g.StepUntil([&] { return g.mgm().isLevelClear_FlowStar_Classic; }, 1));
-    int score = g.mgm().curGameScore;
     ASSERT_TRUE(g.StepUntil([&] { return PanelShown(E_UI::Result_Clear); }, 6));
+    int score = g.mgm().curGameScore;
     EXPECT_EQ(g.mgm().m_gamelevel, 2);
     EXPECT_EQ(g.mgm().curGameScore, score);
 

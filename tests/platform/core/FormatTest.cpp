@@ -45,4 +45,5 @@ TEST(Format, MalformedFormatsAreReported) {
     }
     EXPECT_EQ(FormatOrRaw("{0}:{1}", 1), "{0}:{1}");
     EXPECT_EQ(Format("{0:N0}", 125000).text, "125,000");
+    EXPECT_EQ(Format("{0}", 225.1f).text, "225.1");
 }
