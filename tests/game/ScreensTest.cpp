@@ -299,9 +299,11 @@ TEST_F(Screens, DirectorEdgeCases) {
 TEST_F(Screens, InfoPopupWithOneAndWithThreePages) {
     SceneObject* proto = Resources::LoadTemplate("Prefabs/UI/InfoPopup");
     ASSERT_NE(proto, nullptr);
+    // As MainGameManager::ShowInfoPopup opens it, with a page list cut to size first.
+    g.mgm().ShowFadeImg(true);
     auto open = [&](E_GameType type, size_t keepClassicPages) {
         g.mgm().m_eGameType = type;
-        SceneObject* o = Instantiate(*proto, PanelOf(E_UI::InGame));
+        SceneObject* o = Instantiate(*proto, g.mgm().m_imgFade.get());
         auto* info = o->GetComponent<InfoPopup>();
         info->listInfoGoImgClassic.resize(keepClassicPages);
         info->ShowUI();
