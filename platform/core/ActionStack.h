@@ -36,4 +36,20 @@ private:
     std::vector<Action> items_;
 };
 
+// The registration side of a back-key router (the game's and the framework's share it): a stack
+// of callbacks, the last registered on top. The router decides what a press does with it.
+class BackKeyCallbacks {
+public:
+    // Pushes the callback; one already registered moves to the top. A null callback is ignored.
+    void RegistKeyBackClickedEvent(const Action& action) { _onKeyBackClickActions.Push(action); }
+    // Removes the callback wherever it stands; a null or unknown one changes nothing.
+    void UnRegistKeyBackClickedEvent(const Action& action) { _onKeyBackClickActions.Remove(action); }
+    void ClearRegistKeyBackClickedEvent() { _onKeyBackClickActions.Clear(); }
+
+    const ActionStack& onKeyBackClickActions() const { return _onKeyBackClickActions; }
+
+protected:
+    ActionStack _onKeyBackClickActions;
+};
+
 }  // namespace platform
