@@ -52,9 +52,9 @@ Brimwell::Localization::LocalizationText* CardLine(SceneObject& face, const std:
 }
 
 Text* BestLine(SceneObject& face, int labelId) {
-    Text* label = GameLabel(face, "BestLabel", labelId, {kTextX - 80, -14}, {150, 36}, 26, kWhite);
+    Text* label = GameLabel(face, "BestLabel", labelId, {kTextX - 95, -14}, {130, 36}, 26, kWhite);
     label->alignment = TextAnchor::MiddleRight;
-    Text* score = Label(face, "BestScore", {kTextX + 90, -14}, {230, 44}, 36, kWhite);
+    Text* score = Label(face, "BestScore", {kTextX + 100, -14}, {220, 44}, 36, kWhite);
     score->fontStyle = Text::FontStyle::Bold;
     score->alignment = TextAnchor::MiddleLeft;
     return score;
@@ -138,8 +138,8 @@ LobbyPanel BuildLobbyPanel(SceneObject& canvas) {
     Text* duration = Label(*ta.open->gameObject(), "Duration", {kTextX, -4}, {kTextWidth, 56}, 44, kWhite);
     duration->fontStyle = Text::FontStyle::Bold;
 
-    SceneObject* tip = Board(*panel, "Tip", {0, -488}, {690, 104});
-    GameLabel(*tip, "Text", 12, {0, 0}, {630, 76}, 24, kInk);
+    SceneObject* tip = Board(*panel, "Tip", {0, -486}, {700, 110});
+    GameLabel(*tip, "Text", 12, {0, 0}, {640, 80}, 22, kInk);
     lobby->Tip = tip;
 
     RoundButton(*panel, "BtnOption", "option", {-255, -580}, 100, MakeAction(lobby, &MainLobby::OnClickOption));
