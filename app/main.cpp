@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         clock = std::make_unique<ManualClock>();
     else
         clock = std::make_unique<RealClock>();
-    Engine engine(std::move(clock));
+    auto enginePtr = std::make_unique<Engine>(std::move(clock));
+    Engine& engine = *enginePtr;
     engine.SetEventPump([&] {
         Input::BeginFrame();
         for (auto& e : script.Apply(engine.frameCount(), engine.unscaledTime())) {
@@ -92,19 +93,24 @@ int main(int argc, char** argv) {
     for (long long frame = 1; !engine.quitRequested(); ++frame) {
         bool last = cl.frames > 0 && frame == cl.frames;
         if (last && !cl.screenshot.empty()) Display::RequestScreenshot(cl.screenshot);
+        // Headless, nobody sees a frame: only the one written to a file is drawn.
+        if (cl.headless) engine.SetRenderEnabled(last && !cl.screenshot.empty());
         engine.RunFrame();
         if (last) break;
+    }
+    int status = 0;
+    if (!cl.report.empty() && !Report::Write(cl.report, &error)) {
+        Debug::LogError(error);
+        status = 1;
     }
     engine.SendApplicationQuit();
     if (autoplay)
         Debug::Log("Autoplay finished: " + std::to_string(autoplay->gamesEnded()) + " games ended, score " +
                    std::to_string(autoplay->currentScore()));
 
-    int status = 0;
-    if (!cl.report.empty() && !Report::Write(cl.report, &error)) {
-        Debug::LogError(error);
-        status = 1;
-    }
+    // Scenes go before the services their objects use.
+    enginePtr.reset();
+    Resources::Clear();
     PlayerPrefs::Save();
     PlayerPrefs::Close();
     Audio::Close();

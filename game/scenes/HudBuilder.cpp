@@ -49,7 +49,6 @@ Button* RoundButton(SceneObject& parent, const std::string& name, const std::str
 }
 
 const Color kInk = Color::FromRGBA8(92, 58, 84);
-const Color kWhite = Color::white();
 
 }  // namespace
 
@@ -65,18 +64,19 @@ HudPanel BuildHudPanel(SceneObject& canvas, SceneObject* playField) {
     // Score and stage, top left.
     SceneObject* scoreBox = Place(*panel, "ScoreBox", 24, 24, 300, 96)->gameObject();
     AddImage(*scoreBox, "sprites/ui/hud_box");
-    Text* score = AddText(*Place(*scoreBox, "Score", 0, 34, 300, 56)->gameObject(), 44, kInk);
+    Text* score = AddText(*Place(*scoreBox, "Score", 0, 18, 300, 60)->gameObject(), 44, kInk);
     play->m_txtScore = score;
     SceneObject* levelRoot = Place(*panel, "LevelRoot", 24, 124, 300, 48)->gameObject();
-    play->m_txtLevel = AddText(*levelRoot, 30, kWhite);
+    play->m_txtLevel = AddText(*levelRoot, 30, kInk);
     play->mGoLevelTextRoot = levelRoot;
 
     // Goal: icon and counter.
     SceneObject* goal = Place(*panel, "Goal", 336, 24, 170, 96)->gameObject();
     AddImage(*goal, "sprites/ui/hud_box");
+    // Goal and preview icons are shown at their native size (120 reference pixels), scaled to fit.
     SceneObject* goalIcon = Place(*goal, "Icon", 10, 12, 72, 72)->gameObject();
     play->m_ImgClearJellyTop = AddImage(*goalIcon, "");
-    goalIcon->GetComponent<Image>()->preserveAspect = true;
+    goalIcon->localScale = {0.6f, 0.6f, 1};
     play->m_txtClearJellyTop = AddText(*Place(*goal, "Count", 84, 20, 80, 56)->gameObject(), 34, kInk);
     play->mGoGoalJelly = goal;
     SceneObject* check = Place(*goal, "GoalCheck", 110, -10, 60, 60)->gameObject();
@@ -88,7 +88,7 @@ HudPanel BuildHudPanel(SceneObject& canvas, SceneObject* playField) {
     AddImage(*next, "sprites/ui/hud_box");
     SceneObject* preview = Place(*next, "Preview", 15, 15, 80, 80)->gameObject();
     play->m_imgNextJelly = AddImage(*preview, "");
-    preview->GetComponent<Image>()->preserveAspect = true;
+    preview->localScale = {0.67f, 0.67f, 1};
     SceneObject* bubbleMark = Place(*next, "BubbleMark", 5, 5, 100, 100)->gameObject();
     AddImage(*bubbleMark, "sprites/ui/bubble_mark");
     bubbleMark->SetActive(false);
@@ -121,7 +121,7 @@ HudPanel BuildHudPanel(SceneObject& canvas, SceneObject* playField) {
     play->m_txtStartAniLevel = AddText(*Place(*banner, "Level", 0, 40, 600, 70)->gameObject(), 52, kInk);
     SceneObject* bannerIcon = Place(*banner, "Icon", 250, 120, 100, 100)->gameObject();
     play->m_ImgClearJellyStart = AddImage(*bannerIcon, "");
-    bannerIcon->GetComponent<Image>()->preserveAspect = true;
+    bannerIcon->localScale = {0.83f, 0.83f, 1};
     play->m_txtClearJellyStart = AddText(*Place(*banner, "Goal", 0, 225, 600, 50)->gameObject(), 32, kInk);
     banner->SetActive(false);
     play->m_goStartBtn = banner;

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/SoftBodySprite.h"
+#include "platform/render/SoftBodyRenderer.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -42,9 +43,12 @@ std::unique_ptr<SceneObject> Jelly(const JellySpec& spec, const JellyCatalogue& 
     auto* soft = root->AddComponent<SoftBodySprite>();
     // The ring runs through the piece centres; the pieces' solid circles make the visible rim.
     soft->radius = spec.radius / (1 + soft->pieceRadius);
-    soft->triggerRadius = 0;  // the jelly's one trigger area is on the root
     soft->SetSprite(Sprite::Load(spec.NormalSprite));
-    root->AddComponent<CircleCollider>(spec.radius * 1.02f, true);
+    root->AddComponent<SoftBodyRenderer>()->sortingOrder = kJellyOrder;
+    // The jelly's own trigger area hears the box, the barrels and other jellies' trigger areas;
+    // the pieces' solid circles are left to the pieces' triggers, which keeps a pile cheap.
+    auto* area = root->AddComponent<CircleCollider>(spec.radius * 1.02f, true);
+    area->SetCollisionFilter(1, 0xFFFF & ~SoftBodySprite::kSolidCategory);
 
     auto* merge = root->AddComponent<ObjectMerge>();
     ObjectType& t = merge->m_objectType;

@@ -36,7 +36,7 @@ namespace {
 
 // The box, in world units (1 unit = 75 reference pixels; the screen is 10 x 17.79 units).
 constexpr float kBoxHalfWidth = 4.7f;
-constexpr float kFloorY = -7.9f;
+constexpr float kFloorY = -7.0f;
 constexpr float kEndLineY = 4.0f;
 constexpr float kHangY = 6.2f;
 constexpr float kAimLimitX = 3.9f;

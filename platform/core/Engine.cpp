@@ -48,6 +48,7 @@ Engine::Engine(std::unique_ptr<Clock> clock)
 }
 
 Engine::~Engine() {
+    active_ = nullptr;
     while (!scenes_.empty()) {
         scenes_.back()->DestroyAll();
         scenes_.pop_back();
@@ -337,7 +338,8 @@ void Engine::RunFrame() {
     });
 
     phase_ = FramePhase::Render;
-    for (size_t i = 0; i < renderPasses_.size(); ++i) renderPasses_[i].second();
+    if (renderEnabled_)
+        for (size_t i = 0; i < renderPasses_.size(); ++i) renderPasses_[i].second();
 
     phase_ = FramePhase::EndOfFrame;
     ResumeRoutines(FramePhase::EndOfFrame);

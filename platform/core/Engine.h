@@ -57,6 +57,9 @@ public:
     void SetEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
     void AddRenderPass(int order, std::function<void()> pass);
     void AddEndOfFrameHook(std::function<void()> hook) { endOfFrameHooks_.push_back(std::move(hook)); }
+    // Whether frames run their render passes (on by default; headless runs draw only what they keep).
+    void SetRenderEnabled(bool enabled) { renderEnabled_ = enabled; }
+    bool renderEnabled() const { return renderEnabled_; }
 
     // OnGUI of every started behaviour; the immediate-mode GUI pass calls it inside its frame.
     void DispatchOnGUI();
@@ -107,6 +110,7 @@ private:
     FramePhase phase_ = FramePhase::Idle;
     bool quitRequested_ = false;
     bool paused_ = false;
+    bool renderEnabled_ = true;
 
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> scenes_;

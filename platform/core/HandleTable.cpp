@@ -17,9 +17,10 @@ struct Table {
     std::vector<uint32_t> free;
 };
 
+// Never destroyed: objects held in static storage may be released during exit.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 }  // namespace
