@@ -1,5 +1,10 @@
 #include "app/AutoPlayer.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/DataManager.h"
 #include "game/InGamePopup.h"
 #include "game/MainGameManager.h"
 #include "game/MainGameUIManager.h"
@@ -8,6 +13,7 @@
 #include "game/panels/TimesUpPopup.h"
 #include "game/panels/Tutorial_StrPopup.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/Random.h"
 #include "platform/device/Screen.h"
@@ -23,6 +29,17 @@ const char* ModeName(AutoPlayer::Mode m) {
         case AutoPlayer::Mode::Infinite: return "infinite";
     }
     return "classic";
+}
+int PositiveEnv(const char* name) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return 0;
+    int value = 0;
+    auto [end, ec] = std::from_chars(text, text + std::strlen(text), value);
+    if (ec != std::errc() || *end || value < 1) {
+        Debug::LogWarning(FormatOrRaw("{0}={1} is not a positive whole number; ignored", name, text));
+        return 0;
+    }
+    return value;
 }
 template <class T>
 T* ActivePanel(MainGameUIManager& ui, E_UI panel) {
@@ -40,9 +57,30 @@ bool AutoPlayer::ParseMode(const std::string& name, Mode& out) {
     return false;
 }
 
+AutoPlayer::Options AutoPlayer::Options::FromEnvironment() {
+    return {PositiveEnv("JELLYBOX_AUTOPLAY_STAGE"), PositiveEnv("JELLYBOX_AUTOPLAY_ATTEMPTS")};
+}
+
+void AutoPlayer::SetStartStage() {
+    MainGameManager* mgm = MainGameManager::Instance();
+    DataManager* data = DataManager::Instance();
+    if (mode_ != Mode::Classic || options_.stage < 1 || !mgm || !data) return;
+    data->SetCurrentPlayLevel(options_.stage);
+    data->GetViewTutorial();  // reading marks it seen
+    mgm->m_gamelevel = options_.stage;
+}
+
+bool AutoPlayer::CountEnd() {
+    ++gamesEnded_;
+    if (options_.attempts < 1 || gamesEnded_ < options_.attempts) return true;
+    Engine::Get().RequestQuit();
+    return false;
+}
+
 void AutoPlayer::StartMode() {
     MainGameManager* mgm = MainGameManager::Instance();
     if (!mgm) return;
+    SetStartStage();
     switch (mode_) {
         case Mode::Classic: mgm->GameStart(); break;
         case Mode::TimeAttack: mgm->GameStart_TimeAttack(); break;
@@ -50,11 +88,12 @@ void AutoPlayer::StartMode() {
     }
 }
 
-void AutoPlayer::LogEnd(const char* what) {
+void AutoPlayer::LogEnd(const char* what, int stage) {
     MainGameManager* mgm = MainGameManager::Instance();
     lastScore_ = mgm ? mgm->curGameScore : 0;
-    Debug::Log(FormatOrRaw("Autoplay {0}: {1}, stage {2}, score {3}", ModeName(mode_), what, mgm ? mgm->m_gamelevel : 0,
-                           lastScore_));
+    Debug::Log(FormatOrRaw("Autoplay {0}: {1}, stage {2}, score {3}, drops {4}", ModeName(mode_), what, stage,
+                           lastScore_, drops_));
+    drops_ = 0;
 }
 
 // Moves on from banners, tutorials and results; true while one of them is up.
@@ -68,30 +107,38 @@ bool AutoPlayer::HandlePanels() {
             return true;
         }
     if (ActivePanel<GameOverPopup>(*ui, E_UI::GameOver) || ActivePanel<TimesUpPopup>(*ui, E_UI::TimesUp)) return true;
+    MainGameManager* mgm = MainGameManager::Instance();
+    int stage = mgm ? mgm->m_gamelevel : 0;
     if (auto* clear = ActivePanel<ResultPopup>(*ui, E_UI::Result_Clear)) {
-        LogEnd("stage cleared");
-        clear->OnNextGame();
+        // The stage number has already moved on to the next stage.
+        LogEnd("stage cleared", stage - 1);
         wait_ = 10;
+        if (options_.stage < 1) {
+            clear->OnNextGame();
+        } else if (CountEnd()) {
+            SetStartStage();
+            clear->OnClickBtnClassicRetry();
+        }
         return true;
     }
     if (auto* fail = ActivePanel<ResultPopup>(*ui, E_UI::Result_Fail)) {
-        ++gamesEnded_;
-        LogEnd("game over");
+        LogEnd("game over", stage);
+        wait_ = 10;
+        if (!CountEnd()) return true;
         if (mode_ == Mode::Classic) {
             fail->OnClickBtnClassicRetry();
         } else {
             fail->OnClickBtnClassicExit(false);
             started_ = false;
         }
-        wait_ = 10;
         return true;
     }
     if (auto* ranking = ActivePanel<ResultPopup>(*ui, E_UI::Result_RankingMode)) {
-        ++gamesEnded_;
-        LogEnd("game over");
+        LogEnd("game over", stage);
+        wait_ = 10;
+        if (!CountEnd()) return true;
         ranking->OnClickBtnInfiniteExit();
         started_ = false;
-        wait_ = 10;
         return true;
     }
     return ui->IsShowNotIngamePopup() && !ActivePanel<BasePopup>(*ui, E_UI::Lobby);
@@ -126,6 +173,7 @@ void AutoPlayer::Pump() {
     touchAt_ = {Random::Range(0.05f, 0.95f) * w, 0.45f * h};
     Input::TouchDown(0, touchAt_);
     touching_ = true;
+    ++drops_;
 }
 
 int AutoPlayer::currentScore() const {

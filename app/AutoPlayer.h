@@ -5,13 +5,23 @@
 
 // A scripted player for tests and benchmarks: starts a mode, and whenever a jelly is held it
 // aims at a seeded random place and lets go; it moves on from result screens by their buttons
-// and logs the end of every game with its score. Driven from the frame's event phase.
+// and logs the end of every game (the stage played, its score, the jellies dropped). Driven
+// from the frame's event phase.
 class AutoPlayer {
 public:
     enum class Mode { Classic, TimeAttack, Infinite };
     static bool ParseMode(const std::string& name, Mode& out);
 
-    explicit AutoPlayer(Mode mode) : mode_(mode) {}
+    // Replaying one Classic stage, for balance runs: every game starts at `stage` (its tutorial
+    // counted as seen), and after `attempts` ended games the application quits.
+    struct Options {
+        int stage = 0;     // 0: go on from the stored stage, clear after clear
+        int attempts = 0;  // 0: play until the frame limit
+        // JELLYBOX_AUTOPLAY_STAGE and JELLYBOX_AUTOPLAY_ATTEMPTS (positive whole numbers).
+        static Options FromEnvironment();
+    };
+
+    explicit AutoPlayer(Mode mode, Options options = Options::FromEnvironment()) : mode_(mode), options_(options) {}
     void Pump();  // after Input::BeginFrame
     int gamesEnded() const { return gamesEnded_; }
     int lastScore() const { return lastScore_; }
@@ -20,12 +30,17 @@ public:
 private:
     void StartMode();
     bool HandlePanels();
-    void LogEnd(const char* what);
+    void LogEnd(const char* what, int stage);
+    // Counts an ended game; true when the run goes on.
+    bool CountEnd();
+    void SetStartStage();
     Mode mode_;
+    Options options_;
     bool started_ = false;
     bool touching_ = false;
     platform::Vec2 touchAt_;
     int wait_ = 0;
     int gamesEnded_ = 0;
+    int drops_ = 0;  // in the game being played
     int lastScore_ = 0;
 };

@@ -5,6 +5,9 @@
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
+#include "framework/log/HCCommandSystem.h"
+#include "framework/log/HCConfigSystem.h"
+#include "framework/log/HCLogSystem.h"
 #include "game/scenes/MainGameScene.h"
 #include "platform/audio/Audio.h"
 #include "platform/gui/ImmediateGui.h"
@@ -87,6 +90,10 @@ int main(int argc, char** argv) {
     ImmediateGui::Attach(engine);
     engine.AddRenderPass(1000, [] { Display::Present(); });
 
+    // The framework's settings ("config_real"), its log gate and its console commands.
+    HALCY::Common::HCConfigSystem::Instance()->InitConfigSystem();
+    HALCY::Common::HCLogSystem::Instance()->InitLogSystem();
+    HALCY::Common::HCCommandSystem::Instance()->InitCommandSystem();
     RegisterMainGameScene();
     SceneLoader::LoadImmediate("MainGame");
 
@@ -103,10 +110,10 @@ int main(int argc, char** argv) {
         Debug::LogError(error);
         status = 1;
     }
-    engine.SendApplicationQuit();
     if (autoplay)
         Debug::Log("Autoplay finished: " + std::to_string(autoplay->gamesEnded()) + " games ended, score " +
                    std::to_string(autoplay->currentScore()));
+    engine.SendApplicationQuit();
 
     // Scenes go before the services their objects use.
     enginePtr.reset();

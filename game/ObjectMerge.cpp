@@ -12,6 +12,7 @@
 #include "game/BubbleTrigger.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/physics/Body2D.h"
 #include "platform/physics/SoftBodySprite.h"
 
 using namespace platform;
@@ -59,8 +60,15 @@ void ObjectMerge::SetBubble(bool bubble) {
 
 // Contacts ---------------------------------------------------------------------------------------
 
+// The jelly held above the box is not in the box yet: touching it is no landing and no rest.
+static bool IsHeldJelly(SceneObject* o) {
+    ObjectMerge* jelly = o->GetComponentInParent<ObjectMerge>();
+    return jelly && !jelly->isDropStarted;
+}
+
 void ObjectMerge::OnTriggerEnter(Collider& other) {
     SceneObject* otherObject = other.gameObject();
+    if (IsHeldJelly(otherObject)) return;
     const std::string& tag = otherObject->tag;
     if (tag == "Bottom") isEnterTrigger = true;
     if (tag == "GameEnd") {
@@ -124,6 +132,7 @@ void ObjectMerge::MergeJellyEvent(ObjectMerge& other) {
     int goal = maxJellyLevel;
     if (mgm->m_eGameType == E_GameType::E_CLASSIC) goal = mgm->GetCurClearData().goalJellyLevel;
     if (m_isBubble || other.m_isBubble) return;
+    if (!other.isDropStarted) return;  // the held jelly
     isEnterTrigger = true;
     if (level() == goal || other.level() == goal || level() != other.level()) return;
     if (isMergeEventStart || other.isMergeEventStart || !isDropStarted || !other.isDropStarted) return;

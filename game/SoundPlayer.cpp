@@ -44,6 +44,7 @@ void SoundPlayer::Play(const std::string& soundKey) {
             AudioSource* channel = ref.get();
             if (!channel || (channel->isPlaying() && channel->loop())) continue;
             channel->Play();
+            ++playCounts_[sound.soundKey];
             break;
         }
     }
@@ -67,6 +68,11 @@ void SoundPlayer::SetVolume(float volume, const std::string& soundKey) {
 
 void SoundPlayer::AllMute(bool mute) {
     Mute(mute, "");
+}
+
+int SoundPlayer::PlayCount(const std::string& soundKey) const {
+    auto it = playCounts_.find(soundKey);
+    return it == playCounts_.end() ? 0 : it->second;
 }
 
 void SoundPlayer::CreateAutoClipList(bool isLoop) {

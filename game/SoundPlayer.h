@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,12 @@ public:
     // Set-up aid: one sound per clip of soundListClip, keyed by the clip's name.
     void CreateAutoClipList(bool isLoop);
 
+    // Channels that Play has started for the sound of this key since the player was made, also
+    // those without a clip or muted: the record of which cues the game asked for.
+    int PlayCount(const std::string& soundKey) const;
+
 private:
+    std::map<std::string, int> playCounts_;
     template <class F>
     void ForEachChannel(const std::string& soundKey, F&& f);
 };

@@ -25,7 +25,7 @@ RectTransform* Place(SceneObject& parent, const std::string& name, float x, floa
 
 Image* AddImage(SceneObject& o, const std::string& sprite, Color color = Color::white()) {
     auto* img = o.AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite);
+    if (!sprite.empty()) img->sprite = Sprite::Load(sprite);
     img->color = color;
     img->raycastTarget = false;
     return img;

@@ -51,9 +51,10 @@ TEST_F(InfiniteGame, TwoTouchingTwinsMergeOnceIntoTheNextLevelAboveTheirMidpoint
     ObjectMerge* a = g.Spawn(4, {-0.7f, -7.1f});
     ObjectMerge* b = g.Spawn(4, {0.65f, -7.1f});
     Ref<SceneObject> ra(a->gameObject()), rb(b->gameObject());
+    const int mergePoint = a->m_objectType.MergePoint;
     int before = g.mgm().curGameScore;
     ASSERT_TRUE(g.StepUntil([&] { return a->isMergeEventStart; }, 1));
-    EXPECT_EQ(g.mgm().curGameScore - before, a->m_objectType.MergePoint);
+    EXPECT_EQ(g.mgm().curGameScore - before, mergePoint);
     Vec3 pa = a->gameObject()->position(), pb = b->gameObject()->position();
 
     // 0.2 s later both are gone and one level-5 jelly stands 1.5 above where they were.
@@ -66,7 +67,7 @@ TEST_F(InfiniteGame, TwoTouchingTwinsMergeOnceIntoTheNextLevelAboveTheirMidpoint
     EXPECT_LT(c->gameObject()->localScale.x, 0.5f);  // growing from a tenth
     EXPECT_NEAR(c->gameObject()->position().x, (pa.x + pb.x) / 2, 0.3f);
     EXPECT_GT(c->gameObject()->position().y, (pa.y + pb.y) / 2 + 0.9f);
-    EXPECT_EQ(g.mgm().curGameScore - before, a->m_objectType.MergePoint);  // credited once
+    EXPECT_EQ(g.mgm().curGameScore - before, mergePoint);  // credited once
 
     // The resting pile is frozen for 0.25 s, then moves again.
     auto* restBody = rest->gameObject()->GetComponent<Body2D>();

@@ -6,7 +6,9 @@
 #include "game/InGameSettingManager.h"
 #include "game/MainGameManager.h"
 #include "game/ObjectMerge.h"
+#include "game/SoundPlayer.h"
 #include "game/scenes/MainGameScene.h"
+#include "platform/core/FindObjects.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneLoader.h"
@@ -20,21 +22,34 @@ namespace testing_support {
 GameScene::GameScene(unsigned seed) {
     char tmpl[] = "/tmp/jellybox-game-XXXXXX";
     dir_ = mkdtemp(tmpl);
+    Random::Seed(seed);
+    Boot();
+}
+
+GameScene::~GameScene() {
+    Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void GameScene::Boot() {
     PlayerPrefs::Open(dir_.string());
     Resources::SetRoot(JELLYBOX_SOURCE_ASSETS);
-    Random::Seed(seed);
     harness_ = std::make_unique<Harness>();
     RegisterMainGameScene();
     SceneLoader::LoadImmediate("MainGame");
     harness_->Step();
 }
 
-GameScene::~GameScene() {
+void GameScene::Shutdown() {
     harness_.reset();
     Resources::Clear();
     PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+}
+
+void GameScene::Restart() {
+    Shutdown();
+    Boot();
 }
 
 MainGameManager& GameScene::mgm() { return *MainGameManager::Instance(); }
@@ -67,6 +82,12 @@ bool GameScene::StepUntil(const std::function<bool()>& done, double seconds) {
         harness_->Step();
     }
     return done();
+}
+
+int GameScene::FxPlays(const std::string& sound) {
+    for (SoundPlayer* p : FindObjectsOfType<SoundPlayer>())
+        if (p->gameObject()->name == "SoundPlayerFX") return p->PlayCount(sound);
+    return 0;
 }
 
 void GameScene::SkipTutorials() {

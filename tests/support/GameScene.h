@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "tests/support/Harness.h"
@@ -34,8 +35,15 @@ public:
     bool StepUntil(const std::function<bool()>& done, double seconds);
     // Marks the tutorials as seen so that games start without them.
     static void SkipTutorials();
+    // How many times the effects player "SoundPlayerFX" has started the named sound.
+    int FxPlays(const std::string& sound);
+    // The process ends without further notice and the game starts again over the same store; the
+    // lobby is up afterwards. Objects of the old scene are gone.
+    void Restart();
 
 private:
+    void Boot();
+    void Shutdown();
     std::filesystem::path dir_;
     std::unique_ptr<Harness> harness_;
 };

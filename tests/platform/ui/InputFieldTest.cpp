@@ -31,6 +31,12 @@ public:
 
 class InputFieldTest : public ::testing::Test, public UIFixture {
 protected:
+    // The field ends its edit when the harness tears the scene down, after this fixture's
+    // members are gone: its handlers must not outlive them.
+    void TearDown() override {
+        field->onValueChanged.Clear();
+        field->onEndEdit.Clear();
+    }
     void SetUp() override {
         keyboard = harness.scene().CreateObject("Keyboard")->AddComponent<Keyboard>();
         Canvas* canvas = AddCanvas();

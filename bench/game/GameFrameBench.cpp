@@ -1,0 +1,135 @@
+// Frame cost of the real play scene with K resting jellies: one 60 Hz frame on the manual clock
+// (the Box2D step, contact dispatch, and every behaviour, routine and delayed call of the game;
+// nothing drawn) against a raw Box2D step of a copy of the same bodies. Prints one table.
+// Usage: game_frame_bench [--k 20,40,60,80] [--frames N] [--callgrind] (see bench/README.md).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define JB_HAVE_CALLGRIND 1
+#else
+#define JB_HAVE_CALLGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label)
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/game/BenchClock.h"
+#include "bench/game/GameBox.h"
+#include "bench/physics/RawWorld.h"
+#include "game/InGamePopup.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace platform;
+
+namespace {
+
+struct Options {
+    std::vector<int> ks{20, 40, 60, 80};
+    int frames = 600;
+    bool callgrind = false;
+};
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (a == "--k") {
+            o.ks = bench::ParseList(next());
+        } else if (a == "--frames") {
+            o.frames = std::atoi(next().c_str());
+        } else if (a == "--callgrind") {
+            if (!JB_HAVE_CALLGRIND) {
+                std::fprintf(stderr, "built without valgrind's headers (apt-get install valgrind)\n");
+                std::exit(2);
+            }
+            o.callgrind = true;
+            o.ks = {60};
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+struct Row {
+    int k = 0, jellies = 0;
+    size_t bodies = 0, contacts = 0, copyContacts = 0;
+    double frameMs = 0, stepMs = 0, rawMs = 0;
+};
+
+Row Measure(int k, const Options& o) {
+    GameBox box(k);
+    Engine& engine = box.game().h().engine();
+    engine.SetRenderEnabled(false);
+    b2World& world = box.game().play().gameObject()->scene()->System<PhysicsWorld>().impl().world;
+    std::unique_ptr<b2World> raw = CloneWorld(world);
+    for (int i = 0; i < 10; ++i) raw->Step(1.f / 60, 8, 3);  // its contacts come back
+
+    Row r;
+    r.k = k;
+    r.jellies = box.jellies();
+    r.bodies = world.GetBodyCount();
+    if (o.callgrind) {
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+        for (int i = 0; i < o.frames; ++i) engine.RunFrame();
+        CALLGRIND_DUMP_STATS_AT("game frames");
+        for (int i = 0; i < o.frames; ++i) raw->Step(1.f / 60, 8, 3);
+        CALLGRIND_DUMP_STATS_AT("raw steps");
+        CALLGRIND_STOP_INSTRUMENTATION;
+    } else {
+        // The step inside each frame is timed by Box2D itself. Blocks of the copied world interleave
+        // with blocks of frames, so both see the same machine.
+        std::vector<double> frame, step, copy;
+        const int block = 20;
+        for (int done = 0; done < o.frames; done += block) {
+            double frameSum = 0, stepSum = 0;
+            for (int i = 0; i < block; ++i) {
+                double t0 = bench::WallMs();
+                engine.RunFrame();
+                frameSum += bench::WallMs() - t0;
+                stepSum += world.GetProfile().step;
+            }
+            double t1 = bench::WallMs();
+            for (int i = 0; i < block; ++i) raw->Step(1.f / 60, 8, 3);
+            copy.push_back((bench::WallMs() - t1) / block);
+            frame.push_back(frameSum / block);
+            step.push_back(stepSum / block);
+        }
+        r.frameMs = bench::Median(frame);
+        r.stepMs = bench::Median(step);
+        r.rawMs = bench::Median(copy);
+    }
+    r.contacts = world.GetContactCount();
+    r.copyContacts = raw->GetContactCount();
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o = Parse(argc, argv);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::printf("MainGame, Infinite mode, K resting jellies; %d frames, wall time on the pinned core, medians of 20-frame blocks\n",
+                o.frames);
+    std::printf("%4s %7s %6s %8s | %8s %7s %8s | %8s %7s %11s\n", "K", "jellies", "bodies", "contacts", "frame ms",
+                "step ms", "other ms", "contacts", "raw ms", "frame / raw");
+    for (int k : o.ks) {
+        Row r = Measure(k, o);
+        std::printf("%4d %7d %6zu %8zu | %8.3f %7.3f %8.3f | %8zu %7.3f %11.2f\n", r.k, r.jellies, r.bodies,
+                    r.contacts, r.frameMs, r.stepMs, r.frameMs - r.stepMs, r.copyContacts, r.rawMs,
+                    r.rawMs > 0 ? r.frameMs / r.rawMs : 0.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}
