@@ -5,6 +5,7 @@
 #include "game/ComboEffect.h"
 #include "game/DataManager.h"
 #include "game/EffectManager.h"
+#include "game/SceneActions.h"
 #include "game/GameText.h"
 #include "game/InGameSettingManager.h"
 #include "game/JellyBody.h"
@@ -31,13 +32,8 @@ using FX = EffectManager::E_SoundFX;
 
 namespace {
 
-void Play(FX cue) {
-    if (auto* fx = EffectManager::Instance()) fx->SoundPlay(cue);
-}
-
-void Show(const Ref<SceneObject>& o, bool visible) {
-    if (SceneObject* raw = o.get()) raw->SetActive(visible);
-}
+using SceneActions::Play;
+using SceneActions::Show;
 
 void SetText(const Ref<Text>& t, const std::string& s) {
     if (Text* raw = t.get()) raw->SetText(s);

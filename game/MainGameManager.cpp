@@ -5,6 +5,7 @@
 #include "brimwell/Utility/InputManager.h"
 #include "game/DataManager.h"
 #include "game/EffectManager.h"
+#include "game/SceneActions.h"
 #include "game/GameText.h"
 #include "game/InGamePopup.h"
 #include "game/InGameSettingManager.h"
@@ -29,13 +30,8 @@ using FX = EffectManager::E_SoundFX;
 
 namespace {
 
-void Play(FX cue) {
-    if (auto* fx = EffectManager::Instance()) fx->SoundPlay(cue);
-}
-
-void Show(const Ref<SceneObject>& o, bool visible) {
-    if (SceneObject* raw = o.get()) raw->SetActive(visible);
-}
+using SceneActions::Play;
+using SceneActions::Show;
 
 std::optional<uint64_t> ParseU64(const std::string& s) {
     uint64_t v = 0;
@@ -102,14 +98,9 @@ void MainGameManager::ShowStageLabels() {
 
 void MainGameManager::GameStart() {
     isLevelClear_FlowStar_Classic = false;
-    ShowFadeImg(false);
     isCheckNewBestScore = false;
     curGameScore = 0;
-    auto* ui = MainGameUIManager::Instance();
-    if (ui) {
-        ui->HideLobby();
-        ui->ShowUI(E_UI::InGame, true);
-    }
+    EnterPlayScreen();
     DataManager* data = DataManager::Instance();
     // A Time Attack game leaves the stage at 0; Classic goes on from the stored stage.
     if (m_gamelevel < 1) m_gamelevel = data ? data->GetCurrentPlayLevel() : 1;
@@ -124,13 +115,17 @@ void MainGameManager::GameStart() {
     if (play) play->SetGameStart(tutorial);
 }
 
-void MainGameManager::GameStart_TimeAttack() {
+// Every start leaves the lobby for the play screen with the dimming layer off.
+void MainGameManager::EnterPlayScreen() {
     ShowFadeImg(false);
-    auto* ui = MainGameUIManager::Instance();
-    if (ui) {
+    if (auto* ui = MainGameUIManager::Instance()) {
         ui->HideLobby();
         ui->ShowUI(E_UI::InGame, true);
     }
+}
+
+void MainGameManager::GameStart_TimeAttack() {
+    EnterPlayScreen();
     SetBg(false);
     isCheckNewBestScore = false;
     m_gamelevel = 0;
@@ -144,12 +139,7 @@ void MainGameManager::GameStart_TimeAttack() {
 }
 
 void MainGameManager::GameStart_Infinite() {
-    ShowFadeImg(false);
-    auto* ui = MainGameUIManager::Instance();
-    if (ui) {
-        ui->HideLobby();
-        ui->ShowUI(E_UI::InGame, true);
-    }
+    EnterPlayScreen();
     SetBgRandom();
     curGameScore = 0;
     isCheckNewBestScore = false;

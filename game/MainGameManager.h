@@ -134,6 +134,7 @@ private:
     platform::Routine coroutineTestGameOver();
     static platform::Routine MoveOverTime(R<platform::SceneObject> o, platform::Vec3 target, float duration);
     void ShowStageLabels();
+    void EnterPlayScreen();
     int StoredBestScore() const;
     LevelClearData emptyRow_;
 };

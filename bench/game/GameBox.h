@@ -5,10 +5,10 @@
 #include "tests/support/GameScene.h"
 
 // The real play scene with a box of K resting jellies, filled by a seeded script: an Infinite game
-// starts (no barrels, no bubbles, no stage goal) and jellies of levels 1-3 are released one at a
-// time just above the pile at seeded places, each of a level unlike its landing neighbours, until K
-// of them lie still. Merges happen along the way as in a game; the script keeps adding until the
-// count holds at K. The held jelly waits at the top, as between two drops.
+// starts (no barrels, no bubbles, no stage goal) and rows of jellies of levels 1-3 are released on
+// the pile, with seeded offsets, until K of them lie still. Merges happen along the way as in a
+// game; the script adds rows until the count holds at K. The held jelly waits at the top, as
+// between two drops.
 class GameBox {
 public:
     GameBox(int k, unsigned seed = 7);
@@ -22,7 +22,8 @@ public:
 
 private:
     void Fill();
-    float LocalTop(float x, float radius);
+    float PileTop();
+    float Radius(int level) const;
     int k_;
     unsigned seed_;
     std::unique_ptr<testing_support::GameScene> game_;

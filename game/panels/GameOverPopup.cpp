@@ -1,17 +1,7 @@
 #include "game/panels/GameOverPopup.h"
 
-#include "game/MainGameManager.h"
 #include "game/MainGameUIManager.h"
 
-void GameOverPopup::InitUI() { Invoke("OnNextStep", 2.0f, [this] { OnNextStep(); }); }
-
-void GameOverPopup::OnClickBtn() {
-    CancelInvoke("OnNextStep");
-    OnNextStep();
-}
-
-void GameOverPopup::OnNextStep() {
-    CancelInvoke("OnNextStep");
-    if (auto* mgm = MainGameManager::Instance()) mgm->ShowGameOverResult();
+void GameOverPopup::HideBanner() {
     if (auto* ui = MainGameUIManager::Instance()) ui->ShowUI(E_UI::GameOver, false);
 }

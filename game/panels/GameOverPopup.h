@@ -1,11 +1,9 @@
 #pragma once
-#include "game/BasePopup.h"
+#include "game/panels/EndBannerPopup.h"
 
-// The game-over banner: stands 2 seconds (or until pressed), then opens the result.
-class GameOverPopup : public BasePopup {
+// The game-over banner.
+class GameOverPopup : public EndBannerPopup {
     JB_COMPONENT(GameOverPopup)
-public:
-    void InitUI();
-    void OnClickBtn();
-    void OnNextStep();
+protected:
+    void HideBanner() override;
 };

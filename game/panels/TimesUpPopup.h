@@ -1,11 +1,9 @@
 #pragma once
-#include "game/BasePopup.h"
+#include "game/panels/EndBannerPopup.h"
 
-// The time's-up banner: stands 2 seconds (or until pressed), then opens the result.
-class TimesUpPopup : public BasePopup {
+// The time's-up banner.
+class TimesUpPopup : public EndBannerPopup {
     JB_COMPONENT(TimesUpPopup)
-public:
-    void InitUI();
-    void OnClickBtn();
-    void OnNextStep();
+protected:
+    void HideBanner() override;
 };

@@ -66,9 +66,10 @@ template <class T, class R, class... A>
 Delegate<R(A...)> MakeDelegate(T* target, R (T::*method)(A...)) {
     return Delegate<R(A...)>::Bind(target, method);
 }
-template <class T>
-Action MakeAction(T* target, void (T::*method)()) {
-    return Action::Bind(target, method);
+// The method may be one a base class of the target declares.
+template <class T, class B, class = std::enable_if_t<std::is_base_of_v<B, T>>>
+Action MakeAction(T* target, void (B::*method)()) {
+    return Action::Bind(static_cast<B*>(target), method);
 }
 
 // Multicast event. Handlers added or removed while it is raised take effect from the next raise.

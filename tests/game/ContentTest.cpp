@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "brimwell/Localization/LocalizationManager.h"
 #include "brimwell/Localization/LocalizationTextBase.h"
@@ -86,11 +85,16 @@ Sightings ScanSourcesForTextIds() {
 // one template that carries texts), whether shown yet or not.
 Sightings CollectSceneTextIds() {
     Sightings found;
-    auto collect = [&found](const SceneObject& root) {
+    auto note = [&found](int id, const SceneObject* o) {
+        std::string path = o->name;
+        for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+        found[id].insert(path);
+    };
+    auto collect = [&note](const SceneObject& root) {
         for (auto* t : root.GetComponentsInChildren<Brimwell::Localization::LocalizationTextBase>(true))
-            found[t->StringNumber].insert("object " + t->gameObject()->name);
+            note(t->StringNumber, t->gameObject());
         for (auto* t : root.GetComponentsInChildren<HALCY::Common::HCLocalizationTextBase>(true))
-            found[t->StringNumber].insert("object " + t->gameObject()->name);
+            note(t->StringNumber, t->gameObject());
     };
     for (Scene* scene : Engine::Get().scenes())
         for (SceneObject* root : scene->roots()) collect(*root);
@@ -99,14 +103,18 @@ Sightings CollectSceneTextIds() {
 }
 
 // A text that reads as a real text: neither empty nor the tables' placeholder for a missing one.
-bool HasText(const std::string& text, int id) { return !text.empty() && text != std::to_string(id) + " is empty"; }
+bool HasText(const std::string& text, int id) {
+    return !text.empty() && text != std::to_string(id) + " is empty";
+}
 
 // Every string under `node` that names a resource path, with its place in the document.
-void ResourcePaths(const nlohmann::json& node, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+void ResourcePaths(const nlohmann::json& node, const std::string& at,
+                   std::vector<std::pair<std::string, std::string>>& out) {
     if (node.is_object())
         for (auto& [k, v] : node.items()) ResourcePaths(v, at + "." + k, out);
     else if (node.is_array())
-        for (size_t i = 0; i < node.size(); ++i) ResourcePaths(node[i], at + "[" + std::to_string(i) + "]", out);
+        for (size_t i = 0; i < node.size(); ++i)
+            ResourcePaths(node[i], at + "[" + std::to_string(i) + "]", out);
     else if (node.is_string() && node.get<std::string>().find('/') != std::string::npos)
         out.emplace_back(at, node.get<std::string>());
 }
@@ -117,8 +125,11 @@ TEST_F(Content, LevelTablesParseAndKeepTheirLimits) {
     struct {
         const char* name;
         size_t minRows;
-    } creation[] = {{"createJson_1", 10}, {"createJson_2", 10}, {"createJson_3", 10},
-                    {"createJson_TimeAttack", 11}, {"createJson_Infinite", 11}};
+    } creation[] = {{"createJson_1", 10},
+                    {"createJson_2", 10},
+                    {"createJson_3", 10},
+                    {"createJson_TimeAttack", 11},
+                    {"createJson_Infinite", 11}};
     for (auto& c : creation) {
         auto table = LevelTables::ParseLevelGroup(Table(c.name), c.name);
         ASSERT_TRUE(table) << c.name;
@@ -157,7 +168,8 @@ TEST_F(Content, LevelTablesParseAndKeepTheirLimits) {
         EXPECT_LE(s.bubble, 100) << where;
         if (s.jellyLevel == 0) {
             ++bonusStages;
-            EXPECT_LE(s.clearCount, s.barrel) << where << ": a bonus stage asks for more barrels than it places";
+            EXPECT_LE(s.clearCount, s.barrel)
+                << where << ": a bonus stage asks for more barrels than it places";
         }
     }
     EXPECT_GT(bonusStages, 0);
@@ -176,7 +188,9 @@ TEST_F(Content, TheJellyCatalogueHasElevenLevelsPerListAndAllItsArtAndSound) {
         for (size_t i = 0; i < list->size(); ++i) {
             const JellySpec& j = (*list)[i];
             EXPECT_EQ(j.level, static_cast<int>(i) + 1);
-            if (i > 0) EXPECT_GT(j.radius, (*list)[i - 1].radius) << "level " << j.level;
+            if (i > 0) {
+                EXPECT_GT(j.radius, (*list)[i - 1].radius) << "level " << j.level;
+            }
             for (const std::string* sprite : {&j.NormalSprite, &j.HardSprite, &j.HappySprite, &j.GoalSprite})
                 EXPECT_FALSE(sprite->empty()) << "level " << j.level;
         }
@@ -202,7 +216,8 @@ TEST_F(Content, TheJellyCatalogueHasElevenLevelsPerListAndAllItsArtAndSound) {
 TEST_F(Content, EveryTextTheCodeShowsExistsInJapaneseAndEnglish) {
     Sightings ids = ScanSourcesForTextIds();
     // A scan that finds nothing would pass everything.
-    for (int known : {4, 5, 8}) EXPECT_TRUE(ids.count(known)) << "the source scan no longer sees GameText(" << known << ")";
+    for (int known : {4, 5, 8})
+        EXPECT_TRUE(ids.count(known)) << "the source scan no longer sees GameText(" << known << ")";
 
     testing_support::GameScene g;
     Sightings built = CollectSceneTextIds();
@@ -216,10 +231,11 @@ TEST_F(Content, EveryTextTheCodeShowsExistsInJapaneseAndEnglish) {
         game->SetLanguage(language);
         framework->SetLanguage(language);
         for (auto& [id, places] : ids) {
-            EXPECT_TRUE(HasText(game->GetString(id), id)) << "id " << id << " has no " << language
-                                                          << " text; used at " << Where(places);
+            EXPECT_TRUE(HasText(game->GetString(id), id))
+                << "id " << id << " has no " << language << " text; used at " << Where(places);
             EXPECT_TRUE(HasText(framework->GetString(id), id))
-                << "id " << id << " has no " << language << " text for the framework; used at " << Where(places);
+                << "id " << id << " has no " << language << " text for the framework; used at "
+                << Where(places);
         }
     }
 }
@@ -237,5 +253,6 @@ TEST_F(Content, EverySoundTheGameCanPlayIsAShippedFileAndNoFileIsUnused) {
             << name << " has no file in " << kAssets / "sounds";
     // A file nobody plays is usually a misspelt name on one side.
     for (auto& entry : fs::directory_iterator(kAssets / "sounds"))
-        EXPECT_TRUE(names.count(entry.path().stem().string())) << entry.path().filename() << " is never played";
+        EXPECT_TRUE(names.count(entry.path().stem().string()))
+            << entry.path().filename() << " is never played";
 }

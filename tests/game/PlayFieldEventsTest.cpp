@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/ComboEffect.h"
 #include "game/DataManager.h"
+#include "game/EffectManager.h"
 #include "game/InGamePopup.h"
 #include "game/MainGameManager.h"
 #include "game/MainGameUIManager.h"
 #include "game/ObjectMerge.h"
+#include "game/panels/ResultPopup.h"
 #include "game/Obstacle.h"
 #include "platform/core/Debug.h"
 #include "platform/device/Screen.h"
@@ -99,6 +102,14 @@ protected:
         SceneObject* b = play().mListGoBarrel.at(i).get();
         b->localPosition = {x, kFloorY + 0.55f, 0};
         return b;
+    }
+
+    // Two touching twins on the floor around world x; they merge at once.
+    void Twins(int level, float x) {
+        ObjectMerge* a = OnFloor(level, x);
+        float r = Reach(a) / 1.02f;
+        a->gameObject()->SetPosition(a->gameObject()->position() - Vec3{0.95f * r, 0, 0});
+        OnFloor(level, x + 0.95f * r);
     }
 
     int ChildrenNamed(const std::string& name) {
@@ -281,6 +292,215 @@ TEST_F(PlayField, ThePreviewMarksABubbledNextJelly) {
         EXPECT_EQ(next, percent == 100);
         EXPECT_EQ(Active(play().mGoNextJellyBubble), percent == 100);
     }
+}
+
+// Hammer -------------------------------------------------------------------------------------------
+
+TEST_F(PlayField, TheHammerArmsOnceFallsOnlyAfterHalfASecondAndSmashesWhatItHits) {
+    StartClassic({1, 10, 1, 0, 0});
+    ASSERT_EQ(play().m_i_pokeCount, 5);
+    EXPECT_TRUE(Active(play().mGoPokeItem));
+    ObjectMerge* target = OnFloor(3, 2.0f);
+    ObjectMerge* bystander = OnFloor(1, -3.0f);
+    Wait(0.3);
+    Ref<SceneObject> held = play().m_goDropTargetJelly;
+
+    play().DropPoke();
+    Ref<SceneObject> poke = play().mGoDropPoke;
+    ASSERT_TRUE(poke);
+    EXPECT_FALSE(held->activeSelf());
+    EXPECT_TRUE(play().isDropPokeDontTouch);
+    EXPECT_EQ(poke->position().y, held->position().y);
+    play().DropPoke();  // a second press while armed
+    EXPECT_EQ(play().mGoDropPoke.get(), poke.get());
+    EXPECT_EQ(ChildrenNamed(poke->name), 1);
+
+    // Lifted within half a second of arming: the hammer only follows the finger.
+    Vec2 aim{g.ToScreen({2.0f, 0}).x, Screen::height() * 0.5f};
+    Wait(0.2);
+    g.Tap(aim);
+    EXPECT_EQ(play().mGoDropPoke.get(), poke.get());
+    EXPECT_NEAR(poke->position().x, 2.0f, 0.01f);
+    EXPECT_EQ(play().m_i_pokeCount, 5);
+    EXPECT_EQ(poke->GetComponent<Body2D>()->bodyType(), BodyType::Static);
+
+    Wait(0.3);
+    int score = mgm().curGameScore;
+    g.Tap(aim);
+    EXPECT_FALSE(play().mGoDropPoke);
+    EXPECT_EQ(poke->GetComponent<Body2D>()->bodyType(), BodyType::Dynamic);
+    EXPECT_EQ(play().m_i_pokeCount, 4);
+    EXPECT_EQ(data().GetClassicPokeCount(), 4);
+    EXPECT_EQ(play().mTxtPokeCount->text(), "4");
+    // The release was one frame ago; the thud follows 0.4 s after it.
+    Wait(0.36);
+    EXPECT_EQ(g.FxPlays("fx_hammer"), 0);
+    Wait(0.05);
+    EXPECT_EQ(g.FxPlays("fx_hammer"), 1);
+
+    ASSERT_TRUE(g.StepUntil([&] { return target->isMergeEventStart; }, 1.5));
+    EXPECT_EQ(mgm().curGameScore - score, target->m_objectType.MergePoint);
+    EXPECT_TRUE(InPlay(play(), 3).empty());  // it leaves the list at once
+    EXPECT_FALSE(bystander->isMergeEventStart);
+}
+
+TEST_F(PlayField, DroppingResumesWithTheSameJellyAndTheHammerGoesThreeSecondsAfterItsRelease) {
+    StartInfinite();
+    Ref<SceneObject> held = play().m_goDropTargetJelly;
+    Wait(0.1);
+    play().DropPoke();
+    Ref<SceneObject> poke = play().mGoDropPoke;
+    Wait(0.5);
+    g.Tap({Screen::width() * 0.5f, Screen::height() * 0.5f});
+    ASSERT_FALSE(play().mGoDropPoke);
+    EXPECT_EQ(data().GetInfinitePokeCount(), 4);
+    Wait(1.45);
+    EXPECT_TRUE(play().m_isPokeDropMode);
+    EXPECT_FALSE(held->activeSelf());
+    Wait(0.1);
+    EXPECT_FALSE(play().m_isPokeDropMode);
+    EXPECT_FALSE(play().isDropPokeDontTouch);
+    EXPECT_EQ(play().m_goDropTargetJelly.get(), held.get());
+    EXPECT_TRUE(held->activeSelf());
+    Wait(1.3);
+    EXPECT_TRUE(poke);
+    Wait(0.2);
+    EXPECT_FALSE(poke);
+}
+
+TEST_F(PlayField, ClassicHammersAreFiveAgainAtStageOneAndNoneMeansNoHammer) {
+    struct Case {
+        int stage, stored, expected;
+    };
+    for (Case c : {Case{1, 2, 5}, Case{3, 2, 2}, Case{2, 0, 0}}) {
+        SCOPED_TRACE(c.stage);
+        data().SetClassicPokeCount(c.stored);
+        StartClassic({1, 10, 1, 0, 0}, c.stage);
+        EXPECT_EQ(play().m_i_pokeCount, c.expected);
+        EXPECT_EQ(data().GetClassicPokeCount(), c.expected);
+        EXPECT_EQ(play().mTxtPokeCount->text(), std::to_string(c.expected));
+        play().DropPoke();
+        EXPECT_EQ(static_cast<bool>(play().mGoDropPoke), c.expected > 0);
+        EXPECT_EQ(play().m_goDropTargetJelly->activeSelf(), c.expected == 0);
+    }
+}
+
+TEST_F(PlayField, AHammerArmedWhenAGameEndsDoesNotLockTheNextGame) {
+    StartClassic({1, 10, 1, 0, 0});
+    play().DropPoke();
+    ASSERT_TRUE(play().isDropPokeDontTouch);
+    mgm().GameOver(true);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Result_Fail); }, 6));
+    MainGameUIManager::Instance()->GetUI<ResultPopup>(E_UI::Result_Fail)->OnClickBtnClassicRetry();
+    ASSERT_TRUE(g.StepUntil([&] { return Holding(); }, 5));
+    EXPECT_FALSE(play().isDropPokeDontTouch);
+    play().DropPoke();
+    EXPECT_TRUE(play().mGoDropPoke);
+}
+
+TEST_F(PlayField, ALevelElevenMergeEarnsAHammerInClassicAndInfiniteOnly) {
+    struct Case {
+        E_GameType mode;
+        bool earns;
+    };
+    for (Case c : {Case{E_GameType::E_CLASSIC, true}, Case{E_GameType::E_INTINITE, true},
+                   Case{E_GameType::E_TIMES_UP, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        data().SetClassicPokeCount(3);
+        data().SetInfinitePokeCount(3);
+        if (c.mode == E_GameType::E_CLASSIC) StartClassic({1, 11, 1, 0, 0}, 2);
+        if (c.mode == E_GameType::E_INTINITE) StartInfinite();
+        if (c.mode == E_GameType::E_TIMES_UP) StartTimeAttack();
+        EXPECT_EQ(Active(play().mGoPokeItem), c.mode != E_GameType::E_TIMES_UP);
+        int before = play().m_i_pokeCount;
+        OnFloor(10, -2.15f);
+        OnFloor(10, 2.15f);
+        ASSERT_TRUE(g.StepUntil([&] { return InPlay(play(), 11).size() == 1; }, 0.6));
+        EXPECT_EQ(play().m_i_pokeCount, before + (c.earns ? 1 : 0));
+        EXPECT_EQ(data().GetClassicPokeCount(), c.mode == E_GameType::E_CLASSIC ? 4 : 3);
+        EXPECT_EQ(data().GetInfinitePokeCount(), c.mode == E_GameType::E_INTINITE ? 4 : 3);
+        mgm().MoveLobby();
+        Wait(0.1);
+    }
+}
+
+// Combos -------------------------------------------------------------------------------------------
+
+// The announcements on show, as (language, index) pairs.
+std::vector<std::pair<std::string, int>> ComboShown(ComboEffect& combo) {
+    std::vector<std::pair<std::string, int>> out;
+    for (int i = 0; i < static_cast<int>(combo.m_listEffectEn.size()); ++i)
+        if (Active(combo.m_listEffectEn[i])) out.emplace_back("en", i);
+    for (int i = 0; i < static_cast<int>(combo.m_listEffectJp.size()); ++i)
+        if (Active(combo.m_listEffectJp[i])) out.emplace_back("jp", i);
+    return out;
+}
+
+int ComboVoices(GameScene& g) {
+    int n = 0;
+    for (int level = 3; level <= 11; ++level)
+        for (bool jp : {false, true}) n += g.FxPlays(EffectManager::ComboSoundName(level, jp));
+    return n;
+}
+
+TEST_F(PlayField, ThreeQuickMergesAreAnnouncedOnceByTheirHighestLevel) {
+    struct Case {
+        int language;          // 0 Japanese, 1 English
+        size_t entries;        // announcements kept in each list; 0: all of the scene's
+        std::string list;      // where the announcement shows
+        int index;             // which one
+        std::string voice;
+    };
+    StartInfinite();
+    ComboEffect& combo = *play().comboEffect;
+    for (const Case& c : {Case{1, 0, "en", 2, "fx_jelly_combo_5_en"}, Case{0, 0, "jp", 2, "fx_jelly_combo_5_jp"},
+                          Case{1, 2, "en", 1, "fx_jelly_combo_4_en"}}) {
+        SCOPED_TRACE(c.voice + " " + std::to_string(c.entries));
+        data().SetLanguage(c.language);
+        if (c.entries) {
+            combo.m_listEffectEn.resize(c.entries);
+            combo.m_listEffectJp.resize(c.entries);
+        }
+        LogLines log("ComoboEffect:");
+        int voices = ComboVoices(g);
+        // Merges 1 s apart that create levels 3, 4 and 5, far enough apart not to meet.
+        Twins(2, -3.0f);
+        Wait(1.0);
+        Twins(3, 0.0f);
+        Wait(1.0);
+        Twins(4, 3.0f);
+        ASSERT_TRUE(g.StepUntil([&] { return InPlay(play(), 5).size() == 1; }, 0.5));
+        ASSERT_EQ(InPlay(play(), 3).size(), 1u);
+        ASSERT_EQ(InPlay(play(), 4).size(), 1u);
+        Wait(1.45);
+        EXPECT_TRUE(ComboShown(combo).empty());
+        EXPECT_EQ(ComboVoices(g), voices);
+        Wait(0.1);
+        EXPECT_EQ(ComboShown(combo), (std::vector<std::pair<std::string, int>>{{c.list, c.index}}));
+        EXPECT_EQ(g.FxPlays(c.voice), 1);
+        EXPECT_EQ(ComboVoices(g), voices + 1);
+        EXPECT_EQ(log.lines, std::vector<std::string>{"ComoboEffect: index:" + std::to_string(c.index) + " / combo:3"});
+        EXPECT_EQ(play().m_iGameMergeComboCount, 0);
+        Wait(2.0);
+        EXPECT_TRUE(ComboShown(combo).empty());
+        play().StopInGame();
+        g.h().Step();
+    }
+}
+
+TEST_F(PlayField, TwoMergesAnnounceNothing) {
+    StartInfinite();
+    LogLines log("ComoboEffect:");
+    Twins(3, -2.5f);
+    Wait(1.0);
+    Twins(4, 2.0f);
+    ASSERT_TRUE(g.StepUntil([&] { return InPlay(play(), 5).size() == 1; }, 0.5));
+    Wait(2.0);
+    EXPECT_TRUE(ComboShown(*play().comboEffect).empty());
+    EXPECT_EQ(ComboVoices(g), 0);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(play().m_iGameMergeComboCount, 0);
+    EXPECT_EQ(play().m_iGameMergeComboJellyLevel, 0);
 }
 
 }  // namespace
