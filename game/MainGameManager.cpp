@@ -195,7 +195,10 @@ void MainGameManager::AddPoint(int points) {
 const LevelClearData& MainGameManager::GetCurClearData() {
     int n = static_cast<int>(m_listLevelClearData.size());
     if (n == 0) return emptyRow_;
+    // A Time Attack game runs at stage 0, which has no row: the stored Classic stage stands in.
     int s = m_gamelevel;
+    if (s < 1)
+        if (DataManager* data = DataManager::Instance()) s = data->GetCurrentPlayLevel();
     int index = s <= n ? s - 1 : m_listLevelClearData.back().gameLevel - 1;
     index = std::clamp(index, 0, n - 1);
     Debug::Log(FormatOrRaw("CurStage: m_gameLevel:{0} dataIndex:{1}", s, index));
