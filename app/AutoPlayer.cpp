@@ -58,7 +58,8 @@ bool AutoPlayer::ParseMode(const std::string& name, Mode& out) {
 }
 
 AutoPlayer::Options AutoPlayer::Options::FromEnvironment() {
-    return {PositiveEnv("JELLYBOX_AUTOPLAY_STAGE"), PositiveEnv("JELLYBOX_AUTOPLAY_ATTEMPTS")};
+    return {PositiveEnv("JELLYBOX_AUTOPLAY_STAGE"), PositiveEnv("JELLYBOX_AUTOPLAY_ATTEMPTS"),
+            PositiveEnv("JELLYBOX_AUTOPLAY_STAY") == 1};
 }
 
 void AutoPlayer::SetStartStage() {
@@ -73,7 +74,8 @@ void AutoPlayer::SetStartStage() {
 bool AutoPlayer::CountEnd() {
     ++gamesEnded_;
     if (options_.attempts < 1 || gamesEnded_ < options_.attempts) return true;
-    Engine::Get().RequestQuit();
+    finished_ = true;
+    if (!options_.stay) Engine::Get().RequestQuit();
     return false;
 }
 
@@ -145,6 +147,7 @@ bool AutoPlayer::HandlePanels() {
 }
 
 void AutoPlayer::Pump() {
+    if (finished_) return;
     if (wait_ > 0) {
         --wait_;
         return;

@@ -13,11 +13,14 @@ public:
     static bool ParseMode(const std::string& name, Mode& out);
 
     // Replaying one Classic stage, for balance runs: every game starts at `stage` (its tutorial
-    // counted as seen), and after `attempts` ended games the application quits.
+    // counted as seen), and after `attempts` ended games the player stops and the application
+    // quits, or, with `stay`, the last result stays up until the frame limit (for screenshots).
     struct Options {
         int stage = 0;     // 0: go on from the stored stage, clear after clear
         int attempts = 0;  // 0: play until the frame limit
-        // JELLYBOX_AUTOPLAY_STAGE and JELLYBOX_AUTOPLAY_ATTEMPTS (positive whole numbers).
+        bool stay = false;
+        // JELLYBOX_AUTOPLAY_STAGE and JELLYBOX_AUTOPLAY_ATTEMPTS (positive whole numbers),
+        // JELLYBOX_AUTOPLAY_STAY (1).
         static Options FromEnvironment();
     };
 
@@ -37,6 +40,7 @@ private:
     Mode mode_;
     Options options_;
     bool started_ = false;
+    bool finished_ = false;  // the attempts are played
     bool touching_ = false;
     platform::Vec2 touchAt_;
     int wait_ = 0;
