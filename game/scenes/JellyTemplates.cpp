@@ -43,6 +43,8 @@ std::unique_ptr<SceneObject> Jelly(const JellySpec& spec, const JellyCatalogue& 
     auto* soft = root->AddComponent<SoftBodySprite>();
     // The ring runs through the piece centres; the pieces' solid circles make the visible rim.
     soft->radius = spec.radius / (1 + soft->pieceRadius);
+    // A core that fills the ring keeps small jellies from slipping in between a big one's pieces.
+    soft->coreRadius = 0.85f;
     soft->SetSprite(Sprite::Load(spec.NormalSprite));
     root->AddComponent<SoftBodyRenderer>()->sortingOrder = kJellyOrder;
     // The jelly's own trigger area hears the box, the barrels and other jellies' trigger areas;
