@@ -15,6 +15,7 @@
 #include "game/Obstacle.h"
 #include "game/ScoreText.h"
 #include "platform/core/Debug.h"
+#include "platform/core/FindObjects.h"
 #include "platform/core/Format.h"
 #include "platform/core/Random.h"
 #include "platform/device/Screen.h"
@@ -623,6 +624,8 @@ void InGamePopup::StopInGame() {
 }
 
 void InGamePopup::SetGameFieldClear() {
+    // Delayed calls outlive the hidden panel: a countdown left running would end the game in the lobby.
+    SetStopTimesUpUpdate();
     Show(m_goDeadLine, false);
     Show(m_goNextLevelEffect, false);
     for (auto& q : listNextDropJelly)
@@ -785,14 +788,16 @@ void InGamePopup::AllHideComboEffect() {
 
 // Infinite board -------------------------------------------------------------------------------
 
-void InGamePopup::SaveInfiniteData() {
-    DataManager* data = DataManager::Instance();
-    if (!data) return;
+InfiniteModeSaveData InGamePopup::CurrentBoard() const {
     InfiniteModeSaveData save;
     save.m_save_goDropTargetJelly = m_goDropTargetJelly;
     save.m_save_listNextDropJelly = listNextDropJelly;
     save.m_save_listDropJellyClone = listDropJellyClone;
-    data->SaveInfiniteSaveData(save);
+    return save;
+}
+
+void InGamePopup::SaveInfiniteData() {
+    if (DataManager* data = DataManager::Instance()) data->SaveInfiniteSaveData(CurrentBoard());
 }
 
 void InGamePopup::LoadInfiniteData() {
@@ -843,9 +848,20 @@ void InGamePopup::CancelInvokeSaveInfiniteMode() { CancelInvoke("InvokeSaveInfin
 
 // Closing or pausing during an Infinite game keeps the board for the next start.
 void InGamePopup::OnApplicationPause(bool paused) {
-    if (paused && InInfiniteGame() && !listNextDropJelly.empty()) InGameInfiniteSave();
+    if (paused) KeepInfiniteBoard();
 }
 
-void InGamePopup::OnApplicationQuit() {
-    if (InInfiniteGame() && !listNextDropJelly.empty()) InGameInfiniteSave();
+void InGamePopup::OnApplicationQuit() { KeepInfiniteBoard(); }
+
+// The managers hear of quitting before this panel and read as gone from then on, so they are
+// looked up in the scene. Once a game over has given the board up, or past the result, another
+// panel than the exit question stands over the play screen and nothing is kept.
+void InGamePopup::KeepInfiniteBoard() {
+    auto* mgm = FindObjectOfType<MainGameManager>();
+    auto* data = FindObjectOfType<DataManager>();
+    auto* ui = FindObjectOfType<MainGameUIManager>();
+    if (!mgm || !data || mgm->m_eGameType != E_GameType::E_INTINITE || listNextDropJelly.empty()) return;
+    if (ui && ui->IsShowNotIngamePopup() && !ui->isExitPopupShow) return;
+    data->SetInfinitePokeCount(m_i_pokeCount);
+    data->SaveInfiniteSaveData(CurrentBoard());
 }

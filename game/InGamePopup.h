@@ -5,6 +5,7 @@
 
 #include "game/BasePopup.h"
 #include "game/GameTypes.h"
+#include "game/InfiniteModeSaveData.h"
 #include "game/ObjectType.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -180,4 +181,6 @@ private:
     void ClearBoard();
     void ShowTutorialCaption(int caption);
     bool InInfiniteGame() const;
+    InfiniteModeSaveData CurrentBoard() const;
+    void KeepInfiniteBoard();
 };

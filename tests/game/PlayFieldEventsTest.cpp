@@ -1,8 +1,13 @@
 // Barrels, bubbles, the hammer, combos, the Time Attack countdown and the Infinite board, played
 // on the real play scene with real physics on the manual clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,15 +16,18 @@
 #include "game/DataManager.h"
 #include "game/EffectManager.h"
 #include "game/InGamePopup.h"
+#include "game/JellyBody.h"
 #include "game/MainGameManager.h"
 #include "game/MainGameUIManager.h"
 #include "game/ObjectMerge.h"
 #include "game/panels/ResultPopup.h"
-#include "game/Obstacle.h"
 #include "platform/core/Debug.h"
 #include "platform/device/Screen.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/GameScene.h"
 
@@ -35,17 +43,27 @@ bool Shown(E_UI panel) {
     return p && p->activeSelf();
 }
 
-bool Active(const Ref<SceneObject>& o) { return o && o->activeSelf(); }
+bool Active(const Ref<SceneObject>& o) {
+    return o && o->activeSelf();
+}
 
 std::vector<ObjectMerge*> InPlay(InGamePopup& play, int level) {
     std::vector<ObjectMerge*> out;
     for (auto& r : play.listDropJellyClone)
-        if (auto* om = r ? r->GetComponent<ObjectMerge>() : nullptr; om && om->level() == level) out.push_back(om);
+        if (auto* om = r ? r->GetComponent<ObjectMerge>() : nullptr; om && om->level() == level)
+            out.push_back(om);
     return out;
 }
 
 // The radius of a jelly's own trigger area.
-float Reach(ObjectMerge* jelly) { return jelly->gameObject()->GetComponent<CircleCollider>()->radius(); }
+float Reach(ObjectMerge* jelly) {
+    return jelly->gameObject()->GetComponent<CircleCollider>()->radius();
+}
+
+// The jelly's radius: its trigger area reaches 2 % beyond it.
+float Radius(ObjectMerge* jelly) {
+    return Reach(jelly) / 1.02f;
+}
 
 // Log lines that start with a prefix, from construction on.
 class LogLines {
@@ -93,23 +111,33 @@ protected:
     // A jelly lying on the floor with its centre at world x.
     ObjectMerge* OnFloor(int level, float x) {
         ObjectMerge* j = g.Spawn(level, {x, 0});
-        float r = Reach(j) / 1.02f;
-        j->gameObject()->SetPosition({x, kFloorY + r, 0});
+        j->gameObject()->SetPosition({x, kFloorY + Radius(j), 0});
         return j;
     }
     // Barrel `i` of the stage, moved to lie on the floor at world x.
     SceneObject* BarrelAt(size_t i, float x) {
         SceneObject* b = play().mListGoBarrel.at(i).get();
-        b->localPosition = {x, kFloorY + 0.55f, 0};
+        b->localPosition = {x, kFloorY + 0.55f, 0};  // the barrel's radius
         return b;
     }
 
     // Two touching twins on the floor around world x; they merge at once.
     void Twins(int level, float x) {
         ObjectMerge* a = OnFloor(level, x);
-        float r = Reach(a) / 1.02f;
+        float r = Radius(a);
         a->gameObject()->SetPosition(a->gameObject()->position() - Vec3{0.95f * r, 0, 0});
         OnFloor(level, x + 0.95f * r);
+    }
+
+    // Merges 1 s apart that create levels 3, 4 and 5, far enough apart not to meet; returns once the
+    // level-5 jelly is there.
+    void ChainToLevelFive() {
+        Twins(2, -3.0f);
+        Wait(1.0);
+        Twins(3, 0.0f);
+        Wait(1.0);
+        Twins(4, 3.0f);
+        ASSERT_TRUE(g.StepUntil([&] { return InPlay(play(), 5).size() == 1; }, 0.5));
     }
 
     int ChildrenNamed(const std::string& name) {
@@ -427,8 +455,10 @@ TEST_F(PlayField, ALevelElevenMergeEarnsAHammerInClassicAndInfiniteOnly) {
 // Combos -------------------------------------------------------------------------------------------
 
 // The announcements on show, as (language, index) pairs.
-std::vector<std::pair<std::string, int>> ComboShown(ComboEffect& combo) {
-    std::vector<std::pair<std::string, int>> out;
+using Shows = std::vector<std::pair<std::string, int>>;
+
+Shows ComboShown(ComboEffect& combo) {
+    Shows out;
     for (int i = 0; i < static_cast<int>(combo.m_listEffectEn.size()); ++i)
         if (Active(combo.m_listEffectEn[i])) out.emplace_back("en", i);
     for (int i = 0; i < static_cast<int>(combo.m_listEffectJp.size()); ++i)
@@ -445,16 +475,17 @@ int ComboVoices(GameScene& g) {
 
 TEST_F(PlayField, ThreeQuickMergesAreAnnouncedOnceByTheirHighestLevel) {
     struct Case {
-        int language;          // 0 Japanese, 1 English
-        size_t entries;        // announcements kept in each list; 0: all of the scene's
-        std::string list;      // where the announcement shows
-        int index;             // which one
+        int language;      // 0 Japanese, 1 English
+        size_t entries;    // announcements kept in each list; 0: all of the scene's
+        std::string list;  // where the announcement shows
+        int index;         // which one
         std::string voice;
     };
     StartInfinite();
     ComboEffect& combo = *play().comboEffect;
-    for (const Case& c : {Case{1, 0, "en", 2, "fx_jelly_combo_5_en"}, Case{0, 0, "jp", 2, "fx_jelly_combo_5_jp"},
-                          Case{1, 2, "en", 1, "fx_jelly_combo_4_en"}}) {
+    for (const Case& c :
+         {Case{1, 0, "en", 2, "fx_jelly_combo_5_en"}, Case{0, 0, "jp", 2, "fx_jelly_combo_5_jp"},
+          Case{1, 2, "en", 1, "fx_jelly_combo_4_en"}}) {
         SCOPED_TRACE(c.voice + " " + std::to_string(c.entries));
         data().SetLanguage(c.language);
         if (c.entries) {
@@ -463,29 +494,56 @@ TEST_F(PlayField, ThreeQuickMergesAreAnnouncedOnceByTheirHighestLevel) {
         }
         LogLines log("ComoboEffect:");
         int voices = ComboVoices(g);
-        // Merges 1 s apart that create levels 3, 4 and 5, far enough apart not to meet.
-        Twins(2, -3.0f);
-        Wait(1.0);
-        Twins(3, 0.0f);
-        Wait(1.0);
-        Twins(4, 3.0f);
-        ASSERT_TRUE(g.StepUntil([&] { return InPlay(play(), 5).size() == 1; }, 0.5));
+        ChainToLevelFive();
         ASSERT_EQ(InPlay(play(), 3).size(), 1u);
         ASSERT_EQ(InPlay(play(), 4).size(), 1u);
         Wait(1.45);
         EXPECT_TRUE(ComboShown(combo).empty());
         EXPECT_EQ(ComboVoices(g), voices);
         Wait(0.1);
-        EXPECT_EQ(ComboShown(combo), (std::vector<std::pair<std::string, int>>{{c.list, c.index}}));
+        EXPECT_EQ(ComboShown(combo), (Shows{{c.list, c.index}}));
         EXPECT_EQ(g.FxPlays(c.voice), 1);
         EXPECT_EQ(ComboVoices(g), voices + 1);
-        EXPECT_EQ(log.lines, std::vector<std::string>{"ComoboEffect: index:" + std::to_string(c.index) + " / combo:3"});
+        EXPECT_EQ(log.lines,
+                  std::vector<std::string>{"ComoboEffect: index:" + std::to_string(c.index) + " / combo:3"});
         EXPECT_EQ(play().m_iGameMergeComboCount, 0);
         Wait(2.0);
         EXPECT_TRUE(ComboShown(combo).empty());
         play().StopInGame();
         g.h().Step();
     }
+}
+
+TEST_F(PlayField, AnnouncementsPastTheSixthBringTheExtraDecorationUntilTheNextOne) {
+    StartInfinite();
+    data().SetLanguage(1);
+    ComboEffect& combo = *play().comboEffect;
+    // The decoration is scene data; the test lends one.
+    SceneObject* extra = combo.gameObject()->parent()->CreateChild("ComboExtra");
+    extra->SetActive(false);
+    combo.m_ComboEffectC = extra;
+    // A chain whose highest level is 9.
+    Twins(8, 1.5f);
+    Wait(1.0);
+    Twins(2, -3.5f);
+    Wait(1.0);
+    Twins(1, -2.0f);
+    ASSERT_TRUE(g.StepUntil([&] { return InPlay(play(), 2).size() == 1; }, 0.5));
+    ASSERT_EQ(InPlay(play(), 9).size(), 1u);
+    Wait(1.55);
+    EXPECT_EQ(ComboShown(combo), (Shows{{"en", 6}}));
+    EXPECT_TRUE(extra->activeSelf());
+    EXPECT_EQ(g.FxPlays("fx_jelly_combo_9_en"), 1);
+    // The picture goes after 2 s; the decoration stays until the next announcement.
+    Wait(2.0);
+    EXPECT_TRUE(ComboShown(combo).empty());
+    EXPECT_TRUE(extra->activeSelf());
+    play().StopInGame();
+    g.h().Step();  // the old board goes at the end of a frame
+    ChainToLevelFive();
+    Wait(1.55);
+    EXPECT_EQ(ComboShown(combo), (Shows{{"en", 2}}));
+    EXPECT_FALSE(extra->activeSelf());
 }
 
 TEST_F(PlayField, TwoMergesAnnounceNothing) {
@@ -502,5 +560,351 @@ TEST_F(PlayField, TwoMergesAnnounceNothing) {
     EXPECT_EQ(play().m_iGameMergeComboCount, 0);
     EXPECT_EQ(play().m_iGameMergeComboJellyLevel, 0);
 }
+
+// Time Attack countdown ------------------------------------------------------------------------------
+
+const Color kTimeBlue{0, 91 / 255.f, 219 / 255.f, 1};
+const Color kTimeRed{1, 0, 0, 1};
+
+class Countdown : public PlayField {
+protected:
+    Text& label() { return *play().mTxtTimesUpText; }
+    bool warning() { return Active(play().mGoTimesUpWarning); }
+    int alerts() { return g.FxPlays("fx_timealert"); }
+    // A Time Attack game of `seconds`, stepped to just after its first tick.
+    void Start(int seconds) {
+        mgm().m_iTimeAttackTime = seconds;
+        StartTimeAttack();
+    }
+};
+
+TEST_F(Countdown, StartsAtTwoMinutesAndTicksEverySecond) {
+    Start(120);
+    EXPECT_TRUE(Active(play().mGoTime));
+    EXPECT_EQ(label().text(), "2:00");
+    EXPECT_EQ(label().color, kTimeBlue);
+    EXPECT_FALSE(warning());
+    Wait(0.95);
+    EXPECT_EQ(label().text(), "2:00");
+    Wait(0.1);
+    EXPECT_EQ(label().text(), "1:59");
+    EXPECT_EQ(alerts(), 0);
+}
+
+TEST_F(Countdown, WarnsForOneSecondAtSixtyAndAtThirtySeconds) {
+    for (int mark : {60, 30}) {
+        SCOPED_TRACE(mark);
+        int before = alerts();
+        Start(mark + 1);
+        EXPECT_FALSE(warning());
+        Wait(1.05);
+        EXPECT_EQ(label().text(), mark == 60 ? "1:00" : "0:30");
+        EXPECT_TRUE(warning());
+        EXPECT_EQ(alerts(), before + 1);
+        Wait(0.85);
+        EXPECT_TRUE(warning());
+        Wait(0.2);
+        EXPECT_FALSE(warning());
+        EXPECT_EQ(alerts(), before + 1);
+        EXPECT_EQ(label().color, kTimeBlue);
+        mgm().MoveLobby();
+        Wait(0.1);
+    }
+}
+
+TEST_F(Countdown, TheLastTenSecondsWarnEverySecondInRedAndZeroEndsWithTimesUp) {
+    Start(11);
+    EXPECT_EQ(label().text(), "0:11");
+    EXPECT_EQ(label().color, kTimeBlue);
+    Wait(0.05);  // between ticks
+    for (int left = 10; left >= 1; --left) {
+        Wait(1.0);
+        SCOPED_TRACE(left);
+        EXPECT_EQ(label().text(), "0:" + std::string(left < 10 ? "0" : "") + std::to_string(left));
+        EXPECT_EQ(label().color, kTimeRed);
+        EXPECT_TRUE(warning());
+        EXPECT_EQ(alerts(), 11 - left);
+    }
+    // No jelly lies in the end zone: time alone ends the game, 2 s after 0:00.
+    int overs = g.FxPlays("fx_jelly_over");
+    Wait(1.0);
+    EXPECT_EQ(label().text(), "0:00");
+    EXPECT_FALSE(warning());
+    EXPECT_EQ(alerts(), 10);
+    EXPECT_TRUE(mgm().isMessageFuncStop);
+    EXPECT_FALSE(play().IsInvoking("UpdateTimesUpTick"));
+    Wait(1.9);
+    EXPECT_FALSE(Shown(E_UI::TimesUp));
+    Wait(0.2);
+    EXPECT_TRUE(Shown(E_UI::TimesUp));
+    EXPECT_FALSE(Shown(E_UI::GameOver));
+    EXPECT_EQ(g.FxPlays("fx_jelly_over"), overs + 1);
+}
+
+TEST_F(Countdown, AGameEndedByTheEndZoneShowsGameOverAndStopsTheClock) {
+    Start(120);
+    ObjectMerge* stuck = g.Spawn(3, {-3.0f, 4.3f}, true);
+    stuck->gameObject()->GetComponent<Body2D>()->SetGravityScale(0);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::GameOver); }, 2.5));
+    EXPECT_FALSE(Shown(E_UI::TimesUp));
+    int left = play().GetTimesUpRemainTime();
+    EXPECT_GT(left, 100);
+    Wait(2.0);
+    EXPECT_EQ(play().GetTimesUpRemainTime(), left);
+}
+
+TEST_F(Countdown, OnTheFirstGameTheClockStartsWhenTheTutorialCloses) {
+    PlayerPrefs::DeleteKey("ViewTutorial_TimeAttack");
+    mgm().GameStart_TimeAttack();
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Tutorial_TimeAttack); }, 1));
+    Wait(3.0);
+    EXPECT_EQ(play().GetTimesUpRemainTime(), 120);
+    EXPECT_EQ(label().text(), "2:00");
+    EXPECT_TRUE(mgm().isMessageFuncStop);
+    Vec2 top{Screen::width() * 0.5f, Screen::height() * 0.9f};
+    g.Tap(top);  // the next page
+    EXPECT_TRUE(Shown(E_UI::Tutorial_TimeAttack));
+    g.Tap(top);
+    EXPECT_FALSE(Shown(E_UI::Tutorial_TimeAttack));
+    EXPECT_FALSE(mgm().isMessageFuncStop);
+    EXPECT_EQ(play().GetTimesUpRemainTime(), 119);
+    EXPECT_EQ(label().text(), "2:00");
+    Wait(1.05);
+    EXPECT_EQ(label().text(), "1:59");
+}
+
+TEST_F(Countdown, LeavingForTheLobbyStopsTheClock) {
+    Start(3);
+    mgm().MoveLobby();
+    Wait(6.0);
+    EXPECT_TRUE(Shown(E_UI::Lobby));
+    EXPECT_FALSE(Shown(E_UI::TimesUp));
+    EXPECT_FALSE(Shown(E_UI::GameOver));
+    EXPECT_FALSE(mgm().isMessageFuncStop);
+}
+
+// Infinite board -----------------------------------------------------------------------------------
+
+struct JellyPose {
+    int level;
+    Vec3 at;
+    float angle;
+};
+
+std::vector<JellyPose> Board(InGamePopup& play) {
+    std::vector<JellyPose> out;
+    for (auto& r : play.listDropJellyClone)
+        if (auto* om = r ? r->GetComponent<ObjectMerge>() : nullptr)
+            out.push_back({om->level(), r->position(), r->localEulerAngles.z});
+    return out;
+}
+
+std::vector<JellyPose> Stored(const InfiniteModeSaveDataPref& pref) {
+    std::vector<JellyPose> out;
+    for (auto& j : pref.listJellyData)
+        out.push_back({j.iLevel, {j.vecSavePos_X, j.vecSavePos_Y, j.vecSavePos_Z}, j.vecLocalEulerAngles_Z});
+    return out;
+}
+
+void ExpectSameBoard(const std::vector<JellyPose>& got, const std::vector<JellyPose>& want, float tolerance) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].level, want[i].level);
+        EXPECT_NEAR(got[i].at.x, want[i].at.x, tolerance);
+        EXPECT_NEAR(got[i].at.y, want[i].at.y, tolerance);
+        EXPECT_NEAR(got[i].angle, want[i].angle, 10 * tolerance);
+    }
+}
+
+class InfiniteBoard : public PlayField {
+protected:
+    // Jellies of levels 1 to 4 in turn on a grid, turned and floating so that the board holds still.
+    void Lay(int count) {
+        for (int i = 0; i < count; ++i) {
+            ObjectMerge* j =
+                g.Spawn(i % 4 + 1, {-3.3f + 2.2f * static_cast<float>(i % 4), -5.5f + 2.5f * (i / 4)});
+            j->gameObject()->localEulerAngles = {0, 0, 25.f * static_cast<float>(i)};
+            JellyBody::SetGravityScale(*j->gameObject(), 0);
+        }
+        Wait(0.2);
+    }
+    std::optional<InfiniteModeSaveDataPref> Saved() {
+        auto list = data().GetInfiniteSaveDataPref();
+        if (!list || list->empty()) return std::nullopt;
+        return list->front();
+    }
+    // Through the back key and the exit question's OK.
+    void LeaveThroughTheExitQuestion() {
+        g.h().PressBack();
+        ASSERT_TRUE(Shown(E_UI::CommonPopup));
+        SceneObject* ok = MainGameUIManager::Instance()
+                              ->m_goListUI.at(static_cast<size_t>(E_UI::CommonPopup))
+                              ->Find("Popup/BtnOK");
+        ASSERT_NE(ok, nullptr);
+        Rect r = ok->GetComponent<RectTransform>()->screenRect();
+        g.Tap({r.x + r.width / 2, r.y + r.height / 2});
+        ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Lobby); }, 1));
+    }
+    int HeldLevel() { return play().m_goDropTargetJelly->GetComponent<ObjectMerge>()->level(); }
+};
+
+TEST_F(InfiniteBoard, ABoardLeftThroughTheExitQuestionComesBackAsItWas) {
+    StartInfinite();
+    Lay(12);
+    std::vector<JellyPose> before = Board(play());
+    ASSERT_EQ(play().listNextDropJelly.size(), 2u);
+    int held = HeldLevel();
+    int next = play().listNextDropJelly[1]->GetComponent<ObjectMerge>()->level();
+    SpriteRef preview = play().m_imgNextJelly->sprite;
+    ASSERT_TRUE(preview);
+
+    LeaveThroughTheExitQuestion();
+    EXPECT_TRUE(play().listDropJellyClone.empty());
+    std::optional<InfiniteModeSaveDataPref> saved = Saved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->listNextJelly, (std::vector<int>{held, next}));
+    ExpectSameBoard(Stored(*saved), before, 0.02f);
+
+    mgm().GameStart_Infinite();
+    ExpectSameBoard(Board(play()), Stored(*saved), 1e-4f);
+    for (auto& r : play().listDropJellyClone) {
+        auto* om = r->GetComponent<ObjectMerge>();
+        EXPECT_TRUE(om->isMoveEnd && om->isDropStarted);
+        EXPECT_EQ(r->GetComponent<Body2D>()->bodyType(), BodyType::Dynamic);
+    }
+    EXPECT_FALSE(play().m_goDropTargetJelly);
+    ASSERT_TRUE(g.StepUntil([&] { return Holding(); }, 0.6));
+    EXPECT_EQ(HeldLevel(), held);
+    EXPECT_EQ(play().listNextDropJelly[1]->GetComponent<ObjectMerge>()->level(), next);
+    EXPECT_EQ(play().m_imgNextJelly->sprite, preview);
+    EXPECT_EQ(mgm().curGameScore, 0);
+}
+
+TEST_F(InfiniteBoard, AGameOverDeletesTheBoardAndGivesTheHammersBack) {
+    data().SetInfinitePokeCount(2);
+    StartInfinite();
+    Lay(3);
+    LeaveThroughTheExitQuestion();
+    StartInfinite();
+    ASSERT_EQ(play().listDropJellyClone.size(), 3u);
+    EXPECT_EQ(play().m_i_pokeCount, 2);
+
+    mgm().GameOver(true);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::GameOver); }, 2.5));
+    EXPECT_FALSE(Saved());
+    EXPECT_EQ(data().GetInfinitePokeCount(), 5);
+    EXPECT_EQ(data().GetNormalScore_Infinite(), 0);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Result_RankingMode); }, 5));
+    mgm().MoveLobby();
+    Wait(0.1);
+    StartInfinite();
+    EXPECT_TRUE(play().listDropJellyClone.empty());
+    EXPECT_EQ(play().m_i_pokeCount, 5);
+}
+
+TEST_F(InfiniteBoard, LeavingAddsTheScoreToTheUnsignedTotalAndKeepsTheBest) {
+    struct Case {
+        int best, bestAfter;
+        bool newBest;
+    };
+    for (Case c : {Case{0, 500, true}, Case{1000, 1000, false}}) {
+        SCOPED_TRACE(c.best);
+        data().SetTotalScore_Infinite(18446744073709551000ull);  // past the signed 64-bit range
+        data().SetBestScore_Infinite(c.best);
+        StartInfinite();
+        mgm().AddPoint(500);
+        LeaveThroughTheExitQuestion();
+        EXPECT_EQ(data().GetTotalScore_Infinite(), "18446744073709551500");
+        EXPECT_EQ(data().GetNormalScore_Infinite(), 500);
+        EXPECT_EQ(data().GetBestScore_Infinite(), c.bestAfter);
+    }
+}
+
+TEST_F(InfiniteBoard, PausingAfterAGameOverKeepsNothing) {
+    StartInfinite();
+    Lay(3);
+    g.h().engine().SendApplicationPause(true);  // in play: kept
+    g.h().engine().SendApplicationPause(false);
+    ASSERT_TRUE(Saved());
+    mgm().GameOver(true);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::GameOver); }, 2.5));
+    ASSERT_FALSE(Saved());
+    g.h().engine().SendApplicationPause(true);
+    EXPECT_FALSE(Saved());
+}
+
+// How the first session of the game ended.
+enum class Closed { Quit, Paused };
+
+void PrintTo(Closed how, std::ostream* os) {
+    *os << (how == Closed::Quit ? "quit" : "paused");
+}
+
+// Both processes name the store after the test's process.
+std::filesystem::path StoreOf(pid_t testProcess) {
+    return std::filesystem::temp_directory_path() / ("jellybox-restart-" + std::to_string(testProcess));
+}
+
+class InfiniteRestart : public ::testing::TestWithParam<Closed> {
+protected:
+    ~InfiniteRestart() override {
+        std::error_code ec;
+        std::filesystem::remove_all(StoreOf(getpid()), ec);
+    }
+};
+
+// An Infinite game with four floating jellies, then closed; exits 0 when the store holds the board
+// as it lay.
+[[noreturn]] void PlayAndClose(Closed how) {
+    bool kept = false;
+    {
+        GameScene g(StoreOf(getppid()));
+        GameScene::SkipTutorials();
+        g.mgm().GameStart_Infinite();
+        g.StepUntil([&] { return static_cast<bool>(g.play().m_goDropTargetJelly); }, 2);
+        for (int i = 0; i < 4; ++i) {
+            ObjectMerge* j = g.Spawn(i + 1, {-3.0f + 2.0f * static_cast<float>(i), -4.0f});
+            JellyBody::SetGravityScale(*j->gameObject(), 0);
+        }
+        g.h().StepSeconds(0.2);
+        std::vector<JellyPose> before = Board(g.play());
+        DataManager* data = DataManager::Instance();
+        if (how == Closed::Quit)
+            g.h().engine().SendApplicationQuit();
+        else
+            g.h().engine().SendApplicationPause(true);
+        auto list = data->GetInfiniteSaveDataPref();
+        if (list && list->size() == 1 && !list->front().listNextJelly.empty()) {
+            std::vector<JellyPose> stored = Stored(list->front());
+            kept = stored.size() == before.size();
+            for (size_t i = 0; kept && i < stored.size(); ++i)
+                kept = stored[i].level == before[i].level &&
+                       std::abs(stored[i].at.x - before[i].at.x) < 0.02f &&
+                       std::abs(stored[i].at.y - before[i].at.y) < 0.02f;
+        }
+    }
+    std::exit(kept ? 0 : 1);
+}
+
+// Quitting marks the game's managers as gone for the rest of the process, as in the real program,
+// so the first session runs in a process of its own.
+TEST_P(InfiniteRestart, ClosingTheGameDuringInfiniteResumesTheBoardAtTheNextStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PlayAndClose(GetParam()), ::testing::ExitedWithCode(0), "");
+    GameScene g(StoreOf(getpid()));
+    ASSERT_TRUE(Shown(E_UI::Lobby));
+    auto list = DataManager::Instance()->GetInfiniteSaveDataPref();
+    ASSERT_TRUE(list && list->size() == 1);
+    InfiniteModeSaveDataPref saved = list->front();
+    ASSERT_EQ(saved.listJellyData.size(), 4u);
+    g.mgm().GameStart_Infinite();
+    ExpectSameBoard(Board(g.play()), Stored(saved), 1e-4f);
+    ASSERT_TRUE(g.StepUntil([&] { return static_cast<bool>(g.play().m_goDropTargetJelly); }, 1));
+    EXPECT_EQ(g.play().m_goDropTargetJelly->GetComponent<ObjectMerge>()->level(), saved.listNextJelly.at(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitOrPause, InfiniteRestart, ::testing::Values(Closed::Quit, Closed::Paused),
+                         [](const auto& info) { return info.param == Closed::Quit ? "Quit" : "Paused"; });
 
 }  // namespace

@@ -22,42 +22,44 @@ namespace testing_support {
 GameScene::GameScene(unsigned seed) {
     char tmpl[] = "/tmp/jellybox-game-XXXXXX";
     dir_ = mkdtemp(tmpl);
-    Random::Seed(seed);
-    Boot();
+    Boot(seed);
+}
+
+GameScene::GameScene(std::filesystem::path storeFolder, unsigned seed)
+    : dir_(std::move(storeFolder)), ownsDir_(false) {
+    std::filesystem::create_directories(dir_);
+    Boot(seed);
 }
 
 GameScene::~GameScene() {
-    Shutdown();
+    harness_.reset();
+    Resources::Clear();
+    PlayerPrefs::Close();
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    if (ownsDir_) std::filesystem::remove_all(dir_, ec);
 }
 
-void GameScene::Boot() {
+void GameScene::Boot(unsigned seed) {
     PlayerPrefs::Open(dir_.string());
     Resources::SetRoot(JELLYBOX_SOURCE_ASSETS);
+    Random::Seed(seed);
     harness_ = std::make_unique<Harness>();
     RegisterMainGameScene();
     SceneLoader::LoadImmediate("MainGame");
     harness_->Step();
 }
 
-void GameScene::Shutdown() {
-    harness_.reset();
-    Resources::Clear();
-    PlayerPrefs::Close();
+MainGameManager& GameScene::mgm() {
+    return *MainGameManager::Instance();
 }
-
-void GameScene::Restart() {
-    Shutdown();
-    Boot();
+InGamePopup& GameScene::play() {
+    return *mgm().ingamePopup;
 }
-
-MainGameManager& GameScene::mgm() { return *MainGameManager::Instance(); }
-InGamePopup& GameScene::play() { return *mgm().ingamePopup; }
 
 ObjectMerge* GameScene::Spawn(int level, Vec2 at, bool resting) {
     auto* settings = InGameSettingManager::Instance();
-    SceneObject* jelly = Instantiate(*settings->listDropJellyOrigin.at(level - 1), play().m_tmDropsClones.get());
+    SceneObject* jelly =
+        Instantiate(*settings->listDropJellyOrigin.at(level - 1), play().m_tmDropsClones.get());
     jelly->SetPosition({at.x, at.y, 0});
     auto* om = jelly->GetComponent<ObjectMerge>();
     om->isDropStarted = true;
@@ -66,7 +68,9 @@ ObjectMerge* GameScene::Spawn(int level, Vec2 at, bool resting) {
     return om;
 }
 
-Vec2 GameScene::ToScreen(Vec2 world) { return Camera::main()->WorldToScreenPoint(world); }
+Vec2 GameScene::ToScreen(Vec2 world) {
+    return Camera::main()->WorldToScreenPoint(world);
+}
 
 void GameScene::Tap(Vec2 screen) {
     harness_->TouchDown(screen);

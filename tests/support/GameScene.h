@@ -17,6 +17,9 @@ namespace testing_support {
 class GameScene {
 public:
     explicit GameScene(unsigned seed = 7);
+    // Over the store already kept in `storeFolder` (made if missing), which stays in place: a game
+    // started again.
+    explicit GameScene(std::filesystem::path storeFolder, unsigned seed = 7);
     ~GameScene();
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
@@ -37,14 +40,11 @@ public:
     static void SkipTutorials();
     // How many times the effects player "SoundPlayerFX" has started the named sound.
     int FxPlays(const std::string& sound);
-    // The process ends without further notice and the game starts again over the same store; the
-    // lobby is up afterwards. Objects of the old scene are gone.
-    void Restart();
 
 private:
-    void Boot();
-    void Shutdown();
+    void Boot(unsigned seed);
     std::filesystem::path dir_;
+    bool ownsDir_ = true;
     std::unique_ptr<Harness> harness_;
 };
 
