@@ -138,6 +138,11 @@ HudPanel BuildHudPanel(SceneObject& canvas, SceneObject* playField) {
             pic->SetActive(false);
             (std::string(lang) == "en" ? combo->m_listEffectEn : combo->m_listEffectJp).emplace_back(pic);
         }
+    SceneObject* extra = Place(*combo->gameObject(), "combo_extra", -60, -60, 720, 420)->gameObject();
+    AddImage(*extra, "sprites/ui/combo/combo_extra")->preserveAspect = true;
+    extra->SetActive(false);
+    extra->SetSiblingIndex(0);  // behind the announcement
+    combo->m_ComboEffectC = extra;
     play->comboEffect = combo;
     out.effectGroup = effects;
 
