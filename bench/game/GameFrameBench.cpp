@@ -1,7 +1,7 @@
 // Frame cost of the real play scene with K resting jellies: one 60 Hz frame on the manual clock
 // (the Box2D step, contact dispatch, and every behaviour, routine and delayed call of the game;
 // nothing drawn) against a raw Box2D step of a copy of the same bodies. Prints one table.
-// Usage: game_frame_bench [--k 20,40,60,80] [--frames N] [--callgrind] (see bench/README.md).
+// Usage: game_frame_bench [--k 20,40,60] [--frames N] [--callgrind] (see bench/README.md).
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define JB_HAVE_CALLGRIND 1
@@ -32,18 +32,20 @@ using namespace platform;
 namespace {
 
 struct Options {
-    std::vector<int> ks{20, 40, 60, 80};
+    std::vector<int> ks{20, 40, 60};
     int frames = 600;
     bool callgrind = false;
 };
 
 Options Parse(int argc, char** argv) {
     Options o;
+    bool listed = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
         if (a == "--k") {
             o.ks = bench::ParseList(next());
+            listed = true;
         } else if (a == "--frames") {
             o.frames = std::atoi(next().c_str());
         } else if (a == "--callgrind") {
@@ -52,29 +54,38 @@ Options Parse(int argc, char** argv) {
                 std::exit(2);
             }
             o.callgrind = true;
-            o.ks = {60};
         } else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             std::exit(2);
         }
     }
+    if (o.callgrind && !listed) o.ks = {60};
     return o;
 }
 
 struct Row {
-    int k = 0, jellies = 0;
+    int k = 0, jellies = 0, dropped = 0;
     size_t bodies = 0, contacts = 0, copyContacts = 0;
     double frameMs = 0, stepMs = 0, rawMs = 0;
 };
+
+b2World& WorldOf(GameBox& box) {
+    return box.game().play().gameObject()->scene()->System<PhysicsWorld>().impl().world;
+}
+
+// A copy of the box's bodies whose contacts have come back.
+std::unique_ptr<b2World> Copy(b2World& world) {
+    std::unique_ptr<b2World> raw = CloneWorld(world);
+    for (int i = 0; i < 10; ++i) raw->Step(1.f / 60, 8, 3);
+    return raw;
+}
 
 Row Measure(int k, const Options& o) {
     GameBox box(k);
     Engine& engine = box.game().h().engine();
     engine.SetRenderEnabled(false);
-    b2World& world = box.game().play().gameObject()->scene()->System<PhysicsWorld>().impl().world;
-    std::unique_ptr<b2World> raw = CloneWorld(world);
-    for (int i = 0; i < 10; ++i) raw->Step(1.f / 60, 8, 3);  // its contacts come back
-
+    b2World& world = WorldOf(box);
+    std::unique_ptr<b2World> raw = Copy(world);
     Row r;
     r.k = k;
     r.jellies = box.jellies();
@@ -87,12 +98,20 @@ Row Measure(int k, const Options& o) {
         for (int i = 0; i < o.frames; ++i) raw->Step(1.f / 60, 8, 3);
         CALLGRIND_DUMP_STATS_AT("raw steps");
         CALLGRIND_STOP_INSTRUMENTATION;
+        r.dropped = r.jellies - box.jellies();
     } else {
         // The step inside each frame is timed by Box2D itself. Blocks of the copied world interleave
-        // with blocks of frames, so both see the same machine.
+        // with blocks of frames, so both see the same machine. A block in which a merge starts is
+        // not a resting box: it is dropped, and the box is topped up (and copied again) before the
+        // next one.
         std::vector<double> frame, step, copy;
         const int block = 20;
-        for (int done = 0; done < o.frames; done += block) {
+        for (int tries = 0; static_cast<int>(frame.size()) * block < o.frames && tries < 4 * o.frames / block;
+             ++tries) {
+            if (box.jellies() != k) {
+                if (!box.TopUp()) break;
+                raw = Copy(world);
+            }
             double frameSum = 0, stepSum = 0;
             for (int i = 0; i < block; ++i) {
                 double t0 = bench::WallMs();
@@ -102,9 +121,14 @@ Row Measure(int k, const Options& o) {
             }
             double t1 = bench::WallMs();
             for (int i = 0; i < block; ++i) raw->Step(1.f / 60, 8, 3);
-            copy.push_back((bench::WallMs() - t1) / block);
+            double rawSum = bench::WallMs() - t1;
+            if (box.jellies() != k) {
+                ++r.dropped;
+                continue;
+            }
             frame.push_back(frameSum / block);
             step.push_back(stepSum / block);
+            copy.push_back(rawSum / block);
         }
         r.frameMs = bench::Median(frame);
         r.stepMs = bench::Median(step);
@@ -122,13 +146,14 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::printf("MainGame, Infinite mode, K resting jellies; %d frames, wall time on the pinned core, medians of 20-frame blocks\n",
                 o.frames);
-    std::printf("%4s %7s %6s %8s | %8s %7s %8s | %8s %7s %11s\n", "K", "jellies", "bodies", "contacts", "frame ms",
-                "step ms", "other ms", "contacts", "raw ms", "frame / raw");
+    std::printf("%4s %7s %6s %8s | %8s %7s %8s | %8s %7s %11s | %s\n", "K", "jellies", "bodies", "contacts",
+                "frame ms", "step ms", "other ms", "contacts", "raw ms", "frame / raw", "merges");
     for (int k : o.ks) {
         Row r = Measure(k, o);
-        std::printf("%4d %7d %6zu %8zu | %8.3f %7.3f %8.3f | %8zu %7.3f %11.2f\n", r.k, r.jellies, r.bodies,
+        std::printf("%4d %7d %6zu %8zu | %8.3f %7.3f %8.3f | %8zu %7.3f %11.2f | %d%s\n", r.k, r.jellies, r.bodies,
                     r.contacts, r.frameMs, r.stepMs, r.frameMs - r.stepMs, r.copyContacts, r.rawMs,
-                    r.rawMs > 0 ? r.frameMs / r.rawMs : 0.0);
+                    r.rawMs > 0 ? r.frameMs / r.rawMs : 0.0, r.dropped,
+                    r.jellies == r.k ? "" : "  (the box holds no more)");
         std::fflush(stdout);
     }
     return 0;

@@ -17,6 +17,7 @@ std::vector<T*> Reversed(T* first, Next next) {
 std::unique_ptr<b2World> CloneWorld(b2World& source) {
     auto out = std::make_unique<b2World>(source.GetGravity());
     out->SetAllowSleeping(source.GetAllowSleeping());
+    out->SetContinuousPhysics(source.GetContinuousPhysics());
     std::unordered_map<b2Body*, b2Body*> map;
     for (b2Body* b : Reversed(source.GetBodyList(), [](b2Body* x) { return x->GetNext(); })) {
         b2BodyDef def;
