@@ -279,11 +279,12 @@ TEST_F(PlayField, ATwinTouchingABubbleIsSpentWithoutPointsAndFreesTheBubbledJell
     EXPECT_TRUE(InPlay(play(), 5).empty());
     EXPECT_EQ(mgm().curGameScore, score);
 
-    // Freed, it merges with the next level-4 jelly like any other.
+    // Freed, it merges with the next level-4 jelly like any other (and is gone after it).
+    const int mergePoint = bubbled->m_objectType.MergePoint;
     OnFloor(4, bubbled->gameObject()->position().x + 1.4f);
     ASSERT_TRUE(g.StepUntil([&] { return InPlay(play(), 5).size() == 1; }, 0.6));
     EXPECT_TRUE(InPlay(play(), 4).empty());
-    EXPECT_EQ(mgm().curGameScore - score, bubbled->m_objectType.MergePoint);
+    EXPECT_EQ(mgm().curGameScore - score, mergePoint);
 }
 
 TEST_F(PlayField, ABubbleIgnoresOtherLevelsAndOtherBubbles) {
