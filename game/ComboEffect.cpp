@@ -31,7 +31,7 @@ void ComboEffect::ShowComboEffect(int n, int level) {
     if (i > 5 && m_ComboEffectC) m_ComboEffectC->SetActive(true);
     if (list[i]) list[i]->SetActive(true);
     Debug::Log(FormatOrRaw("ComoboEffect: index:{0} / combo:{1}", i, n));
-    std::string sound = FormatOrRaw("{0}_{1}{2}", "fx_jelly_combo", i + 3, jp ? "_jp" : "_en");
+    std::string sound = EffectManager::ComboSoundName(i + EffectManager::kFirstComboLevel, jp);
     Debug::Log("ComboSound : " + sound);
     if (auto* fx = EffectManager::Instance()) fx->SoundPlay(sound);
     StartRoutine("CoroutineEffectOff", CoroutineEffectOff());

@@ -119,10 +119,10 @@ HudPanel BuildHudPanel(SceneObject& canvas, SceneObject* playField) {
     SceneObject* banner = Place(*panel, "StartBanner", 75, 460, 600, 300)->gameObject();
     AddImage(*banner, "sprites/ui/panel_ribbon");
     play->m_txtStartAniLevel = AddText(*Place(*banner, "Level", 0, 40, 600, 70)->gameObject(), 52, kInk);
-    SceneObject* bannerIcon = Place(*banner, "Icon", 250, 120, 100, 100)->gameObject();
+    SceneObject* bannerIcon = Place(*banner, "Icon", 260, 110, 80, 80)->gameObject();
     play->m_ImgClearJellyStart = AddImage(*bannerIcon, "");
-    bannerIcon->localScale = {0.83f, 0.83f, 1};
-    play->m_txtClearJellyStart = AddText(*Place(*banner, "Goal", 0, 225, 600, 50)->gameObject(), 32, kInk);
+    bannerIcon->localScale = {0.67f, 0.67f, 1};
+    play->m_txtClearJellyStart = AddText(*Place(*banner, "Goal", 0, 192, 600, 44)->gameObject(), 30, kInk);
     banner->SetActive(false);
     play->m_goStartBtn = banner;
 

@@ -148,6 +148,8 @@ void BuildMainGame(Scene& scene) {
 
     InGamePopup* play = nullptr;
     SceneObject* drops = field->CreateChild("DropClones");
+    // Barrels stand at -5, -6 or -7 below this parent: the lowest ones rest on the floor.
+    drops->localPosition = {0, kFloorY + 7 + 0.55f, 0};
     SceneObject* queue = field->CreateChild("Queue");
     queue->SetActive(false);
     SceneObject* hang = field->CreateChild("DropPrev");

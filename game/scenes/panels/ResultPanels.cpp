@@ -33,12 +33,13 @@ Result ResultBoard(SceneObject& canvas, const std::string& name, Type type, cons
         LocalizedPicture(*board, "Title", "sprites/ui/title_" + title + "_jp", "sprites/ui/title_" + title + "_en",
                          {0, 430});
     GameLabel(*board, "ScoreLabel", 13, {0, -20}, {400, 40}, 28, kInk);
-    Text* score = Label(*board, "Score", {0, -80}, {560, 80}, 68, kPink);
+    Text* score = Label(*board, "Score", {0, -60}, {560, 80}, 68, kPink);
     score->fontStyle = Text::FontStyle::Bold;
     popup->m_txtHighScore = score;
     SceneObject* best =
         LocalizedPicture(*board, "NewBest", "sprites/ui/title_newrecord_jp", "sprites/ui/title_newrecord_en",
                          {0, -150})->gameObject();
+    best->localScale = {0.8f, 0.8f, 1};
     best->SetActive(false);
     popup->m_goBestScore = best;
     return {panel, popup, board};
@@ -58,8 +59,8 @@ void Goal(Result& r) {
 // The main button, or the smaller second one below it.
 template <class M>
 void ResultButton(Result& r, const std::string& colour, int label, bool main, M method) {
-    TextButton(*r.board, "Btn" + std::to_string(label), colour, label, {0, main ? -265.f : -395.f},
-               main ? Vec2{300, 120} : Vec2{260, 104}, MakeAction(r.popup, method));
+    TextButton(*r.board, "Btn" + std::to_string(label), colour, label, {0, main ? -255.f : -370.f},
+               main ? Vec2{300, 112} : Vec2{260, 96}, MakeAction(r.popup, method));
 }
 
 }  // namespace
