@@ -117,7 +117,7 @@ protected:
     // Barrel `i` of the stage, moved to lie on the floor at world x.
     SceneObject* BarrelAt(size_t i, float x) {
         SceneObject* b = play().mListGoBarrel.at(i).get();
-        b->localPosition = {x, kFloorY + 0.55f, 0};  // the barrel's radius
+        b->SetPosition({x, kFloorY + 0.55f, 0});  // the barrel's radius
         return b;
     }
 
