@@ -24,6 +24,7 @@ constexpr float kClear = 1.0f;   // wanted gap to the nearest twin
 GameBox::GameBox(int k, unsigned seed) : k_(k), rng_(seed), game_(std::make_unique<GameScene>(seed)) {
     if (auto cat = JellyCatalogue::Load())
         for (const JellySpec& j : cat->jellies) radius_.push_back(j.radius);
+    game_->h().engine().SetRenderEnabled(false);  // filling draws nothing
     GameScene::SkipTutorials();
     game_->mgm().GameStart_Infinite();
     game_->StepUntil([&] { return static_cast<bool>(game_->play().m_goDropTargetJelly); }, 3);

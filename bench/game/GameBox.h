@@ -10,6 +10,7 @@
 // at a time, each where it lands low and far from a twin, until K of them lie still. Merges still
 // happen, as in a game (a tall pile creeps, and one merge can set off a chain); TopUp() adds
 // jellies until the count holds at K again. The held jelly waits at the top, as between two drops.
+// Nothing is drawn while the box fills.
 class GameBox {
 public:
     explicit GameBox(int k, unsigned seed = 7);
