@@ -28,8 +28,12 @@ Sprite::Sprite(std::shared_ptr<const Texture> texture, Rect rect, Vec2 pivot, fl
       rect_(rect),
       pivot_(pivot),
       pixelsPerUnit_(pixelsPerUnit),
-      name_(std::move(name)) {
-    if (!texture_ || rect_.width <= 0 || rect_.height <= 0) return;
+      name_(std::move(name)) {}
+
+float Sprite::opaqueRadius() const {
+    if (opaqueRadius_ >= 0) return opaqueRadius_;
+    opaqueRadius_ = 0;
+    if (!texture_ || rect_.width <= 0 || rect_.height <= 0) return opaqueRadius_;
     // Nearest pixel short of opaque, measured on the ellipse that fits the rect.
     float nearest = std::sqrt(2.f);
     const Vec2 c = rect_.center(), half{rect_.width / 2, rect_.height / 2};
@@ -45,6 +49,7 @@ Sprite::Sprite(std::shared_ptr<const Texture> texture, Rect rect, Vec2 pivot, fl
         }
     // A pixel and a half inwards: the pixel's own extent and what filtering blends in.
     opaqueRadius_ = std::max(0.f, nearest - 1.5f / std::min(half.x, half.y));
+    return opaqueRadius_;
 }
 
 std::shared_ptr<const Sprite> Sprite::Load(const std::string& resourcePath) {

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// A rectangle of a texture with a pivot and a scale to world units. Immutable; shared.
+// A rectangle of a texture with a pivot and a scale to world units. Immutable; shared. Making one
+// reads no pixels, so a sprite of a file not yet decoded stays that way until it is drawn.
 //
 // Art is authored at 2 image pixels per reference pixel and one world unit is 75 reference
 // pixels, so the default is 150 image pixels per world unit.
@@ -32,8 +33,9 @@ public:
     const std::string& name() const { return name_; }
 
     // Radius about the rect's centre, as a fraction of its half-size (per axis), inside which
-    // every pixel is opaque; 0 when the centre is not.
-    float opaqueRadius() const { return opaqueRadius_; }
+    // every pixel is opaque; 0 when the centre is not. Measured (and the texture decoded) on the
+    // first call.
+    float opaqueRadius() const;
 
     // Size in world units.
     Vec2 bounds() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
@@ -49,7 +51,7 @@ private:
     Vec2 pivot_;
     float pixelsPerUnit_;
     std::string name_;
-    float opaqueRadius_ = 0;
+    mutable float opaqueRadius_ = -1;  // -1: not measured yet
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/Debug.h"
@@ -16,10 +18,58 @@ std::unordered_map<std::string, std::shared_ptr<const Texture>>& cache() {
     return c;
 }
 
+enum class Header { Png, Other, Unreadable };
+
+// A PNG's size from its first chunk, which the format requires to be the image header.
+Header ReadPngSize(const std::string& file, int& width, int& height) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return Header::Unreadable;
+    unsigned char h[24];
+    size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n < sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return Header::Other;
+    auto be32 = [&](int at) {
+        return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3];
+    };
+    uint32_t w = be32(16), hh = be32(20);
+    if (w == 0 || hh == 0 || w > 0x7fffffff || hh > 0x7fffffff) return Header::Other;
+    width = static_cast<int>(w);
+    height = static_cast<int>(hh);
+    return Header::Png;
+}
+
+SDL_Surface* Decode(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        Debug::LogWarning("Texture: cannot read " + file + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) Debug::LogWarning("Texture: cannot convert " + file + ": " + SDL_GetError());
+    return argb;
+}
+
 }  // namespace
 
+Texture::Texture(std::string file, int width, int height) : name_(std::move(file)), width_(width), height_(height) {}
+
 Texture::Texture(SDL_Surface* pixels, std::string name)
-    : pixels_(pixels), name_(std::move(name)), width_(pixels->w), height_(pixels->h) {
+    : name_(std::move(name)), width_(pixels->w), height_(pixels->h) {
+    Adopt(pixels);
+}
+
+Texture::~Texture() {
+    // A texture of an older renderer was freed with it.
+    if (texture_ && displayGeneration_ == Display::generation() && sdl::renderer()) SDL_DestroyTexture(texture_);
+    if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+void Texture::Adopt(SDL_Surface* pixels) const {
+    pixels_ = pixels;
+    opaque_ = true;
     for (int y = 0; y < height_ && opaque_; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + y * pixels_->pitch);
@@ -31,29 +81,35 @@ Texture::Texture(SDL_Surface* pixels, std::string name)
     }
 }
 
-Texture::~Texture() {
-    // A texture of an older renderer was freed with it.
-    if (texture_ && displayGeneration_ == Display::generation() && sdl::renderer())
-        SDL_DestroyTexture(texture_);
-    SDL_FreeSurface(pixels_);
+SDL_Surface* Texture::Pixels() const {
+    if (pixels_ || decodeFailed_) return pixels_;
+    SDL_Surface* argb = Decode(name_);
+    if (argb && (argb->w != width_ || argb->h != height_)) {
+        Debug::LogWarning("Texture: " + name_ + " changed size since it was loaded");
+        SDL_FreeSurface(argb);
+        argb = nullptr;
+    }
+    if (!argb) {
+        decodeFailed_ = true;
+        return nullptr;
+    }
+    Adopt(argb);
+    return pixels_;
 }
 
 std::shared_ptr<const Texture> Texture::Load(const std::string& file) {
     auto& c = cache();
     if (auto it = c.find(file); it != c.end()) return it->second;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-        Debug::LogWarning("Texture: cannot read " + file + ": " + IMG_GetError());
-        return nullptr;
+    int w = 0, h = 0;
+    std::shared_ptr<const Texture> t;
+    switch (ReadPngSize(file, w, h)) {
+        case Header::Png: t.reset(new Texture(file, w, h)); break;
+        case Header::Other:  // other formats have no cheap size: decoded now
+            if (SDL_Surface* argb = Decode(file)) t.reset(new Texture(argb, file));
+            break;
+        case Header::Unreadable: Debug::LogWarning("Texture: cannot read " + file); break;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) {
-        Debug::LogWarning("Texture: cannot convert " + file + ": " + SDL_GetError());
-        return nullptr;
-    }
-    std::shared_ptr<const Texture> t(new Texture(argb, file));
-    c.emplace(file, t);
+    if (t) c.emplace(file, t);
     return t;
 }
 
@@ -70,9 +126,15 @@ void Texture::ClearCache() {
     cache().clear();
 }
 
+bool Texture::opaque() const {
+    return Pixels() && opaque_;
+}
+
 float Texture::AlphaAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const auto* row = static_cast<const Uint8*>(pixels_->pixels) + static_cast<size_t>(y) * pixels_->pitch;
+    const SDL_Surface* px = Pixels();
+    if (!px) return 0;
+    const auto* row = static_cast<const Uint8*>(px->pixels) + static_cast<size_t>(y) * px->pitch;
     Uint32 argb = reinterpret_cast<const Uint32*>(row)[x];
     return static_cast<float>(argb >> 24) / 255.f;
 }
@@ -81,10 +143,11 @@ SDL_Texture* Texture::sdlTexture() const {
     SDL_Renderer* ren = sdl::renderer();
     if (!ren) return nullptr;
     if (displayGeneration_ == Display::generation()) return texture_;  // nullptr: failed, logged once
-    texture_ = SDL_CreateTextureFromSurface(ren, pixels_);
     displayGeneration_ = Display::generation();
+    SDL_Surface* px = Pixels();
+    texture_ = px ? SDL_CreateTextureFromSurface(ren, px) : nullptr;
     if (!texture_) {
-        Debug::LogWarning("Texture: cannot upload " + name_ + ": " + SDL_GetError());
+        if (px) Debug::LogWarning("Texture: cannot upload " + name_ + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);

@@ -7,11 +7,16 @@ struct SDL_Texture;
 
 namespace platform {
 
-// An image in video memory. It keeps its pixels, so it survives the display being closed and
-// opened again (the SDL texture is remade for the current renderer on first use).
+// An image in video memory. One loaded from a file knows only its size at first: the pixels are
+// decoded on the first draw or pixel query, so a scene can refer to every image it may show
+// without paying for the ones it never does. Once decoded it keeps its pixels, so it survives the
+// display being closed and opened again (the SDL texture is remade for the current renderer on
+// first use).
 class Texture {
 public:
-    // Loaded once per file path and shared; nullptr with a logged warning when unreadable.
+    // Loaded once per file path and shared; nullptr with a logged warning when the file is not a
+    // readable image. A PNG is only opened for its size here; if its pixels later turn out to be
+    // damaged, it draws nothing (logged once).
     static std::shared_ptr<const Texture> Load(const std::string& file);
     // A texture of the given pixels, not cached (text, generated images). Copies the surface.
     static std::shared_ptr<const Texture> FromSurface(SDL_Surface* surface, std::string name);
@@ -25,20 +30,29 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }  // file path, or the name given
-    // Alpha of a pixel (origin top-left), 0..1; 0 outside.
+    // Whether the pixels are in memory yet.
+    bool decoded() const { return pixels_ != nullptr; }
+    // Alpha of a pixel (origin top-left), 0..1; 0 outside. Decodes.
     float AlphaAt(int x, int y) const;
     // Every pixel fully opaque: drawn without blending when not faded (much cheaper in software).
-    bool opaque() const { return opaque_; }
+    // Decodes.
+    bool opaque() const;
 
     // For drawing inside platform/: the SDL texture for the open renderer, nullptr without one.
     SDL_Texture* sdlTexture() const;
 
 private:
+    Texture(std::string file, int width, int height);  // decoded on first use
     Texture(SDL_Surface* pixels, std::string name);
-    SDL_Surface* pixels_;  // ARGB8888, owned
+    // The ARGB8888 pixels, decoding the file on first call; nullptr when that fails.
+    SDL_Surface* Pixels() const;
+    void Adopt(SDL_Surface* pixels) const;
+
     std::string name_;
     int width_ = 0, height_ = 0;
-    bool opaque_ = true;
+    mutable SDL_Surface* pixels_ = nullptr;  // owned
+    mutable bool decodeFailed_ = false;
+    mutable bool opaque_ = false;
     mutable SDL_Texture* texture_ = nullptr;
     mutable unsigned long long displayGeneration_ = 0;
 };
