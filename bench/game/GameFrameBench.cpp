@@ -1,7 +1,7 @@
 // Frame cost of the real play scene with K resting jellies: one 60 Hz frame on the manual clock
 // (the Box2D step, contact dispatch, and every behaviour, routine and delayed call of the game;
 // nothing drawn) against a raw Box2D step of a copy of the same bodies. Prints one table.
-// Usage: game_frame_bench [--k 20,40,60] [--frames N] [--callgrind] (see bench/README.md).
+// Usage: game_frame_bench [--k 20,40,60] [--frames N] [--continuous] [--callgrind] (see bench/README.md).
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define JB_HAVE_CALLGRIND 1
@@ -35,6 +35,7 @@ struct Options {
     std::vector<int> ks{20, 40, 60};
     int frames = 600;
     bool callgrind = false;
+    bool continuous = false;  // Box2D's continuous collision on, as the world had it before
 };
 
 Options Parse(int argc, char** argv) {
@@ -48,6 +49,8 @@ Options Parse(int argc, char** argv) {
             listed = true;
         } else if (a == "--frames") {
             o.frames = std::atoi(next().c_str());
+        } else if (a == "--continuous") {
+            o.continuous = true;
         } else if (a == "--callgrind") {
             if (!JB_HAVE_CALLGRIND) {
                 std::fprintf(stderr, "built without valgrind's headers (apt-get install valgrind)\n");
@@ -85,6 +88,7 @@ Row Measure(int k, const Options& o) {
     Engine& engine = box.game().h().engine();
     engine.SetRenderEnabled(false);
     b2World& world = WorldOf(box);
+    if (o.continuous) world.SetContinuousPhysics(true);
     std::unique_ptr<b2World> raw = Copy(world);
     Row r;
     r.k = k;
@@ -144,8 +148,9 @@ Row Measure(int k, const Options& o) {
 int main(int argc, char** argv) {
     Options o = Parse(argc, argv);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::printf("MainGame, Infinite mode, K resting jellies; %d frames, wall time on the pinned core, medians of 20-frame blocks\n",
-                o.frames);
+    std::printf("MainGame, Infinite mode, K resting jellies; %d frames, wall time on the pinned core, medians of "
+                "20-frame blocks%s\n",
+                o.frames, o.continuous ? "; continuous collision on" : "");
     std::printf("%4s %7s %6s %8s | %8s %7s %8s | %8s %7s %11s | %s\n", "K", "jellies", "bodies", "contacts",
                 "frame ms", "step ms", "other ms", "contacts", "raw ms", "frame / raw", "merges");
     for (int k : o.ks) {
