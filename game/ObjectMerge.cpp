@@ -129,12 +129,14 @@ void ObjectMerge::EnterGameEndZone() {
 void ObjectMerge::MergeJellyEvent(ObjectMerge& other) {
     MainGameManager* mgm = MainGameManager::Instance();
     if (!mgm) return;
-    int goal = maxJellyLevel;
-    if (mgm->m_eGameType == E_GameType::E_CLASSIC) goal = mgm->GetCurClearData().goalJellyLevel;
     if (m_isBubble || other.m_isBubble) return;
     if (!other.isDropStarted) return;  // the held jelly
     isEnterTrigger = true;
-    if (level() == goal || other.level() == goal || level() != other.level()) return;
+    // Most contacts are between different levels: the stage row is read only for twins.
+    if (level() != other.level()) return;
+    int goal = maxJellyLevel;
+    if (mgm->m_eGameType == E_GameType::E_CLASSIC) goal = mgm->GetCurClearData().goalJellyLevel;
+    if (level() == goal) return;
     if (isMergeEventStart || other.isMergeEventStart || !isDropStarted || !other.isDropStarted) return;
 
     isMergeEventStart = true;
