@@ -31,6 +31,7 @@ unsigned long long renderersMade = 0;
 namespace sdl {
 SDL_Window* window() { return state().window; }
 SDL_Renderer* renderer() { return state().renderer; }
+SDL_Surface* target() { return state().target; }
 }  // namespace sdl
 
 bool Display::Open(const DisplayOptions& o, std::string* error) {

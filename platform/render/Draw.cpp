@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/SdlContext.h"
+#include "platform/render/SoftwareRaster.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
@@ -15,6 +16,32 @@ Uint8 Channel(float v) {
 }
 SDL_Color ToSdl(Color c) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+// Triangles of one colour straight into the headless back buffer, when the renderer draws there
+// unscaled: false when it does not, and SDL draws them.
+bool SoftwareMesh(SDL_Renderer* ren, const Texture* texture, const Draw::Vertex* vertices, int vertexCount,
+                  const int* indices, int indexCount, bool opaque) {
+    SDL_Surface* target = sdl::target();
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(ren)) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(ren, &sx, &sy);
+    SDL_Rect view;
+    SDL_RenderGetViewport(ren, &view);
+    if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
+    const SDL_Color c = ToSdl(vertices[0].color);
+    for (int i = 1; i < vertexCount; ++i) {
+        SDL_Color o = ToSdl(vertices[i].color);
+        if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
+    }
+    const SDL_Surface* pixels = texture ? texture->pixels() : nullptr;
+    if (texture && (!pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888)) return false;
+    SDL_Rect clip{0, 0, view.w, view.h};
+    if (SDL_RenderIsClipEnabled(ren)) SDL_RenderGetClipRect(ren, &clip);
+    bool blend = texture ? !(opaque || (texture->opaque() && c.a == 255)) : c.a < 255;
+    SDL_RenderFlush(ren);  // what SDL has queued goes under
+    software_raster::Triangles(*target, clip, pixels, vertices, vertexCount, indices, indexCount, c, blend);
+    return true;
 }
 
 }  // namespace
@@ -73,6 +100,7 @@ void Draw::Mesh(const Texture* texture, const Vertex* vertices, int vertexCount,
     if (!ren || vertexCount <= 0 || indexCount < 3) return;
     SDL_Texture* tex = texture ? texture->sdlTexture() : nullptr;
     if (texture && !tex) return;
+    if (SoftwareMesh(ren, texture, vertices, vertexCount, indices, indexCount, opaque)) return;
     thread_local std::vector<SDL_Vertex> out;
     out.resize(static_cast<size_t>(vertexCount));
     bool allOpaque = true;

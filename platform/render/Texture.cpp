@@ -81,7 +81,7 @@ void Texture::Adopt(SDL_Surface* pixels) const {
     }
 }
 
-SDL_Surface* Texture::Pixels() const {
+SDL_Surface* Texture::pixels() const {
     if (pixels_ || decodeFailed_) return pixels_;
     SDL_Surface* argb = Decode(name_);
     if (argb && (argb->w != width_ || argb->h != height_)) {
@@ -127,12 +127,12 @@ void Texture::ClearCache() {
 }
 
 bool Texture::opaque() const {
-    return Pixels() && opaque_;
+    return pixels() && opaque_;
 }
 
 float Texture::AlphaAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const SDL_Surface* px = Pixels();
+    const SDL_Surface* px = pixels();
     if (!px) return 0;
     const auto* row = static_cast<const Uint8*>(px->pixels) + static_cast<size_t>(y) * px->pitch;
     Uint32 argb = reinterpret_cast<const Uint32*>(row)[x];
@@ -144,7 +144,7 @@ SDL_Texture* Texture::sdlTexture() const {
     if (!ren) return nullptr;
     if (displayGeneration_ == Display::generation()) return texture_;  // nullptr: failed, logged once
     displayGeneration_ = Display::generation();
-    SDL_Surface* px = Pixels();
+    SDL_Surface* px = pixels();
     texture_ = px ? SDL_CreateTextureFromSurface(ren, px) : nullptr;
     if (!texture_) {
         if (px) Debug::LogWarning("Texture: cannot upload " + name_ + ": " + SDL_GetError());

@@ -40,12 +40,13 @@ public:
 
     // For drawing inside platform/: the SDL texture for the open renderer, nullptr without one.
     SDL_Texture* sdlTexture() const;
+    // For drawing inside platform/: the ARGB8888 pixels, decoded on the first call; nullptr when
+    // they cannot be read.
+    SDL_Surface* pixels() const;
 
 private:
     Texture(std::string file, int width, int height);  // decoded on first use
     Texture(SDL_Surface* pixels, std::string name);
-    // The ARGB8888 pixels, decoding the file on first call; nullptr when that fails.
-    SDL_Surface* Pixels() const;
     void Adopt(SDL_Surface* pixels) const;
 
     std::string name_;
