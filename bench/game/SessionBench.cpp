@@ -62,20 +62,22 @@ int main(int argc, char** argv) {
         }
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    DisplayOptions options;
-    options.headless = true;
-    options.width = 750;
-    options.height = 1334;
-    std::string error;
-    if (!Display::Open(options, &error)) {
-        std::fprintf(stderr, "session_bench: %s\n", error.c_str());
-        return 1;
-    }
     double startMb = ResidentMb();
     {
+        // The display opens after the scene's first frame, which would otherwise be drawn: the
+        // headless runner draws none.
         testing_support::GameScene game(seed);
         Engine& engine = game.h().engine();
         engine.SetRenderEnabled(false);
+        DisplayOptions options;
+        options.headless = true;
+        options.width = 750;
+        options.height = 1334;
+        std::string error;
+        if (!Display::Open(options, &error)) {
+            std::fprintf(stderr, "session_bench: %s\n", error.c_str());
+            return 1;
+        }
         AutoPlayer player(AutoPlayer::Mode::Classic);
         engine.SetEventPump([&] {
             Input::BeginFrame();
