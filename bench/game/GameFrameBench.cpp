@@ -2,23 +2,13 @@
 // (the Box2D step, contact dispatch, and every behaviour, routine and delayed call of the game;
 // nothing drawn) against a raw Box2D step of a copy of the same bodies. Prints one table.
 // Usage: game_frame_bench [--k 20,40,60] [--frames N] [--continuous] [--callgrind] (see bench/README.md).
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define JB_HAVE_CALLGRIND 1
-#else
-#define JB_HAVE_CALLGRIND 0
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(label)
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bench/game/BenchClock.h"
+#include "bench/Callgrind.h"
+#include "bench/game/BenchSupport.h"
 #include "bench/game/GameBox.h"
 #include "bench/physics/RawWorld.h"
 #include "game/InGamePopup.h"

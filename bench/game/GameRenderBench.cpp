@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/game/BenchClock.h"
+#include "bench/game/BenchSupport.h"
 #include "bench/game/GameBox.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Display.h"
@@ -82,15 +82,7 @@ int main(int argc, char** argv) {
         }
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    DisplayOptions options;
-    options.headless = true;
-    options.width = 750;
-    options.height = 1334;
-    std::string error;
-    if (!Display::Open(options, &error)) {
-        std::fprintf(stderr, "game_render_bench: %s\n", error.c_str());
-        return 1;
-    }
+    if (!bench::OpenDisplay("game_render_bench")) return 1;
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdl::renderer(), &info);
     std::printf("MainGame play screen, renderer %s, %d x %d, %d frames; thread CPU time, medians\n", info.name,

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/AutoPlayer.h"
-#include "bench/game/BenchClock.h"
+#include "bench/game/BenchSupport.h"
 #include "game/InGamePopup.h"
 #include "game/MainGameManager.h"
 #include "platform/core/Engine.h"
@@ -69,15 +69,7 @@ int main(int argc, char** argv) {
         testing_support::GameScene game(seed);
         Engine& engine = game.h().engine();
         engine.SetRenderEnabled(false);
-        DisplayOptions options;
-        options.headless = true;
-        options.width = 750;
-        options.height = 1334;
-        std::string error;
-        if (!Display::Open(options, &error)) {
-            std::fprintf(stderr, "session_bench: %s\n", error.c_str());
-            return 1;
-        }
+        if (!bench::OpenDisplay("session_bench")) return 1;
         AutoPlayer player(AutoPlayer::Mode::Classic);
         engine.SetEventPump([&] {
             Input::BeginFrame();

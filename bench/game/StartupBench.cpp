@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/game/BenchClock.h"
+#include "bench/game/BenchSupport.h"
 
 extern char** environ;
 

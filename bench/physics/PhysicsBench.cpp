@@ -2,17 +2,6 @@
 // sync, the Box2D step, write-back and trigger dispatch) against a raw Box2D step of a copy of the
 // same bodies. Usage: physics_bench [--k 20,40,60,80] [--pieces N] [--hz F] [--damping D]
 // [--trigger T] [--frames M] [--callgrind] (see bench/README.md).
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define JB_HAVE_CALLGRIND 1
-#else
-#define JB_HAVE_CALLGRIND 0
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(label)
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Callgrind.h"
 #include "bench/physics/RawWorld.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"

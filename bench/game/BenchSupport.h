@@ -2,9 +2,12 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/render/Display.h"
 
 // Small helpers shared by the game benchmarks.
 namespace bench {
@@ -37,6 +40,19 @@ inline std::vector<int> ParseList(const std::string& list) {
         p = p == std::string::npos ? list.size() : p + 1;
     }
     return out;
+}
+
+// The headless display at the design size, on SDL's software renderer; false (said on stderr)
+// when it cannot open.
+inline bool OpenDisplay(const char* program) {
+    platform::DisplayOptions options;
+    options.headless = true;
+    options.width = 750;
+    options.height = 1334;
+    std::string error;
+    if (platform::Display::Open(options, &error)) return true;
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
 }
 
 }  // namespace bench
