@@ -40,7 +40,9 @@ int GameBox::jellies() {
     return n;
 }
 
-float GameBox::Radius(int level) const { return radius_.at(static_cast<size_t>(level - 1)); }
+float GameBox::Radius(int level) const {
+    return radius_.at(static_cast<size_t>(level - 1));
+}
 
 // Height at which a circle of `radius` dropped at x comes to lie on the jellies below it.
 float GameBox::LocalTop(float x, float radius) {
@@ -70,14 +72,17 @@ bool GameBox::TopUp() {
             };
             std::optional<Place> best;
             for (int c = 0; c < kCandidates; ++c) {
-                float x = kInnerHalfWidth * (2 * (static_cast<float>(c) + uniform(0.2f, 0.8f)) / kCandidates - 1);
+                float x =
+                    kInnerHalfWidth * (2 * (static_cast<float>(c) + uniform(0.2f, 0.8f)) / kCandidates - 1);
                 for (int level = 1; level <= kLevels; ++level) {
                     float r = Radius(level);
                     float cx = std::clamp(x, -kInnerHalfWidth + r, kInnerHalfWidth - r);
                     Place p{level, {cx, LocalTop(cx, r) + r + 0.05f}, 99};
                     for (auto& ref : play.listDropJellyClone)
-                        if (auto* om = ref ? ref->GetComponent<ObjectMerge>() : nullptr; om && om->level() == level)
-                            p.clearance = std::min(p.clearance, (ref->position().xy() - p.at).Length() - 2 * r);
+                        if (auto* om = ref ? ref->GetComponent<ObjectMerge>() : nullptr;
+                            om && om->level() == level)
+                            p.clearance =
+                                std::min(p.clearance, (ref->position().xy() - p.at).Length() - 2 * r);
                     // Clear of twins first, then as low as possible.
                     bool clear = p.clearance > kClear, bestClear = best && best->clearance > kClear;
                     if (!best || (clear && !bestClear) ||

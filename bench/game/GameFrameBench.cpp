@@ -138,15 +138,16 @@ Row Measure(int k, const Options& o) {
 int main(int argc, char** argv) {
     Options o = Parse(argc, argv);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::printf("MainGame, Infinite mode, K resting jellies; %d frames, wall time on the pinned core, medians of "
-                "20-frame blocks%s\n",
-                o.frames, o.continuous ? "; continuous collision on" : "");
+    std::printf(
+        "MainGame, Infinite mode, K resting jellies; %d frames, wall time on the pinned core, medians of "
+        "20-frame blocks%s\n",
+        o.frames, o.continuous ? "; continuous collision on" : "");
     std::printf("%4s %7s %6s %8s | %8s %7s %8s | %8s %7s %11s | %s\n", "K", "jellies", "bodies", "contacts",
                 "frame ms", "step ms", "other ms", "contacts", "raw ms", "frame / raw", "merges");
     for (int k : o.ks) {
         Row r = Measure(k, o);
-        std::printf("%4d %7d %6zu %8zu | %8.3f %7.3f %8.3f | %8zu %7.3f %11.2f | %d%s\n", r.k, r.jellies, r.bodies,
-                    r.contacts, r.frameMs, r.stepMs, r.frameMs - r.stepMs, r.copyContacts, r.rawMs,
+        std::printf("%4d %7d %6zu %8zu | %8.3f %7.3f %8.3f | %8zu %7.3f %11.2f | %d%s\n", r.k, r.jellies,
+                    r.bodies, r.contacts, r.frameMs, r.stepMs, r.frameMs - r.stepMs, r.copyContacts, r.rawMs,
                     r.rawMs > 0 ? r.frameMs / r.rawMs : 0.0, r.dropped,
                     r.jellies == r.k ? "" : "  (the box holds no more)");
         std::fflush(stdout);

@@ -34,7 +34,8 @@ Row Measure(int k, int frames, const std::string& screenshot) {
     double start = 0, worldEnd = 0, uiEnd = 0, end = 0;
     engine.AddRenderPass(-2000, [&] { start = bench::ThreadMs(); });
     engine.AddRenderPass(-1000, [] { Display::Clear(0.96f, 0.93f, 0.98f); });
-    engine.AddRenderPass((WorldRenderPass::kOrder + UIRenderPass::kOrder) / 2, [&] { worldEnd = bench::ThreadMs(); });
+    engine.AddRenderPass((WorldRenderPass::kOrder + UIRenderPass::kOrder) / 2,
+                         [&] { worldEnd = bench::ThreadMs(); });
     engine.AddRenderPass(UIRenderPass::kOrder + 1, [&] { uiEnd = bench::ThreadMs(); });
     engine.AddRenderPass(1000, [] { Display::Present(); });
     engine.AddRenderPass(2000, [&] { end = bench::ThreadMs(); });
@@ -85,12 +86,13 @@ int main(int argc, char** argv) {
     if (!bench::OpenDisplay("game_render_bench")) return 1;
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdl::renderer(), &info);
-    std::printf("MainGame play screen, renderer %s, %d x %d, %d frames; thread CPU time, medians\n", info.name,
-                Display::outputWidth(), Display::outputHeight(), frames);
+    std::printf("MainGame play screen, renderer %s, %d x %d, %d frames; thread CPU time, medians\n",
+                info.name, Display::outputWidth(), Display::outputHeight(), frames);
     std::printf("%4s %7s %9s %9s %9s %9s\n", "K", "jellies", "world ms", "HUD ms", "frame ms", "95th %");
     for (int k : ks) {
         Row r = Measure(k, frames, k == ks.back() ? screenshot : std::string());
-        std::printf("%4d %7d %9.2f %9.2f %9.2f %9.2f\n", r.k, r.jellies, r.worldMs, r.uiMs, r.totalMs, r.p95Ms);
+        std::printf("%4d %7d %9.2f %9.2f %9.2f %9.2f\n", r.k, r.jellies, r.worldMs, r.uiMs, r.totalMs,
+                    r.p95Ms);
         std::fflush(stdout);
     }
     Display::Close();

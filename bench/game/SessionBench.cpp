@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
             Input::BeginFrame();
             player.Pump();
         });
-        std::printf("scripted Classic game, seed %u, headless (nothing drawn); resident %.1f MB before the scene\n",
-                    seed, startMb);
+        std::printf(
+            "scripted Classic game, seed %u, headless (nothing drawn); resident %.1f MB before the scene\n",
+            seed, startMb);
         std::printf("%6s %8s %8s %12s %11s %8s %12s %6s %6s\n", "minute", "wall s", "CPU s", "game s/wall s",
                     "game s/CPU s", "RSS MB", "jellies max", "stage", "games");
         double wallTotal = 0;
@@ -89,8 +90,8 @@ int main(int argc, char** argv) {
             }
             double wall = (bench::WallMs() - w0) / 1e3, cpu = (ProcessCpuMs() - c0) / 1e3;
             wallTotal += wall;
-            std::printf("%6d %8.2f %8.2f %12.0f %11.0f %8.1f %12d %6d %6d\n", m, wall, cpu, 60 / wall, 60 / cpu,
-                        ResidentMb(), most, game.mgm().m_gamelevel, player.gamesEnded());
+            std::printf("%6d %8.2f %8.2f %12.0f %11.0f %8.1f %12d %6d %6d\n", m, wall, cpu, 60 / wall,
+                        60 / cpu, ResidentMb(), most, game.mgm().m_gamelevel, player.gamesEnded());
             std::fflush(stdout);
         }
         rusage usage;

@@ -45,7 +45,8 @@ double ResidentMb(pid_t pid) {
 }
 
 // Spawns the executable with `args`, watching `dir` for `shot` being written.
-Run Spawn(const std::string& exe, const std::vector<std::string>& args, const fs::path& dir, const std::string& shot) {
+Run Spawn(const std::string& exe, const std::vector<std::string>& args, const fs::path& dir,
+          const std::string& shot) {
     Run r;
     int watch = inotify_init1(IN_NONBLOCK);
     inotify_add_watch(watch, dir.c_str(), IN_CLOSE_WRITE);
@@ -118,16 +119,16 @@ int main(int argc, char** argv) {
     auto startup = [&] {
         fs::remove(dir / shot);
         return Spawn(exe,
-                     {"--headless", "--data-dir", dir.string(), "--seed", "7", "--frames", "1", "--screenshot",
-                      (dir / shot).string()},
+                     {"--headless", "--data-dir", dir.string(), "--seed", "7", "--frames", "1",
+                      "--screenshot", (dir / shot).string()},
                      dir, shot);
     };
 
     std::printf("%s, headless\n", exe.c_str());
     std::printf("%-44s %10s %8s %8s %8s\n", "", "1st frame", "exit", "CPU", "peak MB");
     Run first = startup();  // makes the store
-    std::printf("%-44s %8.0f ms %5.0f ms %5.0f ms %8.1f\n", "start-up, new store", first.firstFrameMs, first.exitMs,
-                first.cpuMs, first.peakMb);
+    std::printf("%-44s %8.0f ms %5.0f ms %5.0f ms %8.1f\n", "start-up, new store", first.firstFrameMs,
+                first.exitMs, first.cpuMs, first.peakMb);
     std::vector<double> frame, exit, cpu, peak;
     for (int i = 0; i < runs; ++i) {
         Run r = startup();
@@ -142,15 +143,17 @@ int main(int argc, char** argv) {
                 bench::Median(cpu), bench::Median(peak));
 
     Run game = Spawn(exe,
-                     {"--headless", "--data-dir", dir.string(), "--seed", "7", "--autoplay", "classic", "--frames",
-                      std::to_string(minutes * 3600)},
+                     {"--headless", "--data-dir", dir.string(), "--seed", "7", "--autoplay", "classic",
+                      "--frames", std::to_string(minutes * 3600)},
                      dir, shot);
     std::snprintf(label, sizeof label, "%d-minute scripted Classic game", minutes);
-    std::printf("%-44s %10s %6.1f s %6.1f s %8.1f\n", label, "", game.exitMs / 1e3, game.cpuMs / 1e3, game.peakMb);
+    std::printf("%-44s %10s %6.1f s %6.1f s %8.1f\n", label, "", game.exitMs / 1e3, game.cpuMs / 1e3,
+                game.peakMb);
     // Resident set through the game, at tenths of its run (the first tenth includes start-up).
     std::printf("resident MB at tenths of the game:");
     for (int t = 1; t <= 10; ++t) {
-        size_t i = std::min(game.rssMb.size() - 1, game.rssMb.size() * static_cast<size_t>(t) / 10 - (t == 10));
+        size_t i =
+            std::min(game.rssMb.size() - 1, game.rssMb.size() * static_cast<size_t>(t) / 10 - (t == 10));
         std::printf(" %.0f", game.rssMb.empty() ? 0.0 : game.rssMb[i]);
     }
     std::printf("\n");

@@ -23,7 +23,8 @@ SDL_Color ToSdl(Color c) {
 bool SoftwareMesh(SDL_Renderer* ren, const Texture* texture, const Draw::Vertex* vertices, int vertexCount,
                   const int* indices, int indexCount, bool opaque) {
     SDL_Surface* target = sdl::target();
-    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(ren)) return false;
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(ren))
+        return false;
     float sx = 1, sy = 1;
     SDL_RenderGetScale(ren, &sx, &sy);
     SDL_Rect view;

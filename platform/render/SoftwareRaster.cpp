@@ -16,7 +16,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 }
 
 // 255ths: x / 255 for x in [0, 255 * 255], exact.
-inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+inline uint32_t Div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
 
 inline uint32_t Modulate(uint32_t texel, SDL_Color c) {
     uint32_t a = Div255((texel >> 24) * c.a), r = Div255(((texel >> 16) & 0xff) * c.r),
@@ -83,9 +85,11 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* text
     const Edge e0(x0, y0, x1, y1), e1(x1, y1, x2, y2), e2(x2, y2, x0, y0);
 
     int rowFirst = std::max<int>(clip.y, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y}))));
-    int rowLast = std::min<int>(clip.y + clip.h - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
+    int rowLast =
+        std::min<int>(clip.y + clip.h - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
     int colFirst = std::max<int>(clip.x, static_cast<int>(std::floor(std::min({p0.x, p1.x, p2.x}))));
-    int colLast = std::min<int>(clip.x + clip.w - 1, static_cast<int>(std::ceil(std::max({p0.x, p1.x, p2.x}))));
+    int colLast =
+        std::min<int>(clip.x + clip.w - 1, static_cast<int>(std::ceil(std::max({p0.x, p1.x, p2.x}))));
     if (rowFirst > rowLast || colFirst > colLast) return;
 
     // Texture coordinates are affine in the screen, stepped per pixel from their plane.
@@ -98,7 +102,8 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* text
         dudx = dudy = dvdx = dvdy = 0;  // a sliver thinner than float precision: one texel will do
 
     const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-    const uint32_t flat = (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    const uint32_t flat =
+        (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     const float lastU = texture ? static_cast<float>(texture->w - 1) : 0,
                 lastV = texture ? static_cast<float>(texture->h - 1) : 0;
     const int texPitch = texture ? texture->pitch / 4 : 0;
@@ -120,7 +125,8 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* text
         const float cx = static_cast<float>(lo) + 0.5f - p0.x, cy = static_cast<float>(y) + 0.5f - p0.y;
         float u = p0.u + dudx * cx + dudy * cy, v = p0.v + dvdx * cx + dvdy * cy;
         for (int64_t x = lo; x <= hi; ++x, u += dudx, v += dvdx) {
-            int tx = static_cast<int>(std::clamp(u, 0.f, lastU)), ty = static_cast<int>(std::clamp(v, 0.f, lastV));
+            int tx = static_cast<int>(std::clamp(u, 0.f, lastU)),
+                ty = static_cast<int>(std::clamp(v, 0.f, lastV));
             uint32_t texel = texels[ty * texPitch + tx];
             if (!white) texel = Modulate(texel, color);
             row[x] = blend ? Blend(texel, row[x]) : texel;
@@ -130,12 +136,14 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* text
 
 }  // namespace
 
-void Triangles(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* texture, const Draw::Vertex* vertices,
-               int vertexCount, const int* indices, int indexCount, SDL_Color color, bool blend) {
+void Triangles(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* texture,
+               const Draw::Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+               SDL_Color color, bool blend) {
     SDL_Rect inside{0, 0, target.w, target.h};
     SDL_Rect area;
     if (!SDL_IntersectRect(&clip, &inside, &area)) return;
-    const float tw = texture ? static_cast<float>(texture->w) : 0, th = texture ? static_cast<float>(texture->h) : 0;
+    const float tw = texture ? static_cast<float>(texture->w) : 0,
+                th = texture ? static_cast<float>(texture->h) : 0;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         Corner c[3];
         bool ok = true;

@@ -13,7 +13,8 @@ namespace platform::software_raster {
 // texel of `texture` (ARGB8888; nullptr: flat colour) and modulated by the colour, blended over the
 // target or copied into it. Pixel centres inside a triangle are filled, edges by the top-left rule,
 // so triangles that share an edge cover each pixel once. Only pixels inside `clip` change.
-void Triangles(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* texture, const Draw::Vertex* vertices,
-               int vertexCount, const int* indices, int indexCount, SDL_Color color, bool blend);
+void Triangles(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* texture,
+               const Draw::Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+               SDL_Color color, bool blend);
 
 }  // namespace platform::software_raster

@@ -54,7 +54,8 @@ SDL_Surface* Decode(const std::string& file) {
 
 }  // namespace
 
-Texture::Texture(std::string file, int width, int height) : name_(std::move(file)), width_(width), height_(height) {}
+Texture::Texture(std::string file, int width, int height)
+    : name_(std::move(file)), width_(width), height_(height) {}
 
 Texture::Texture(SDL_Surface* pixels, std::string name)
     : name_(std::move(name)), width_(pixels->w), height_(pixels->h) {
@@ -63,7 +64,8 @@ Texture::Texture(SDL_Surface* pixels, std::string name)
 
 Texture::~Texture() {
     // A texture of an older renderer was freed with it.
-    if (texture_ && displayGeneration_ == Display::generation() && sdl::renderer()) SDL_DestroyTexture(texture_);
+    if (texture_ && displayGeneration_ == Display::generation() && sdl::renderer())
+        SDL_DestroyTexture(texture_);
     if (pixels_) SDL_FreeSurface(pixels_);
 }
 
@@ -103,11 +105,15 @@ std::shared_ptr<const Texture> Texture::Load(const std::string& file) {
     int w = 0, h = 0;
     std::shared_ptr<const Texture> t;
     switch (ReadPngSize(file, w, h)) {
-        case Header::Png: t.reset(new Texture(file, w, h)); break;
+        case Header::Png:
+            t.reset(new Texture(file, w, h));
+            break;
         case Header::Other:  // other formats have no cheap size: decoded now
             if (SDL_Surface* argb = Decode(file)) t.reset(new Texture(argb, file));
             break;
-        case Header::Unreadable: Debug::LogWarning("Texture: cannot read " + file); break;
+        case Header::Unreadable:
+            Debug::LogWarning("Texture: cannot read " + file);
+            break;
     }
     if (t) c.emplace(file, t);
     return t;

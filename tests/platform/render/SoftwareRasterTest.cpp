@@ -1,11 +1,11 @@
-#include "platform/render/SoftwareRaster.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "platform/render/SoftwareRaster.h"
 
 using namespace platform;
 
@@ -18,8 +18,12 @@ Surface Make(int w, int h, Uint32 fill) {
     SDL_FillRect(s.get(), nullptr, fill);
     return s;
 }
-Uint32& At(SDL_Surface* s, int x, int y) { return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
-int Channel(Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
+Uint32& At(SDL_Surface* s, int x, int y) {
+    return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+}
+int Channel(Uint32 p, int shift) {
+    return static_cast<int>((p >> shift) & 0xff);
+}
 
 // A picture whose colour says where it was sampled (red across, green down, blue along the
 // diagonal) with a soft, clear edge: alpha falls off towards the rim.
@@ -29,7 +33,8 @@ Surface Picture() {
         for (int x = 0; x < 64; ++x) {
             float d = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f) / 32;
             Uint32 a = d < 0.8f ? 255 : d < 1 ? static_cast<Uint32>((1 - d) / 0.2f * 255) : 0;
-            At(s.get(), x, y) = (a << 24) | (Uint32(x * 4) << 16) | (Uint32(y * 4) << 8) | Uint32((x + y) * 2);
+            At(s.get(), x, y) =
+                (a << 24) | (Uint32(x * 4) << 16) | (Uint32(y * 4) << 8) | Uint32((x + y) * 2);
         }
     return s;
 }
@@ -40,7 +45,8 @@ void Fan(int n, float cx, float cy, float r, std::vector<Draw::Vertex>& v, std::
     v.push_back({{cx, cy}, Color::white(), {0.5f, 0.5f}});
     for (int i = 0; i < n; ++i) {
         float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-        v.push_back({{std::round(cx + r * std::cos(a)), std::round(cy + r * std::sin(a))}, Color::white(),
+        v.push_back({{std::round(cx + r * std::cos(a)), std::round(cy + r * std::sin(a))},
+                     Color::white(),
                      {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
         idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
     }
@@ -77,7 +83,8 @@ TEST(SoftwareRaster, CoversWhatSdlsOwnTrianglesCover) {
             covered += inA;
             coverDiff += inA != inB;
             int worst = 0;
-            for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(Channel(a, shift) - Channel(b, shift)));
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(Channel(a, shift) - Channel(b, shift)));
             far += worst > 12;
         }
     EXPECT_GT(covered, 6000);
@@ -94,14 +101,21 @@ TEST(SoftwareRaster, SamplesTheTexelUnderEachPixelCentre) {
     };
     const Case cases[] = {
         {"twice the size", {{10, 10}, {}, {0, 0}}, {{138, 10}, {}, {1, 0}}, {{10, 138}, {}, {0, 1}}},
-        {"mirrored, shrunk", {{100.3f, 5.25f}, {}, {0, 0}}, {{68.3f, 5.25f}, {}, {1, 0}}, {{100.3f, 37.25f}, {}, {0, 1}}},
-        {"turned", {{30.2f, 120.7f}, {}, {0.1f, 0.2f}}, {{120.9f, 95.3f}, {}, {0.9f, 0.1f}}, {{70.4f, 20.6f}, {}, {0.5f, 0.95f}}},
+        {"mirrored, shrunk",
+         {{100.3f, 5.25f}, {}, {0, 0}},
+         {{68.3f, 5.25f}, {}, {1, 0}},
+         {{100.3f, 37.25f}, {}, {0, 1}}},
+        {"turned",
+         {{30.2f, 120.7f}, {}, {0.1f, 0.2f}},
+         {{120.9f, 95.3f}, {}, {0.9f, 0.1f}},
+         {{70.4f, 20.6f}, {}, {0.5f, 0.95f}}},
     };
     for (const Case& c : cases) {
         Surface s = Make(150, 150, 0);
         const Draw::Vertex v[] = {c.a, c.b, c.c};
         const int idx[] = {0, 1, 2};
-        software_raster::Triangles(*s, {0, 0, 150, 150}, picture.get(), v, 3, idx, 3, {255, 255, 255, 255}, false);
+        software_raster::Triangles(*s, {0, 0, 150, 150}, picture.get(), v, 3, idx, 3, {255, 255, 255, 255},
+                                   false);
         // Barycentric coordinates of the pixel centre, in double precision.
         auto expected = [&](double px, double py, double& u, double& w) {
             double x0 = c.a.position.x, y0 = c.a.position.y, x1 = c.b.position.x, y1 = c.b.position.y,
@@ -122,7 +136,8 @@ TEST(SoftwareRaster, SamplesTheTexelUnderEachPixelCentre) {
                 // Right on a texel boundary either neighbour will do.
                 if (std::abs(u - std::round(u)) < 1e-3 || std::abs(w - std::round(w)) < 1e-3) continue;
                 ++checked;
-                Uint32 want = At(picture.get(), std::clamp(static_cast<int>(u), 0, 63), std::clamp(static_cast<int>(w), 0, 63));
+                Uint32 want = At(picture.get(), std::clamp(static_cast<int>(u), 0, 63),
+                                 std::clamp(static_cast<int>(w), 0, 63));
                 wrong += At(s.get(), x, y) != want;
             }
         EXPECT_GT(checked, 300) << c.name;
@@ -184,8 +199,11 @@ TEST(SoftwareRaster, TrianglesSharingAnEdgeCoverEachPixelOnceEitherWayRound) {
 
 TEST(SoftwareRaster, StaysInsideTheClipAndSkipsBadTriangles) {
     Surface s = Make(50, 50, 0xff000000);
-    const std::vector<Draw::Vertex> v = {{{-100, -100}, {}, {}}, {{300, -80}, {}, {}}, {{20, 400}, {}, {}},
-                                         {{5, 5}, {}, {}},       {{5, 5}, {}, {}}};
+    const std::vector<Draw::Vertex> v = {{{-100, -100}, {}, {}},
+                                         {{300, -80}, {}, {}},
+                                         {{20, 400}, {}, {}},
+                                         {{5, 5}, {}, {}},
+                                         {{5, 5}, {}, {}}};
     // A huge triangle over everything, a degenerate one, and one with an index out of range.
     const std::vector<int> idx = {0, 1, 2, 3, 4, 3, 0, 1, 9};
     software_raster::Triangles(*s, {10, 20, 15, 5}, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
