@@ -47,10 +47,10 @@ std::unique_ptr<SceneObject> Jelly(const JellySpec& spec, const JellyCatalogue& 
     soft->coreRadius = 0.85f;
     soft->SetSprite(Sprite::Load(spec.NormalSprite));
     root->AddComponent<SoftBodyRenderer>()->sortingOrder = kJellyOrder;
-    // The jelly's own trigger area hears the box, the barrels and other jellies' trigger areas;
-    // the pieces' solid circles are left to the pieces' triggers, which keeps a pile cheap.
+    // The jelly's own trigger area hears the box, the barrels and other jellies' areas; jelly
+    // pieces meet through the pieces' own triggers, which keeps a pile cheap.
     auto* area = root->AddComponent<CircleCollider>(spec.radius * 1.02f, true);
-    area->SetCollisionFilter(1, 0xFFFF & ~SoftBodySprite::kSolidCategory);
+    area->SetCollisionFilter(1, 0xFFFF & ~(SoftBodySprite::kSolidCategory | SoftBodySprite::kPieceTriggerCategory));
 
     auto* merge = root->AddComponent<ObjectMerge>();
     ObjectType& t = merge->m_objectType;

@@ -59,7 +59,7 @@ void SoftBodySprite::BuildRing() {
         if (triggerRadius > 0) {
             auto* trigger = p->AddComponent<CircleCollider>(pieceRadius * radius * triggerRadius, true);
             trigger->SetDensity(0);
-            trigger->SetCollisionFilter(0x0001, 0xFFFF & ~kSoftSolid);
+            trigger->SetCollisionFilter(kPieceTriggerCategory, 0xFFFF & ~kSoftSolid);
         }
         auto* spoke = p->AddComponent<SpringJoint2D>();
         spoke->connectedBody = centre;

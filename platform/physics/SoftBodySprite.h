@@ -31,6 +31,7 @@ public:
     // Collision category of the solid pieces and cores. A trigger whose mask leaves it out meets
     // jellies only through their triggers, which is far cheaper in a pile.
     static constexpr uint16_t kSolidCategory = 0x8000;
+    static constexpr uint16_t kPieceTriggerCategory = 0x4000;  // the pieces' trigger circles
 
     float radius = 1;             // of the ring, through the piece centres
     int pieceCount = 8;
