@@ -34,45 +34,45 @@ SpriteRenderer* AddSprite(SceneObject& o, const std::string& path, float size, i
 
 namespace JellyTemplates {
 
-std::unique_ptr<SceneObject> Jelly(const JellySpec& spec, const JellyCatalogue& catalogue, SceneObject* mergeBurst) {
+std::unique_ptr<SceneObject> Jelly(const JellySpec& entry, const JellyCatalogue& catalogue, SceneObject* mergeBurst) {
     char name[32];
-    std::snprintf(name, sizeof name, "Jelly_%02d", spec.level);
+    std::snprintf(name, sizeof name, "Jelly_%02d", entry.level);
     auto root = SceneObject::CreateTemplate(name);
     auto* body = root->AddComponent<Body2D>(BodyType::Dynamic);
     body->SetLinearDamping(0.1f);
     auto* soft = root->AddComponent<SoftBodySprite>();
     // The ring runs through the piece centres; the pieces' solid circles make the visible rim.
-    soft->radius = spec.radius / (1 + soft->pieceRadius);
+    soft->radius = entry.radius / (1 + soft->pieceRadius);
     // A core that fills the ring keeps small jellies from slipping in between a big one's pieces.
     soft->coreRadius = 0.85f;
-    soft->SetSprite(Sprite::Load(spec.NormalSprite));
+    soft->SetSprite(Sprite::Load(entry.NormalSprite));
     root->AddComponent<SoftBodyRenderer>()->sortingOrder = kJellyOrder;
     // The jelly's own trigger area hears the box, the barrels and other jellies' areas; jelly
     // pieces meet through the pieces' own triggers, which keeps a pile cheap.
-    auto* area = root->AddComponent<CircleCollider>(spec.radius * 1.02f, true);
+    auto* area = root->AddComponent<CircleCollider>(entry.radius * 1.02f, true);
     area->SetCollisionFilter(1, 0xFFFF & ~(SoftBodySprite::kSolidCategory | SoftBodySprite::kPieceTriggerCategory));
 
     auto* merge = root->AddComponent<ObjectMerge>();
     ObjectType& t = merge->m_objectType;
-    t.level = spec.level;
-    t.NormalSprite = Sprite::Load(spec.NormalSprite);
-    t.HardSprite = Sprite::Load(spec.HardSprite);
-    t.HappySprite = Sprite::Load(spec.HappySprite);
-    t.m_GoalSprite = Sprite::Load(spec.GoalSprite);
-    t.AddPoint = spec.AddPoint;
-    t.MergePoint = spec.MergePoint;
-    t.MoveAreaWidth = spec.MoveAreaWidth;
+    t.level = entry.level;
+    t.NormalSprite = Sprite::Load(entry.NormalSprite);
+    t.HardSprite = Sprite::Load(entry.HardSprite);
+    t.HappySprite = Sprite::Load(entry.HappySprite);
+    t.m_GoalSprite = Sprite::Load(entry.GoalSprite);
+    t.AddPoint = entry.AddPoint;
+    t.MergePoint = entry.MergePoint;
+    t.MoveAreaWidth = entry.MoveAreaWidth;
     merge->m_goMergeEffectPrefab = mergeBurst;
 
     SceneObject* bounce = root->CreateChild("Bounce");
-    AddSprite(*bounce, catalogue.bounceSprite, spec.radius * catalogue.bounceSizeInRadii, kJellyOrder - 1);
-    bounce->localPosition = {0, -spec.radius * 0.6f, 0};
+    AddSprite(*bounce, catalogue.bounceSprite, entry.radius * catalogue.bounceSizeInRadii, kJellyOrder - 1);
+    bounce->localPosition = {0, -entry.radius * 0.6f, 0};
 
     SceneObject* bubble = root->CreateChild("bubble_ball_ef");
-    AddSprite(*bubble, catalogue.bubbleSprite, 2 * spec.radius * catalogue.bubbleScaleToJelly, kJellyOrder + 1);
+    AddSprite(*bubble, catalogue.bubbleSprite, 2 * entry.radius * catalogue.bubbleScaleToJelly, kJellyOrder + 1);
     // The bubble's own trigger, in the bubble's scaled units: a little larger than the jelly.
     float bubbleScale = bubble->localScale.x > 0 ? bubble->localScale.x : 1;
-    bubble->AddComponent<CircleCollider>(spec.radius * 1.08f / bubbleScale, true);
+    bubble->AddComponent<CircleCollider>(entry.radius * 1.08f / bubbleScale, true);
     bubble->SetActive(false);
     return root;
 }
@@ -104,13 +104,13 @@ std::unique_ptr<SceneObject> Poke(const JellyCatalogue& catalogue) {
     return root;
 }
 
-std::unique_ptr<SceneObject> Burst(const BurstSpec& spec, const std::string& name) {
+std::unique_ptr<SceneObject> Burst(const BurstSpec& entry, const std::string& name) {
     auto root = SceneObject::CreateTemplate(name);
     SceneObject* flash = root->CreateChild("Flash");
     // A merge burst is shown at twice the jelly's scale: the authored size is for that.
-    AddSprite(*flash, spec.sprite, spec.size / 2, 40);
+    AddSprite(*flash, entry.sprite, entry.size / 2, 40);
     int i = 0;
-    for (const std::string& particle : spec.particles) {
+    for (const std::string& particle : entry.particles) {
         SceneObject* p = root->CreateChild("Particles" + std::to_string(i++));
         auto* burst = p->AddComponent<ParticleBurst>();
         burst->sprite = Sprite::Load(particle);

@@ -9,10 +9,10 @@ class SceneObject;
 
 // Templates of the play field, built from the catalogue.
 namespace JellyTemplates {
-std::unique_ptr<platform::SceneObject> Jelly(const JellySpec& spec, const JellyCatalogue& catalogue,
+std::unique_ptr<platform::SceneObject> Jelly(const JellySpec& entry, const JellyCatalogue& catalogue,
                                              platform::SceneObject* mergeBurst);
 std::unique_ptr<platform::SceneObject> Barrel(const JellyCatalogue& catalogue);
 std::unique_ptr<platform::SceneObject> Poke(const JellyCatalogue& catalogue);
-std::unique_ptr<platform::SceneObject> Burst(const BurstSpec& spec, const std::string& name);
+std::unique_ptr<platform::SceneObject> Burst(const BurstSpec& entry, const std::string& name);
 std::unique_ptr<platform::SceneObject> ResultGlow(const JellyCatalogue& catalogue);
 }  // namespace JellyTemplates

@@ -69,10 +69,10 @@ bool ParseInt(std::string_view s, int& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-bool FormatNumber(const FormatArg& a, std::string_view spec, std::string& out, std::string& error) {
+bool FormatNumber(const FormatArg& a, std::string_view pattern, std::string& out, std::string& error) {
     bool neg = IsNegative(a);
-    char kind = spec[0];
-    std::string_view rest = spec.substr(1);
+    char kind = pattern[0];
+    std::string_view rest = pattern.substr(1);
     bool standard = std::string_view("NnFfDdXx").find(kind) != std::string_view::npos &&
                     rest.find_first_not_of("0123456789") == std::string_view::npos;
     if (standard) {
@@ -121,13 +121,13 @@ bool FormatNumber(const FormatArg& a, std::string_view spec, std::string& out, s
         return true;
     }
     // Custom pattern.
-    if (spec.find_first_not_of("0#,.") != std::string_view::npos) {
-        error = "unknown number format \"" + std::string(spec) + "\"";
+    if (pattern.find_first_not_of("0#,.") != std::string_view::npos) {
+        error = "unknown number format \"" + std::string(pattern) + "\"";
         return false;
     }
-    auto dot = spec.find('.');
-    std::string_view intSpec = spec.substr(0, dot);
-    std::string_view fracSpec = dot == std::string_view::npos ? std::string_view{} : spec.substr(dot + 1);
+    auto dot = pattern.find('.');
+    std::string_view intSpec = pattern.substr(0, dot);
+    std::string_view fracSpec = dot == std::string_view::npos ? std::string_view{} : pattern.substr(dot + 1);
     int minInt = 0, minFrac = 0, maxFrac = 0;
     for (char c : intSpec)
         if (c == '0') ++minInt;
@@ -188,9 +188,9 @@ FormatResult FormatComposite(std::string_view f, const std::vector<FormatArg>& a
         if (close == std::string_view::npos) return {false, {}, "unclosed '{' at " + std::to_string(i)};
         std::string_view item = f.substr(i + 1, close - i - 1);
         i = close;
-        std::string_view spec;
+        std::string_view pattern;
         if (auto colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            pattern = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int width = 0;
@@ -208,9 +208,9 @@ FormatResult FormatComposite(std::string_view f, const std::vector<FormatArg>& a
                                    std::to_string(args.size()) + " given)"};
         const FormatArg& a = args[index];
         std::string text;
-        if (spec.empty() || std::holds_alternative<std::string>(a)) {
+        if (pattern.empty() || std::holds_alternative<std::string>(a)) {
             text = Plain(a);
-        } else if (!FormatNumber(a, spec, text, r.error)) {
+        } else if (!FormatNumber(a, pattern, text, r.error)) {
             return {false, {}, r.error};
         }
         int pad = std::abs(width) - static_cast<int>(text.size());
