@@ -4,12 +4,13 @@
 
 namespace JellyBody {
 
+// The soft body's ring takes the centre body's type and gravity before every step.
 void SetBodyType(platform::SceneObject& jelly, platform::BodyType type) {
-    for (auto* body : jelly.GetComponentsInChildren<platform::Body2D>(true)) body->SetBodyType(type);
+    if (auto* body = jelly.GetComponent<platform::Body2D>()) body->SetBodyType(type);
 }
 
 void SetGravityScale(platform::SceneObject& jelly, float scale) {
-    for (auto* body : jelly.GetComponentsInChildren<platform::Body2D>(true)) body->SetGravityScale(scale);
+    if (auto* body = jelly.GetComponent<platform::Body2D>()) body->SetGravityScale(scale);
 }
 
 }  // namespace JellyBody

@@ -5,7 +5,7 @@ namespace platform {
 class SceneObject;
 }
 
-// A jelly is a soft body of several physics bodies (its centre and its ring); these act on all.
+// A jelly (or the hammer) is moved by the body on its root; a jelly's ring follows that body.
 namespace JellyBody {
 void SetBodyType(platform::SceneObject& jelly, platform::BodyType type);
 void SetGravityScale(platform::SceneObject& jelly, float scale);

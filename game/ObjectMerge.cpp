@@ -10,6 +10,7 @@
 #include "game/Obstacle.h"
 #include "game/ObjectMergeTrigger.h"
 #include "game/BubbleTrigger.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Body2D.h"
@@ -205,10 +206,13 @@ void ObjectMerge::SetUpgrade() {
 }
 
 void ObjectMerge::SetPlayUpgradeAni() {
+    if (auto* anim = gameObject()->GetComponent<Animation>()) anim->Play(m_aniUpgradeEffect);
     if (m_goMergeEffectPrefab) StartRoutine("CoroutineUpgradeEffect", CoroutineUpgradeEffect());
 }
 
-void ObjectMerge::SetPlayMergeDestroyAni() {}
+void ObjectMerge::SetPlayMergeDestroyAni() {
+    if (auto* anim = gameObject()->GetComponent<Animation>()) anim->Play(m_aniMergeEffect);
+}
 
 void ObjectMerge::DestroyMergeEffect() {
     if (SceneObject* fx = m_goMergeEffectTemp.get()) Destroy(fx);

@@ -2,6 +2,8 @@
 
 #include "game/ObjectMerge.h"
 #include "game/Obstacle.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/BoxCollider.h"
@@ -63,6 +65,17 @@ std::unique_ptr<SceneObject> Jelly(const JellySpec& entry, const JellyCatalogue&
     t.MergePoint = entry.MergePoint;
     t.MoveAreaWidth = entry.MoveAreaWidth;
     merge->m_goMergeEffectPrefab = mergeBurst;
+
+    // Consumed (merged away, smashed, spent on a bubble): the jelly shrinks away. Created by a
+    // merge: its landing lines flash once; the growth routine does the rest.
+    auto* anim = root->AddComponent<Animation>();
+    anim->playAutomatically = false;
+    AnimationClip consumed(merge->m_aniMergeEffect);
+    consumed.Scale("", 0, {1, 1, 1}).Scale("", 0.8f, {0.3f, 0.3f, 1});
+    anim->AddClip(std::move(consumed));
+    AnimationClip created(merge->m_aniUpgradeEffect);
+    created.Active("Bounce", 0, true).Active("Bounce", 0.3f, false);
+    anim->AddClip(std::move(created));
 
     SceneObject* bounce = root->CreateChild("Bounce");
     AddSprite(*bounce, catalogue.bounceSprite, entry.radius * catalogue.bounceSizeInRadii, kJellyOrder - 1);
