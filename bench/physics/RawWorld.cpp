@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/PhysicsInternal.h"
+
 namespace {
 // Box2D lists the newest first; creating in reverse keeps the copy's lists (and so the solver's
 // order) the same as the source's.
@@ -40,7 +42,8 @@ std::unique_ptr<b2World> CloneWorld(b2World& source) {
             fd.friction = f->GetFriction();
             fd.restitution = f->GetRestitution();
             fd.density = f->GetDensity();
-            fd.isSensor = f->IsSensor();
+            // The engine's triggers are solid fixtures it switches off; plain Box2D has sensors.
+            fd.isSensor = platform::physics_detail::IsTrigger(f);
             fd.filter = f->GetFilterData();
             copy->CreateFixture(&fd);
         }

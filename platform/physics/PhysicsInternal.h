@@ -53,7 +53,8 @@ struct ColliderState {
     uint32_t id = 0;  // join order, the key of trigger pairs
     BodyState* body = nullptr;
     b2Fixture* fixture = nullptr;
-    Vec2 scale;  // object scale the shape was built with
+    Vec2 scale;     // object scale the shape was built with
+    bool trigger = false;  // as the fixture was built
 };
 
 struct JointState {
@@ -134,6 +135,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     // Box2D callbacks.
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
 };
@@ -141,6 +143,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
 b2Vec2 B2(Vec2 v);
 Vec2 V2(b2Vec2 v);
 ColliderState* StateOf(b2Fixture* f);
+bool IsTrigger(b2Fixture* f);
 
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;

@@ -22,6 +22,10 @@ constexpr float kPoseEpsilon = 1e-4f;
 b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
 ColliderState* StateOf(b2Fixture* f) { return reinterpret_cast<ColliderState*>(f->GetUserData().pointer); }
+bool IsTrigger(b2Fixture* f) {
+    ColliderState* s = StateOf(f);
+    return s && s->trigger;
+}
 
 namespace {
 
@@ -238,7 +242,10 @@ void WorldImpl::Attach(ColliderState& s) {
     b2PolygonShape box;
     b2FixtureDef def;
     def.shape = ShapeInBodyFrame(s, *b, circle, box);
-    def.isSensor = c.isTrigger_;
+    // A trigger is a solid fixture whose contact is switched off before the solver sees it
+    // (PreSolve): Box2D then finds its overlaps with the cheap shape-pair routines that solid
+    // contacts use, where a sensor runs the general distance routine for every pair, every step.
+    s.trigger = c.isTrigger_;
     def.density = c.density_;
     def.friction = c.friction_;
     def.filter.groupIndex = static_cast<int16>(c.groupIndex_);
@@ -477,10 +484,9 @@ namespace {
 bool TriggerPairOf(b2Contact* contact, ColliderState*& a, ColliderState*& b) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
-    if (!fa->IsSensor() && !fb->IsSensor()) return false;
     a = StateOf(fa);
     b = StateOf(fb);
-    if (!a || !b) return false;
+    if (!a || !b || (!a->trigger && !b->trigger)) return false;
     if (a->id > b->id) std::swap(a, b);
     return true;
 }
@@ -511,13 +517,17 @@ void WorldImpl::EndContact(b2Contact* contact) {
     changed.push_back(it->first);
 }
 
+void WorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
+    if (IsTrigger(contact->GetFixtureA()) || IsTrigger(contact->GetFixtureB())) contact->SetEnabled(false);
+}
+
 bool WorldImpl::Desired(const Pair& p) const {
     if (p.touching) return true;
     if (!p.lost) return false;
     const ColliderState& a = *p.a;
     const ColliderState& b = *p.b;
     if (!a.fixture || !b.fixture) return false;
-    if (!a.fixture->IsSensor() && !b.fixture->IsSensor()) return false;
+    if (!a.trigger && !b.trigger) return false;
     b2Body* ba = a.body->body;
     b2Body* bb = b.body->body;
     if (!ba->IsEnabled() || !bb->IsEnabled()) return false;
