@@ -100,6 +100,7 @@ void Engine::RegisterLive(Behaviour* b) {
     if (b->registered_) return;
     b->registered_ = true;
     live_.emplace_back(b);
+    startsPending_ = true;
 }
 
 template <class F>
@@ -112,11 +113,21 @@ void Engine::ForEachLive(F&& f) {
 }
 
 void Engine::RunStarts() {
-    ForEachLive([](Behaviour* b) {
-        if (b->started_) return;
+    // Every frame runs this twice over every behaviour; most frames nobody waits. A behaviour
+    // registered since the last pass, or skipped by it while inactive, keeps the flag up.
+    if (!startsPending_) return;
+    startsPending_ = false;
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = live_[i].get();
+        if (!b || b->started_) continue;
+        if (!b->isActiveAndEnabled()) {
+            startsPending_ = true;
+            continue;
+        }
         b->started_ = true;
         b->Start();
-    });
+    }
 }
 
 void Engine::DispatchOnGUI() {

@@ -116,6 +116,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     std::vector<Ref<Behaviour>> live_;
+    bool startsPending_ = false;  // a live behaviour may still wait for its Start
     std::vector<std::unique_ptr<Scheduled>> scheduled_;
     std::vector<Handle> destroyQueue_;
     std::function<void()> eventPump_;

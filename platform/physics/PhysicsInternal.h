@@ -89,6 +89,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     std::vector<std::unique_ptr<JointState>> joints;
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<uint64_t> changed;  // pairs whose contact began or ended during the step
+    std::vector<uint64_t> lost;     // pairs whose contact went away outside a step
     uint32_t nextColliderId = 1;
     int nextGroup = 0;
     bool stepping = false;

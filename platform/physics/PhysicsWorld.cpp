@@ -514,7 +514,7 @@ void WorldImpl::EndContact(b2Contact* contact) {
     // Inside a step this is Box2D's verdict. Outside, the contact was dropped by a type change, a
     // refilter or a rebuilt shape, which says nothing about the shapes: geometry decides later.
     it->second.lost = !stepping;
-    changed.push_back(it->first);
+    (stepping ? changed : lost).push_back(it->first);
 }
 
 void WorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
@@ -531,6 +531,15 @@ bool WorldImpl::Desired(const Pair& p) const {
     b2Body* ba = a.body->body;
     b2Body* bb = b.body->body;
     if (!ba->IsEnabled() || !bb->IsEnabled()) return false;
+    const b2Shape* sa = a.fixture->GetShape();
+    const b2Shape* sb = b.fixture->GetShape();
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle) {
+        // A frozen pile asks this of every pair every step; two circles need no distance routine.
+        b2Vec2 d = b2Mul(bb->GetTransform(), static_cast<const b2CircleShape*>(sb)->m_p) -
+                   b2Mul(ba->GetTransform(), static_cast<const b2CircleShape*>(sa)->m_p);
+        float r = sa->m_radius + sb->m_radius;
+        return d.LengthSquared() < r * r;
+    }
     return b2TestOverlap(a.fixture->GetShape(), 0, b.fixture->GetShape(), 0, ba->GetTransform(), bb->GetTransform());
 }
 
@@ -538,10 +547,10 @@ void WorldImpl::Dispatch() {
     // Pairs whose contact changed this step or that wait on geometry since a type change.
     std::vector<uint64_t> candidates = std::move(changed);
     changed.clear();
-    for (auto& [key, p] : pairs)
-        if (p.lost) candidates.push_back(key);
+    candidates.insert(candidates.end(), lost.begin(), lost.end());
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    lost.clear();
 
     struct Event {
         bool enter;
@@ -552,6 +561,7 @@ void WorldImpl::Dispatch() {
         auto it = pairs.find(key);
         if (it == pairs.end()) continue;
         bool want = Desired(it->second);
+        if (it->second.lost) lost.push_back(key);
         if (want != it->second.delivered)
             events.push_back({want, key});
         else if (!want)

@@ -15,8 +15,8 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const SceneObject& object) {
     // Collected bottom-up, applied top-down so that ignoreParentGroups cuts off what is above.
     std::vector<const CanvasGroup*> groups;
     for (const SceneObject* o = &object; o; o = o->parent())
-        for (auto* g : o->GetComponents<CanvasGroup>())
-            if (g->enabled()) groups.push_back(g);
+        for (auto& c : o->components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) groups.push_back(g);
     Effect e;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) e = (*it)->Combine(e);
     return e;
