@@ -42,6 +42,9 @@ void ObjectMerge::Awake() {
             extra->SetRadius(first->radius() * 0.95f);
             extra->SetOffset(first->offset());
             extra->SetTrigger(true);
+            // They meet what the ring's own triggers would.
+            if (auto* soft = gameObject()->GetComponent<SoftBodySprite>())
+                extra->SetCollisionFilter(soft->triggerCategory, soft->triggerMask);
         }
         if (!holder->GetComponent<ObjectMergeTrigger>())
             holder->AddComponent<ObjectMergeTrigger>()->SetTargetObjectMerge(this);

@@ -19,6 +19,14 @@ namespace {
 
 constexpr int kJellyOrder = 10;
 
+// A piece trigger only has to find a twin (the jelly's area hears every other neighbour), so each
+// level's piece triggers have a category of their own and meet only their twins': in a full box
+// this removes two thirds of the trigger pairs.
+constexpr uint16_t kTwinCategories = 0x0FFE;  // levels 1-11
+uint16_t TwinCategory(int level) {
+    return level >= 1 && level <= 11 ? static_cast<uint16_t>(0x0002u << (level - 1)) : SoftBodySprite::kPieceTriggerCategory;
+}
+
 // A sprite scaled so that its larger side measures `size` world units.
 SpriteRenderer* AddSprite(SceneObject& o, const std::string& path, float size, int order) {
     auto* r = o.AddComponent<SpriteRenderer>();
@@ -47,12 +55,16 @@ std::unique_ptr<SceneObject> Jelly(const JellySpec& entry, const JellyCatalogue&
     soft->radius = entry.radius / (1 + soft->pieceRadius);
     // A core that fills the ring keeps small jellies from slipping in between a big one's pieces.
     soft->coreRadius = 0.85f;
+    soft->triggerCategory = soft->triggerMask = TwinCategory(entry.level);
+    // Level 6 comes without piece triggers: ObjectMerge gives it its own when it wakes.
+    if (entry.level == 6) soft->triggerRadius = 0;
     soft->SetSprite(Sprite::Load(entry.NormalSprite));
     root->AddComponent<SoftBodyRenderer>()->sortingOrder = kJellyOrder;
     // The jelly's own trigger area hears the box, the barrels and other jellies' areas; jelly
     // pieces meet through the pieces' own triggers, which keeps a pile cheap.
     auto* area = root->AddComponent<CircleCollider>(entry.radius * 1.02f, true);
-    area->SetCollisionFilter(1, 0xFFFF & ~(SoftBodySprite::kSolidCategory | SoftBodySprite::kPieceTriggerCategory));
+    area->SetCollisionFilter(
+        1, 0xFFFF & ~(SoftBodySprite::kSolidCategory | SoftBodySprite::kPieceTriggerCategory | kTwinCategories));
 
     auto* merge = root->AddComponent<ObjectMerge>();
     ObjectType& t = merge->m_objectType;

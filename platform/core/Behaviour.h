@@ -19,9 +19,10 @@ public:
     ~Behaviour() override;
 
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Reaching these means the class has none of its own: the frame loop stops calling them.
+    virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+    virtual void Update() { noHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
     virtual void OnGUI() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
@@ -46,8 +47,10 @@ public:
 
 private:
     friend class Engine;
+    static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     bool started_ = false;
     bool registered_ = false;
+    uint8_t noHooks_ = 0;
 };
 
 }  // namespace platform

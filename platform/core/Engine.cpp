@@ -100,7 +100,13 @@ void Engine::RegisterLive(Behaviour* b) {
     if (b->registered_) return;
     b->registered_ = true;
     live_.emplace_back(b);
+    for (int h = 0; h < kHookCount; ++h)
+        if (!(b->noHooks_ & (Behaviour::kNoFixedUpdate << h))) hooks_[h].emplace_back(b);
     startsPending_ = true;
+}
+
+void Engine::NoteLeft() {
+    if (Exists()) Get().pruneDue_ = true;
 }
 
 template <class F>
@@ -109,6 +115,22 @@ void Engine::ForEachLive(F&& f) {
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = live_[i].get();
         if (b && b->isActiveAndEnabled()) f(b);
+    }
+}
+
+// Most behaviours have no per-frame hooks; they leave the hook's list the frame after they show it.
+template <class F>
+void Engine::ForEachHook(Hook hook, F&& f) {
+    std::vector<Ref<Behaviour>>& list = hooks_[hook];
+    const uint8_t none = static_cast<uint8_t>(Behaviour::kNoFixedUpdate << hook);
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i].get();
+        if (!b || (b->noHooks_ & none)) {
+            pruneDue_ = true;
+            continue;
+        }
+        if (b->isActiveAndEnabled()) f(b);
     }
 }
 
@@ -278,12 +300,19 @@ void Engine::ResumeRoutines(FramePhase phase) {
 
 void Engine::Compact() {
     std::erase_if(scheduled_, [](auto& e) { return e->dead && !e->running; });
+    if (!pruneDue_) return;
+    pruneDue_ = false;
     std::erase_if(live_, [](Ref<Behaviour>& r) {
         Behaviour* b = r.get();
         if (b && b->isActiveAndEnabled()) return false;
         if (b) b->registered_ = false;
         return true;
     });
+    for (int h = 0; h < kHookCount; ++h)
+        std::erase_if(hooks_[h], [none = Behaviour::kNoFixedUpdate << h](Ref<Behaviour>& r) {
+            Behaviour* b = r.get();
+            return !b || !b->registered_ || (b->noHooks_ & none);
+        });
 }
 
 // Destroy ------------------------------------------------------------------------------------
@@ -324,7 +353,7 @@ void Engine::RunFrame() {
         ++steps;
         inFixed_ = true;
         RunStarts();
-        ForEachLive([](Behaviour* b) {
+        ForEachHook(kFixedHook, [](Behaviour* b) {
             if (b->started_) b->FixedUpdate();
         });
         for (Scene* s : scenes()) s->FixedStepSystems(fixedDelta_);
@@ -336,7 +365,7 @@ void Engine::RunFrame() {
 
     phase_ = FramePhase::Update;
     RunStarts();
-    ForEachLive([](Behaviour* b) {
+    ForEachHook(kUpdateHook, [](Behaviour* b) {
         if (b->started_) b->Update();
     });
 
@@ -344,7 +373,7 @@ void Engine::RunFrame() {
     ResumeRoutines(FramePhase::Routines);
 
     phase_ = FramePhase::LateUpdate;
-    ForEachLive([](Behaviour* b) {
+    ForEachHook(kLateHook, [](Behaviour* b) {
         if (b->started_) b->LateUpdate();
     });
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,9 +92,14 @@ private:
     void AddScene(std::unique_ptr<Scene> s);
     void RemoveScene(Scene* s);
 
+    static void NoteLeft();  // a component stopped being live: the lists are pruned at the frame's end
     void RunStarts();
     template <class F>
     void ForEachLive(F&& f);
+    // Live behaviours that may have the hook (Behaviour::kNoFixedUpdate << hook marks those that have not).
+    enum Hook { kFixedHook, kUpdateHook, kLateHook, kHookCount };
+    template <class F>
+    void ForEachHook(Hook hook, F&& f);
     void ResumeRoutines(FramePhase phase);
     bool Resume(Scheduled& e, FramePhase phase);
     void FlushDestroys();
@@ -116,7 +122,9 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     std::vector<Ref<Behaviour>> live_;
+    std::array<std::vector<Ref<Behaviour>>, kHookCount> hooks_;  // subsets of live_, in its order
     bool startsPending_ = false;  // a live behaviour may still wait for its Start
+    bool pruneDue_ = false;       // live_ or hooks_ hold entries that are gone, inactive or hookless
     std::vector<std::unique_ptr<Scheduled>> scheduled_;
     std::vector<Handle> destroyQueue_;
     std::function<void()> eventPump_;

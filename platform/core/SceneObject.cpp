@@ -261,6 +261,7 @@ void SceneObject::DeactivateComponent(Component* c, bool stopRoutines) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
     if (!c->live_) return;
     c->live_ = false;
+    Engine::NoteLeft();
     c->OnDisable();
 }
 
@@ -282,6 +283,7 @@ void SceneObject::Teardown() {
         raw->destroying_ = true;
         if (raw->live_) {
             raw->live_ = false;
+            Engine::NoteLeft();
             raw->OnDisable();
         }
         if (auto* b = dynamic_cast<Behaviour*>(raw); b && Engine::Exists()) Engine::Get().ForgetOwner(b);
@@ -369,6 +371,7 @@ void DestroyImmediate(Component* c) {
     c->destroying_ = true;
     if (c->live_) {
         c->live_ = false;
+        Engine::NoteLeft();
         c->OnDisable();
     }
     if (auto* b = dynamic_cast<Behaviour*>(c); b && Engine::Exists()) Engine::Get().ForgetOwner(b);

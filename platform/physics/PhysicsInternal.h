@@ -44,6 +44,7 @@ struct BodyState {
     Vec2 writtenLocal;  // local pose last written from the simulation (or found at creation)
     float writtenRotation = 0;
     uint32_t massVersion = 0;
+    Vec2 scale;         // object scale its own object's colliders were last checked against
     bool fresh = true;  // not stepped yet: its transform rules, as set right after creation
 };
 
@@ -65,6 +66,7 @@ struct JointState {
     BodyState* b = nullptr;
     uint32_t massVersionA = 0, massVersionB = 0;
     bool dirty = true;
+    void MarkDirty();
 };
 
 // A pair of colliders, at least one a trigger, that Box2D has seen touch.
@@ -86,6 +88,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     std::vector<std::unique_ptr<BodyState>> bodies;  // sorted by depth before write-back
     bool bodiesSorted = true;
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in join order
+    std::vector<ColliderState*> childColliders;  // on an object below their body's, in join order
     std::vector<std::unique_ptr<JointState>> joints;
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<uint64_t> changed;  // pairs whose contact began or ended during the step
@@ -93,6 +96,8 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     uint32_t nextColliderId = 1;
     int nextGroup = 0;
     bool stepping = false;
+    bool springsDirty = false;  // a joint's settings or a body's mass changed since the last step
+    bool jointsPending = false;  // a joint may be waiting for its bodies
 
     // Membership, called by the components' OnEnable/OnDisable.
     void AddBody(Body2D& c);
@@ -108,6 +113,10 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     void RebuildFixture(ColliderState& s);  // trigger flag changed
     void RefreshGeometry(ColliderState& s);  // size or scale changed: the fixture is kept
     void ApplyFixtureSettings(ColliderState& s);
+    void MassChanged(BodyState& b) {
+        ++b.massVersion;
+        springsDirty = true;
+    }
 
     void Step(float dt, int velocityIterations, int positionIterations);
 

@@ -139,6 +139,7 @@ void WorldImpl::AddBody(Body2D& c) {
     BodyState* raw = s.get();
     bodies.push_back(std::move(s));
     bodiesSorted = false;
+    jointsPending = true;
     AdoptColliders(*raw);
 }
 
@@ -236,6 +237,11 @@ void WorldImpl::Attach(ColliderState& s) {
     }
     s.body = b;
     b->colliders.push_back(&s);
+    if (obj != b->object) {
+        auto at = std::upper_bound(childColliders.begin(), childColliders.end(), &s,
+                                   [](auto* x, auto* y) { return x->id < y->id; });
+        childColliders.insert(at, &s);
+    }
 
     s.scale = obj->lossyScale();
     b2CircleShape circle;
@@ -253,7 +259,7 @@ void WorldImpl::Attach(ColliderState& s) {
     def.filter.maskBits = c.mask_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
     s.fixture = b->body->CreateFixture(&def);
-    ++b->massVersion;
+    MassChanged(*b);
 }
 
 void WorldImpl::Detach(ColliderState& s) {
@@ -262,9 +268,10 @@ void WorldImpl::Detach(ColliderState& s) {
     if (s.fixture) {
         b->body->DestroyFixture(s.fixture);
         s.fixture = nullptr;
-        ++b->massVersion;
+        MassChanged(*b);
     }
     std::erase(b->colliders, &s);
+    std::erase(childColliders, &s);
     s.body = nullptr;
     DestroyHolderIfEmpty(b);
 }
@@ -297,7 +304,7 @@ void WorldImpl::RefreshGeometry(ColliderState& s) {
     }
     // The shape changed in place so its contacts live on; mass and the broad-phase box follow.
     b->body->ResetMassData();
-    ++b->massVersion;
+    MassChanged(*b);
     if (b->body->GetType() == b2_staticBody) b->body->SetTransform(b->body->GetPosition(), b->body->GetAngle());
 }
 
@@ -308,7 +315,7 @@ void WorldImpl::ApplyFixtureSettings(ColliderState& s) {
     if (s.fixture->GetDensity() != c.density_) {
         s.fixture->SetDensity(c.density_);
         s.body->body->ResetMassData();
-        ++s.body->massVersion;
+        MassChanged(*s.body);
     }
     b2Filter f = s.fixture->GetFilterData();
     if (f.groupIndex != c.groupIndex_ || f.categoryBits != c.category_ || f.maskBits != c.mask_) {
@@ -334,6 +341,7 @@ void WorldImpl::AddJoint(SpringJoint2D& c) {
     s->component = &c;
     c.state_ = s.get();
     joints.push_back(std::move(s));
+    jointsPending = true;
     ConnectJoints();
 }
 
@@ -346,13 +354,18 @@ void WorldImpl::RemoveJoint(SpringJoint2D& c) {
 }
 
 void WorldImpl::ConnectJoints() {
+    if (!jointsPending) return;
+    jointsPending = false;
     for (auto& j : joints) {
         if (j->joint) continue;
         SpringJoint2D& c = *j->component;
         BodyState* a = NearestBody(c.gameObject());
         Body2D* other = c.connectedBody.get();
         BodyState* b = other ? other->state_ : nullptr;
-        if (!a || !b || a == b) continue;
+        if (!a || !b || a == b) {
+            jointsPending = true;  // its connected body may be set or made later
+            continue;
+        }
         b2DistanceJointDef def;
         def.Initialize(a->body, b->body, a->body->GetPosition(), b->body->GetPosition());
         // Initialize makes a rigid rod (min = max = current length): the spring needs its own range.
@@ -364,11 +377,19 @@ void WorldImpl::ConnectJoints() {
         j->joint = static_cast<b2DistanceJoint*>(world.CreateJoint(&def));
         j->a = a;
         j->b = b;
-        j->dirty = true;
+        j->MarkDirty();
     }
 }
 
+void JointState::MarkDirty() {
+    dirty = true;
+    world->springsDirty = true;
+}
+
 void WorldImpl::UpdateJointSprings() {
+    // Springs follow the masses of their bodies; a settled pile changes neither for many steps.
+    if (!springsDirty) return;
+    springsDirty = false;
     for (auto& j : joints) {
         if (!j->joint) continue;
         if (!j->dirty && j->massVersionA == j->a->massVersion && j->massVersionB == j->b->massVersion) continue;
@@ -390,6 +411,7 @@ void WorldImpl::SayGoodbye(b2Joint* joint) {
     if (auto* j = reinterpret_cast<JointState*>(joint->GetUserData().pointer)) {
         j->joint = nullptr;
         j->a = j->b = nullptr;
+        jointsPending = true;
     }
 }
 
@@ -401,9 +423,23 @@ void WorldImpl::SayGoodbye(b2Fixture* fixture) {
 
 void WorldImpl::PushTransforms() {
     SortBodies();
+    // A collider follows its object's scale. Bodies come parents first, a ring's pieces one after
+    // another, so the parent's scale is mostly the one just computed.
+    const SceneObject* parent = nullptr;
+    Vec2 parentScale{1, 1};
     for (auto& s : bodies) {
         b2Body* b = s->body;
         SceneObject& o = *s->object;
+        if (o.parent() != parent) {
+            parent = o.parent();
+            parentScale = parent ? parent->lossyScale() : Vec2{1, 1};
+        }
+        Vec2 scale{o.localScale.x * parentScale.x, o.localScale.y * parentScale.y};
+        if (!(scale == s->scale)) {
+            s->scale = scale;
+            for (ColliderState* c : s->colliders)
+                if (c->fixture && c->component->gameObject() == &o && !(c->scale == scale)) RefreshGeometry(*c);
+        }
         bool dynamic = b->GetType() == b2_dynamicBody && !s->fresh;
         // A dynamic body moves only when code moved its own transform since the last write-back; a
         // change of its parent's scale must not shift it (a growing soft body pushes instead).
@@ -420,7 +456,7 @@ void WorldImpl::PushTransforms() {
         s->writtenRotation = o.localEulerAngles.z;
         if (dynamic) CarryDescendants(*s, from, fromAngle);
     }
-    for (auto& c : colliders)
+    for (ColliderState* c : childColliders)
         if (c->fixture && !(c->component->gameObject()->lossyScale() == c->scale)) RefreshGeometry(*c);
 }
 

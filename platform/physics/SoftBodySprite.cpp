@@ -12,8 +12,8 @@
 namespace platform {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
-// Jellies meet through their triggers; a trigger that also paired with every solid piece near it
-// would triple the overlap tests of a pile (the dearest part of its step).
+// The piece triggers' default mask leaves solid pieces out: a trigger that paired with every
+// solid piece near it would triple the trigger pairs of a pile.
 constexpr uint16_t kSoftSolid = SoftBodySprite::kSolidCategory;
 }
 
@@ -59,7 +59,7 @@ void SoftBodySprite::BuildRing() {
         if (triggerRadius > 0) {
             auto* trigger = p->AddComponent<CircleCollider>(pieceRadius * radius * triggerRadius, true);
             trigger->SetDensity(0);
-            trigger->SetCollisionFilter(kPieceTriggerCategory, 0xFFFF & ~kSoftSolid);
+            trigger->SetCollisionFilter(triggerCategory, triggerMask);
         }
         auto* spoke = p->AddComponent<SpringJoint2D>();
         spoke->connectedBody = centre;

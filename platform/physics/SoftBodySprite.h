@@ -16,9 +16,10 @@ class SpringJoint2D;
 // The physics of a deformable round sprite: a centre body on this object with a solid core circle,
 // and a ring of child objects ("Piece0".."PieceN-1", counter-clockwise from +x), each with a body, a
 // solid circle and (unless triggerRadius is 0) a trigger circle, held by springs to the centre and
-// to the next piece. All its shapes share one collision group, so a jelly never touches itself;
-// the piece triggers meet other triggers and every shape that is not a jelly's solid piece, so
-// two jellies meet trigger to trigger (once per pair of pieces) and a zone meets every piece.
+// to the next piece. All its shapes share one collision group, so a jelly never touches itself.
+// By default the piece triggers meet other triggers and every shape that is not a jelly's solid
+// piece, so two jellies meet trigger to trigger (once per pair of pieces) and a zone meets every
+// piece; triggerCategory/triggerMask narrow that before the ring is made.
 //
 // The ring is made when the object first wakes, from the settings below (in the object's local
 // units; the world size follows the object's scale, which may change at any time: a jelly grown
@@ -38,6 +39,8 @@ public:
     float pieceRadius = 0.4f;     // solid circle of a piece, as a fraction of radius
     float coreRadius = 0.5f;      // solid circle of the centre, as a fraction of radius
     float triggerRadius = 1.05f;  // trigger circle of a piece, as a fraction of pieceRadius; 0: none
+    uint16_t triggerCategory = kPieceTriggerCategory;  // collision filter of the piece triggers
+    uint16_t triggerMask = 0xFFFF & ~kSolidCategory;
     float frequency = 15;         // springs, Hz
     float dampingRatio = 0.5f;
     float minSpoke = 0.9f;        // hard limits of a spoke, as fractions of its rest length

@@ -29,13 +29,13 @@ void SpringJoint2D::SetDistance(float rest, float min, float max) {
     distance_ = rest;
     minDistance_ = min;
     maxDistance_ = max;
-    if (state_) state_->dirty = true;
+    if (state_) state_->MarkDirty();
 }
 
 void SpringJoint2D::SetSpring(float frequency, float dampingRatio) {
     frequency_ = frequency;
     dampingRatio_ = dampingRatio;
-    if (state_) state_->dirty = true;
+    if (state_) state_->MarkDirty();
 }
 
 bool SpringJoint2D::isConnected() const { return state_ && state_->joint; }
