@@ -41,6 +41,23 @@ public:
     }
 };
 
+// Behaviours with one per-frame hook each, journalled like Probe.
+class UpdateOnly : public Behaviour {
+    JB_COMPONENT(UpdateOnly)
+public:
+    void Update() override {
+        if (journal) journal->push_back("u.Update");
+    }
+};
+
+class LateOnly : public Behaviour {
+    JB_COMPONENT(LateOnly)
+public:
+    void LateUpdate() override {
+        if (journal) journal->push_back("l.LateUpdate");
+    }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { journal = &log; }
@@ -84,6 +101,33 @@ TEST_F(LifecycleTest, DeactivationAndDisableStopUpdatesAndReEnableDoesNotAwakeAg
     child->GetComponent<Probe>()->SetEnabled(false);
     h.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, EachBehaviourGetsTheHooksItHasOncePerFrameThroughSwitchingOffAndOn) {
+    SceneObject* a = h.scene().CreateObject("a");
+    a->AddComponent<UpdateOnly>();
+    a->AddComponent<LateOnly>();
+    h.scene().CreateObject("b")->AddComponent<Probe>();
+    h.Step(2);
+    log.clear();
+    const std::vector<std::string> inOrder{"p.FixedUpdate", "u.Update", "p.Update", "l.LateUpdate", "p.LateUpdate"};
+    h.Step();
+    EXPECT_EQ(log, inOrder);
+    // Off and on within one frame keeps the place; off for a frame goes to the back, as a newcomer.
+    log.clear();
+    a->SetActive(false);
+    a->SetActive(true);
+    h.Step();
+    EXPECT_EQ(log, inOrder);
+    a->SetActive(false);
+    h.Step();
+    a->SetActive(true);
+    log.clear();
+    h.Step(2);
+    const std::vector<std::string> back{"p.FixedUpdate", "p.Update", "u.Update", "p.LateUpdate", "l.LateUpdate"};
+    std::vector<std::string> twice = back;
+    twice.insert(twice.end(), back.begin(), back.end());
+    EXPECT_EQ(log, twice);
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {

@@ -240,6 +240,29 @@ TEST_F(TriggerTest, ChangesAskedForInACallbackTakeEffectAfterTheStep) {
     EXPECT_TRUE(world.OverlapCircle(c->position().xy(), 0.1f).empty());
 }
 
+// Shapes follow the scale of their own object and its ancestors, also on a child without a body.
+TEST(ColliderScale, ShapesFollowTheScaleOfTheirObjectAndItsAncestors) {
+    testing_support::Harness h;
+    h.scene().System<PhysicsWorld>().SetGravity({0, 0});
+    SceneObject* root = h.scene().CreateObject("root");
+    root->AddComponent<Body2D>(BodyType::Dynamic);
+    auto* own = root->AddComponent<CircleCollider>(0.5f);
+    SceneObject* child = root->CreateChild("child");
+    child->localPosition = {2, 0, 0};
+    auto* onChild = child->AddComponent<CircleCollider>(0.5f, true);
+    h.Step();
+    EXPECT_NEAR(own->bounds().width, 1, 1e-4);
+    EXPECT_NEAR(onChild->bounds().width, 1, 1e-4);
+    child->localScale = {2, 2, 1};
+    h.Step();
+    EXPECT_NEAR(own->bounds().width, 1, 1e-4);
+    EXPECT_NEAR(onChild->bounds().width, 2, 1e-4);
+    root->localScale = {3, 3, 1};
+    h.Step();
+    EXPECT_NEAR(own->bounds().width, 3, 1e-4);
+    EXPECT_NEAR(onChild->bounds().width, 6, 1e-4);
+}
+
 TEST(PhysicsQueries, OverlapAndCastFindCollidersInOrderAndHonourTheFilter) {
     testing_support::Harness h;
     auto& world = h.scene().System<PhysicsWorld>();
