@@ -168,8 +168,11 @@ Affine2 SceneObject::localToWorld() const {
 Vec3 SceneObject::position() const {
     if (!parent_) return localPosition;
     Vec2 p = parent_->localToWorld().Apply(localPosition.xy());
-    return {p.x, p.y, parent_->position().z + localPosition.z};
+    return {p.x, p.y, parent_->WorldZ() + localPosition.z};
 }
+
+// Summed from the top, as the whole transform would be, without rebuilding it level by level.
+float SceneObject::WorldZ() const { return parent_ ? parent_->WorldZ() + localPosition.z : localPosition.z; }
 
 void SceneObject::SetPosition(Vec3 world) {
     if (!parent_) {

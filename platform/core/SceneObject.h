@@ -107,6 +107,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
+    float WorldZ() const;
     friend class Scene;
     friend class Component;
     friend SceneObject* Instantiate(const SceneObject& source, SceneObject* parent);
