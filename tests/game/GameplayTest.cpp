@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
 #include "platform/physics/Body2D.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/ui/Text.h"
 #include "tests/support/GameScene.h"
 
@@ -45,6 +46,40 @@ protected:
     }
     GameScene g;
 };
+
+// Every piece carries one solid circle and one trigger. A level's piece triggers meet only its
+// twins' (every other neighbour is heard through the jellies' areas); level 6 comes without them
+// and gets its own, a little smaller than the solid circle, when it wakes.
+TEST_F(InfiniteGame, PieceTriggersMeetOnlyTwinsAndLevelSixGetsItsOwnWhenItWakes) {
+    auto meets = [](const Collider& a, const Collider& b) {
+        return (a.category() & b.mask()) != 0 && (b.category() & a.mask()) != 0;
+    };
+    std::vector<std::pair<int, const CircleCollider*>> triggers;
+    std::vector<const CircleCollider*> areas;
+    float x = -3.5f;
+    for (int level : {1, 5, 6, 7, 11}) {
+        SCOPED_TRACE(level);
+        ObjectMerge* jelly = g.Spawn(level, {x, 2.f}, true);
+        x += 1.75f;
+        for (CircleCollider* c : jelly->gameObject()->GetComponents<CircleCollider>())
+            if (c->isTrigger()) areas.push_back(c);
+        for (int i = 0; i < 8; ++i) {
+            SceneObject* piece = jelly->gameObject()->Find("Piece" + std::to_string(i));
+            ASSERT_NE(piece, nullptr);
+            std::vector<CircleCollider*> solid, trigger;
+            for (CircleCollider* c : piece->GetComponents<CircleCollider>()) (c->isTrigger() ? trigger : solid).push_back(c);
+            ASSERT_EQ(solid.size(), 1u);
+            ASSERT_EQ(trigger.size(), 1u);
+            EXPECT_NEAR(trigger[0]->radius() / solid[0]->radius(), level == 6 ? 0.95f : 1.05f, 1e-4);
+            if (i == 0) triggers.emplace_back(level, trigger[0]);
+        }
+    }
+    for (auto& [level, t] : triggers) {
+        for (auto& [other, u] : triggers) EXPECT_EQ(meets(*t, *u), level == other) << level << " and " << other;
+        for (const CircleCollider* area : areas) EXPECT_FALSE(meets(*t, *area)) << level;
+    }
+    EXPECT_TRUE(meets(*areas[0], *areas[1]));
+}
 
 TEST_F(InfiniteGame, TwoTouchingTwinsMergeOnceIntoTheNextLevelAboveTheirMidpoint) {
     ObjectMerge* rest = g.Spawn(2, {3.5f, -7.3f}, true);
