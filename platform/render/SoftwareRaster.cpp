@@ -54,17 +54,83 @@ struct Edge {
         bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         c = dx * (half - py) - dy * (half - px) + (topLeft ? 0 : -1);
     }
-    // The pixel columns of row y whose centres are inside: x in [lo, hi] (narrowed, not widened).
-    void Span(int64_t y, int64_t& lo, int64_t& hi) const {
-        int64_t k = b * y + c;  // inside: a * x + k >= 0
-        if (a > 0)
-            lo = std::max(lo, FloorDiv(-k + a - 1, a));
-        else if (a < 0)
-            hi = std::min(hi, FloorDiv(k, -a));
-        else if (k < 0)
-            hi = lo - 1;
+};
+
+// floor((n0 + step * i) / d) for i = 0, 1, 2, ... (d > 0): one division up front, then additions.
+struct FloorSteps {
+    int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
+    FloorSteps() = default;
+    FloorSteps(int64_t n0, int64_t step, int64_t divisor) : d(divisor) {
+        q = FloorDiv(n0, d);
+        r = n0 - q * d;
+        dq = FloorDiv(step, d);
+        dr = step - dq * d;
+    }
+    void Next() {
+        q += dq;
+        r += dr;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
     }
 };
+
+// The pixel columns of each row whose centres are inside an edge (a * x + b * y + c >= 0), row
+// after row from `y`: the first inside column of a left edge, the last of a right one. Fan slices
+// are narrow, so a division per edge and row would cost as much as their pixels.
+struct EdgeWalk {
+    enum class Side { Left, Right, Level } side;
+    FloorSteps bound;
+    int64_t k = 0, b = 0;  // a level edge: inside when k >= 0
+    EdgeWalk(const Edge& e, int64_t y) {
+        int64_t k0 = e.b * y + e.c;
+        if (e.a > 0) {
+            side = Side::Left;
+            bound = FloorSteps(-k0 + e.a - 1, -e.b, e.a);
+        } else if (e.a < 0) {
+            side = Side::Right;
+            bound = FloorSteps(k0, e.b, -e.a);
+        } else {
+            side = Side::Level;
+            k = k0;
+            b = e.b;
+        }
+    }
+    // Narrows [lo, hi] to this row, then moves to the next row.
+    void Narrow(int64_t& lo, int64_t& hi) {
+        switch (side) {
+            case Side::Left:
+                lo = std::max(lo, bound.q);
+                bound.Next();
+                break;
+            case Side::Right:
+                hi = std::min(hi, bound.q);
+                bound.Next();
+                break;
+            case Side::Level:
+                if (k < 0) hi = lo - 1;
+                k += b;
+                break;
+        }
+    }
+};
+
+// One row of texels: nearest texel at each pixel centre, tinted and blended as asked. The flags
+// are template arguments so that the pixel loop carries no tests of them.
+template <bool kBlend, bool kTint>
+void TexelRow(uint32_t* row, int64_t lo, int64_t hi, const uint32_t* texels, int texPitch, float u, float v,
+              float dudx, float dvdx, float lastU, float lastV, SDL_Color color) {
+    for (int64_t x = lo; x <= hi; ++x, u += dudx, v += dvdx) {
+        int tx = static_cast<int>(std::clamp(u, 0.f, lastU)), ty = static_cast<int>(std::clamp(v, 0.f, lastV));
+        uint32_t texel = texels[ty * texPitch + tx];
+        if constexpr (kTint) texel = Modulate(texel, color);
+        if constexpr (kBlend)
+            row[x] = Blend(texel, row[x]);
+        else
+            row[x] = texel;
+    }
+}
 
 struct Corner {
     float x, y, u, v;  // pixels; texels
@@ -111,11 +177,14 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* text
     const int dstPitch = target.pitch / 4;
     auto* dst = static_cast<uint32_t*>(target.pixels);
 
+    auto* texelRow = blend ? (white ? TexelRow<true, false> : TexelRow<true, true>)
+                           : (white ? TexelRow<false, false> : TexelRow<false, true>);
+    EdgeWalk w0(e0, rowFirst), w1(e1, rowFirst), w2(e2, rowFirst);
     for (int y = rowFirst; y <= rowLast; ++y) {
         int64_t lo = colFirst, hi = colLast;
-        e0.Span(y, lo, hi);
-        e1.Span(y, lo, hi);
-        e2.Span(y, lo, hi);
+        w0.Narrow(lo, hi);
+        w1.Narrow(lo, hi);
+        w2.Narrow(lo, hi);
         if (lo > hi) continue;
         uint32_t* row = dst + static_cast<ptrdiff_t>(y) * dstPitch;
         if (!texels) {
@@ -123,14 +192,8 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* text
             continue;
         }
         const float cx = static_cast<float>(lo) + 0.5f - p0.x, cy = static_cast<float>(y) + 0.5f - p0.y;
-        float u = p0.u + dudx * cx + dudy * cy, v = p0.v + dvdx * cx + dvdy * cy;
-        for (int64_t x = lo; x <= hi; ++x, u += dudx, v += dvdx) {
-            int tx = static_cast<int>(std::clamp(u, 0.f, lastU)),
-                ty = static_cast<int>(std::clamp(v, 0.f, lastV));
-            uint32_t texel = texels[ty * texPitch + tx];
-            if (!white) texel = Modulate(texel, color);
-            row[x] = blend ? Blend(texel, row[x]) : texel;
-        }
+        texelRow(row, lo, hi, texels, texPitch, p0.u + dudx * cx + dudy * cy, p0.v + dvdx * cx + dvdy * cy, dudx,
+                 dvdx, lastU, lastV, color);
     }
 }
 
