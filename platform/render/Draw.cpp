@@ -1,5 +1,6 @@
 #include "platform/render/Draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +17,25 @@ Uint8 Channel(float v) {
 }
 SDL_Color ToSdl(Color c) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+// A texture shown this much smaller than its size is sampled from its half-size pixels.
+constexpr float kHalfSizeFrom = 1.41421356f;
+
+// How many texels of the texture one pixel of the mesh spans, in the less shrunk direction.
+float TexelsPerPixel(const Texture& texture, const Draw::Vertex* vertices, int vertexCount) {
+    Vec2 lo = vertices[0].position, hi = lo, uvLo = vertices[0].uv, uvHi = uvLo;
+    for (int i = 1; i < vertexCount; ++i) {
+        const Draw::Vertex& v = vertices[i];
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+        uvLo = {std::min(uvLo.x, v.uv.x), std::min(uvLo.y, v.uv.y)};
+        uvHi = {std::max(uvHi.x, v.uv.x), std::max(uvHi.y, v.uv.y)};
+    }
+    float w = hi.x - lo.x, h = hi.y - lo.y;
+    if (w <= 0 || h <= 0) return 1;
+    return std::min((uvHi.x - uvLo.x) * static_cast<float>(texture.width()) / w,
+                    (uvHi.y - uvLo.y) * static_cast<float>(texture.height()) / h);
 }
 
 // Triangles of one colour straight into the headless back buffer, when the renderer draws there
@@ -37,6 +57,8 @@ bool SoftwareMesh(SDL_Renderer* ren, const Texture* texture, const Draw::Vertex*
     }
     const SDL_Surface* pixels = texture ? texture->pixels() : nullptr;
     if (texture && (!pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888)) return false;
+    if (texture && TexelsPerPixel(*texture, vertices, vertexCount) > kHalfSizeFrom)
+        if (const SDL_Surface* half = texture->halfPixels()) pixels = half;
     SDL_Rect clip{0, 0, view.w, view.h};
     if (SDL_RenderIsClipEnabled(ren)) SDL_RenderGetClipRect(ren, &clip);
     bool blend = texture ? !(opaque || (texture->opaque() && c.a == 255)) : c.a < 255;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -67,6 +68,7 @@ Texture::~Texture() {
     if (texture_ && displayGeneration_ == Display::generation() && sdl::renderer())
         SDL_DestroyTexture(texture_);
     if (pixels_) SDL_FreeSurface(pixels_);
+    if (half_) SDL_FreeSurface(half_);
 }
 
 void Texture::Adopt(SDL_Surface* pixels) const {
@@ -159,6 +161,43 @@ SDL_Texture* Texture::sdlTexture() const {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     return texture_;
+}
+
+SDL_Surface* Texture::halfPixels() const {
+    if (half_) return half_;
+    const SDL_Surface* full = pixels();
+    if (!full) return nullptr;
+    const int w = (width_ + 1) / 2, h = (height_ + 1) / 2;
+    half_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!half_) return nullptr;
+    auto texel = [&](int x, int y) {
+        x = std::min(x, width_ - 1);
+        y = std::min(y, height_ - 1);
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(full->pixels) + y * full->pitch)[x];
+    };
+    for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(half_->pixels) + y * half_->pitch);
+        for (int x = 0; x < w; ++x) {
+            const Uint32 block[4] = {texel(2 * x, 2 * y), texel(2 * x + 1, 2 * y), texel(2 * x, 2 * y + 1),
+                                     texel(2 * x + 1, 2 * y + 1)};
+            // Colours weighted by their alpha, so that clear texels do not darken an edge.
+            Uint32 alpha = 0, r = 0, g = 0, b = 0;
+            for (Uint32 t : block) {
+                Uint32 a = t >> 24;
+                alpha += a;
+                r += ((t >> 16) & 0xff) * a;
+                g += ((t >> 8) & 0xff) * a;
+                b += (t & 0xff) * a;
+            }
+            if (alpha == 0) {
+                out[x] = 0;
+                continue;
+            }
+            auto mean = [alpha](Uint32 sum) { return (sum + alpha / 2) / alpha; };
+            out[x] = ((alpha + 2) / 4) << 24 | mean(r) << 16 | mean(g) << 8 | mean(b);
+        }
+    }
+    return half_;
 }
 
 }  // namespace platform

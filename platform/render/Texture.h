@@ -43,6 +43,11 @@ public:
     // For drawing inside platform/: the ARGB8888 pixels, decoded on the first call; nullptr when
     // they cannot be read.
     SDL_Surface* pixels() const;
+    // For drawing inside platform/: the pixels at half the size each way, each the alpha-weighted
+    // mean of a 2 x 2 block, made on the first call; nullptr without pixels. The software raster
+    // samples one texel a pixel: from these it reads a texture shown at half size (the jellies'
+    // art is made at twice its shown size) with a quarter of the memory traffic, and smoother.
+    SDL_Surface* halfPixels() const;
 
 private:
     Texture(std::string file, int width, int height);  // decoded on first use
@@ -52,6 +57,7 @@ private:
     std::string name_;
     int width_ = 0, height_ = 0;
     mutable SDL_Surface* pixels_ = nullptr;  // owned
+    mutable SDL_Surface* half_ = nullptr;    // owned
     mutable bool decodeFailed_ = false;
     mutable bool opaque_ = false;
     mutable SDL_Texture* texture_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Draw.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "tests/platform/render/HeadlessDisplay.h"
@@ -108,4 +109,72 @@ TEST_F(TextureLoading, ADamagedImageKeepsItsSizeAndDrawsNothing) {
     EXPECT_FLOAT_EQ(sprite->opaqueRadius(), 0);
 }
 
+// Half-size pixels: each the alpha-weighted mean of a 2 x 2 block, the last column and row of an
+// odd size taken from the edge texels alone.
+TEST(TextureHalfSize, BlocksAverageByAlphaAndOddEdgesRepeatTheirTexels) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const int pitch = s->pitch / 4;
+    // Row 0: opaque red, clear (its green must not leak in), opaque blue. Row 1: half-clear red,
+    // half-clear red, opaque blue.
+    px[0] = 0xffff0000;
+    px[1] = 0x0000ff00;
+    px[2] = 0xff0000ff;
+    px[pitch + 0] = 0x80ff0000;
+    px[pitch + 1] = 0x80ff0000;
+    px[pitch + 2] = 0xff0000ff;
+    auto texture = Texture::FromSurface(s, "blocks");
+    SDL_FreeSurface(s);
+    ASSERT_TRUE(texture);
+    const SDL_Surface* half = texture->halfPixels();
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->w, 2);
+    EXPECT_EQ(half->h, 1);
+    const auto* out = static_cast<const Uint32*>(half->pixels);
+    EXPECT_EQ(out[0], 0x80ff0000u);  // alpha (255 + 0 + 128 + 128) / 4, colour red alone
+    EXPECT_EQ(out[1], 0xff0000ffu);
+    EXPECT_EQ(texture->halfPixels(), half);  // made once
+}
+
+// The headless raster samples a texture shown at half its size or less from its half-size pixels:
+// one-pixel stripes drawn at half size come out as their mean, at full size as stripes.
+class HalfSizeDrawing : public HeadlessDisplay {};
+
+TEST_F(HalfSizeDrawing, AShrunkTextureShowsTheMeanOfItsStripes) {
+    Open(96, 64);
+    auto stripes = MakeSprite("stripes", 64, 64, [](float x, float) {
+        int column = static_cast<int>((x + 1) / 2 * 64);
+        return column % 2 ? SDL_Color{255, 255, 255, 255} : kBlack;
+    });
+    ASSERT_TRUE(stripes);
+    const Texture* texture = stripes->texture().get();
+    auto quad = [texture](float x, float size) {
+        const Color white{1, 1, 1, 1};
+        const Draw::Vertex v[] = {{{x, 0}, white, {0, 0}},
+                                  {{x + size, 0}, white, {1, 0}},
+                                  {{x + size, size}, white, {1, 1}},
+                                  {{x, size}, white, {0, 1}}};
+        const int idx[] = {0, 1, 2, 0, 2, 3};
+        Draw::Mesh(texture, v, 4, idx, 6, true);
+    };
+    harness().engine().AddRenderPass(0, [&] {
+        quad(0, 32);   // half size
+        quad(32, 64);  // full size
+    });
+    SDL_Surface* shot = Shoot();
+    ASSERT_NE(shot, nullptr);
+    for (int x = 2; x < 30; ++x) EXPECT_TRUE(Near(PixelAt(shot, x, 16), {128, 128, 128, 255})) << x;
+    int black = 0, white = 0;
+    for (int x = 34; x < 94; ++x) {
+        SDL_Color c = PixelAt(shot, x, 40);
+        black += Near(c, kBlack);
+        white += Near(c, {255, 255, 255, 255});
+    }
+    EXPECT_EQ(black + white, 60);
+    EXPECT_GT(black, 25);
+    EXPECT_GT(white, 25);
+}
+
 }  // namespace
+
