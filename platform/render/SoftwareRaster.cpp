@@ -122,7 +122,8 @@ template <bool kBlend, bool kTint>
 void TexelRow(uint32_t* row, int64_t lo, int64_t hi, const uint32_t* texels, int texPitch, float u, float v,
               float dudx, float dvdx, float lastU, float lastV, SDL_Color color) {
     for (int64_t x = lo; x <= hi; ++x, u += dudx, v += dvdx) {
-        int tx = static_cast<int>(std::clamp(u, 0.f, lastU)), ty = static_cast<int>(std::clamp(v, 0.f, lastV));
+        int tx = static_cast<int>(std::clamp(u, 0.f, lastU)),
+            ty = static_cast<int>(std::clamp(v, 0.f, lastV));
         uint32_t texel = texels[ty * texPitch + tx];
         if constexpr (kTint) texel = Modulate(texel, color);
         if constexpr (kBlend)
@@ -192,8 +193,8 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface* text
             continue;
         }
         const float cx = static_cast<float>(lo) + 0.5f - p0.x, cy = static_cast<float>(y) + 0.5f - p0.y;
-        texelRow(row, lo, hi, texels, texPitch, p0.u + dudx * cx + dudy * cy, p0.v + dvdx * cx + dvdy * cy, dudx,
-                 dvdx, lastU, lastV, color);
+        texelRow(row, lo, hi, texels, texPitch, p0.u + dudx * cx + dudy * cy, p0.v + dvdx * cx + dvdy * cy,
+                 dudx, dvdx, lastU, lastV, color);
     }
 }
 

@@ -177,4 +177,3 @@ TEST_F(HalfSizeDrawing, AShrunkTextureShowsTheMeanOfItsStripes) {
 }
 
 }  // namespace
-
