@@ -121,6 +121,8 @@ void Engine::ForEachLive(F&& f) {
 // Most behaviours have no per-frame hooks; they leave the hook's list the frame after they show it.
 template <class F>
 void Engine::ForEachHook(Hook hook, F&& f) {
+    static_assert(Behaviour::kNoUpdate == Behaviour::kNoFixedUpdate << kUpdateHook &&
+                  Behaviour::kNoLateUpdate == Behaviour::kNoFixedUpdate << kLateHook);
     std::vector<Ref<Behaviour>>& list = hooks_[hook];
     const uint8_t none = static_cast<uint8_t>(Behaviour::kNoFixedUpdate << hook);
     size_t n = list.size();
