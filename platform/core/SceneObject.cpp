@@ -254,14 +254,14 @@ void SceneObject::ActivateComponent(Component* c) {
     }
     if (c->enabled_ && !c->live_) {
         c->live_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().RegisterLive(b);
+        if (auto* b = ComponentCast<Behaviour>(c)) Engine::Get().RegisterLive(b);
         c->OnEnable();
     }
 }
 
 void SceneObject::DeactivateComponent(Component* c, bool stopRoutines) {
     if (stopRoutines)
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
+        if (auto* b = ComponentCast<Behaviour>(c)) b->StopAllRoutines();
     if (!c->live_) return;
     c->live_ = false;
     Engine::NoteLeft();
@@ -289,7 +289,7 @@ void SceneObject::Teardown() {
             Engine::NoteLeft();
             raw->OnDisable();
         }
-        if (auto* b = dynamic_cast<Behaviour*>(raw); b && Engine::Exists()) Engine::Get().ForgetOwner(b);
+        if (auto* b = ComponentCast<Behaviour>(raw); b && Engine::Exists()) Engine::Get().ForgetOwner(b);
         if (raw->awoken_) raw->OnDestroy();
     }
     activeInHierarchy_ = false;
@@ -377,7 +377,7 @@ void DestroyImmediate(Component* c) {
         Engine::NoteLeft();
         c->OnDisable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && Engine::Exists()) Engine::Get().ForgetOwner(b);
+    if (auto* b = ComponentCast<Behaviour>(c); b && Engine::Exists()) Engine::Get().ForgetOwner(b);
     if (c->awoken_) c->OnDestroy();
     auto& v = o->components_;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });

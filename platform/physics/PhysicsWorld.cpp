@@ -110,7 +110,7 @@ b2Shape* WorldImpl::ShapeInBodyFrame(const ColliderState& s, const BodyState& b,
 BodyState* WorldImpl::NearestBody(const SceneObject* from) const {
     for (const SceneObject* o = from; o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* b = dynamic_cast<Body2D*>(c.get()); b && b->state_) return b->state_;
+            if (auto* b = ComponentCast<Body2D>(c.get()); b && b->state_) return b->state_;
     return nullptr;
 }
 
@@ -649,7 +649,7 @@ void WorldImpl::Deliver(Collider& self, Collider& other, bool enter) {
         if (!obj) continue;
         std::vector<Ref<Behaviour>> receivers;
         for (auto& c : obj->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) receivers.emplace_back(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->isActiveAndEnabled()) receivers.emplace_back(b);
         for (auto& r : receivers) {
             Behaviour* b = r.get();
             Collider* o = otherRef.get();

@@ -24,7 +24,7 @@ void Walk(const SceneObject& o, int& order, std::vector<Item>& out) {
     float z = 0;
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
-        auto* r = dynamic_cast<const Renderer*>(c.get());
+        auto* r = ComponentCast<Renderer>(c.get());
         if (!r) continue;
         if (!zKnown) z = o.position().z, zKnown = true;
         out.push_back({r, o.layer, z, order++});

@@ -16,7 +16,7 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const SceneObject& object) {
     std::vector<const CanvasGroup*> groups;
     for (const SceneObject* o = &object; o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) groups.push_back(g);
+            if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->enabled()) groups.push_back(g);
     Effect e;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) e = (*it)->Combine(e);
     return e;

@@ -17,7 +17,7 @@ namespace {
 template <class T>
 T* As(const Ref<Component>& r) {
     Component* c = r.get();
-    return c ? dynamic_cast<T*>(c) : nullptr;
+    return ComponentCast<T>(c);
 }
 
 // The handler nearest the hit object, on it or above it.
@@ -25,7 +25,7 @@ template <class T>
 Component* FindHandler(SceneObject* hit) {
     for (SceneObject* o = hit; o; o = o->parent())
         for (auto& c : o->components())
-            if (dynamic_cast<T*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+            if (ComponentCast<T>(c.get()) && c->isActiveAndEnabled()) return c.get();
     return nullptr;
 }
 
