@@ -4,13 +4,12 @@
 #include <vector>
 
 namespace platform::HandleTable {
+
+constinit detail::SlotView detail::slots;
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    bool used = false;
-};
+using detail::Slot;
 
 struct Table {
     std::vector<Slot> slots{1};  // slot 0 stays null
@@ -34,6 +33,7 @@ Handle Reserve() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        detail::slots = {t.slots.data(), static_cast<uint32_t>(t.slots.size())};
     }
     Slot& s = t.slots[index];
     s.used = true;
@@ -62,14 +62,6 @@ void Release(Handle h) {
     s.object = nullptr;
     ++s.generation;
     t.free.push_back(h.index);
-}
-
-Object* Resolve(Handle h) {
-    if (!h) return nullptr;
-    Table& t = table();
-    if (h.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.index];
-    return s.used && s.generation == h.generation ? s.object : nullptr;
 }
 
 }  // namespace platform::HandleTable

@@ -7,7 +7,6 @@ namespace platform::HandleTable {
 Handle Allocate(Object* o);
 Handle Reserve();  // a slot with no object yet; Bind or Release it
 void Bind(Handle h, Object* o);
-void Release(Handle h);
-Object* Resolve(Handle h);
+void Release(Handle h);  // Object::Resolve looks handles up
 
 }  // namespace platform::HandleTable

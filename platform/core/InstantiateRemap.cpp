@@ -12,7 +12,7 @@ InstantiateRemap::InstantiateRemap() : previous_(active) { active = this; }
 InstantiateRemap::~InstantiateRemap() {
     // Slots reserved for copies that were never made go back to the table.
     for (auto& [index, h] : map_)
-        if (!HandleTable::Resolve(h)) HandleTable::Release(h);
+        if (!Object::Resolve(h)) HandleTable::Release(h);
     active = previous_;
 }
 

@@ -21,6 +21,4 @@ Object::Object(const Object& other) {
 
 Object::~Object() { HandleTable::Release(handle_); }
 
-Object* Object::Resolve(Handle h) { return HandleTable::Resolve(h); }
-
 }  // namespace platform

@@ -30,4 +30,26 @@ private:
     Handle handle_;
 };
 
+namespace HandleTable::detail {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    bool used = false;
+};
+// A view of the slot table (owned by HandleTable), reachable without a call: every use of a Ref
+// resolves its handle. Zero until the first object, and never destroyed.
+struct SlotView {
+    const Slot* data = nullptr;
+    uint32_t size = 0;
+};
+extern constinit SlotView slots;
+}  // namespace HandleTable::detail
+
+inline Object* Object::Resolve(Handle h) {
+    const HandleTable::detail::SlotView& t = HandleTable::detail::slots;
+    if (h.index == 0 || h.index >= t.size) return nullptr;
+    const HandleTable::detail::Slot& s = t.data[h.index];
+    return s.used && s.generation == h.generation ? s.object : nullptr;
+}
+
 }  // namespace platform

@@ -112,6 +112,8 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     void SetBodyType(BodyState& s, BodyType type);
     void RebuildFixture(ColliderState& s);  // trigger flag changed
     void RefreshGeometry(ColliderState& s);  // size or scale changed: the fixture is kept
+    void Reshape(ColliderState& s);          // the shape alone, for a body's colliders at once
+    void Reshaped(BodyState& b);             // then the body's mass and broad-phase boxes
     void ApplyFixtureSettings(ColliderState& s);
     void MassChanged(BodyState& b) {
         ++b.massVersion;

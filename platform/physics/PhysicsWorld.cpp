@@ -289,6 +289,11 @@ void WorldImpl::RebuildFixture(ColliderState& s) {
 
 void WorldImpl::RefreshGeometry(ColliderState& s) {
     if (!s.fixture) return;
+    Reshape(s);
+    Reshaped(*s.body);
+}
+
+void WorldImpl::Reshape(ColliderState& s) {
     BodyState* b = s.body;
     s.scale = s.component->gameObject()->lossyScale();
     b2CircleShape circle;
@@ -302,10 +307,13 @@ void WorldImpl::RefreshGeometry(ColliderState& s) {
     } else {
         *static_cast<b2PolygonShape*>(live) = box;
     }
-    // The shape changed in place so its contacts live on; mass and the broad-phase box follow.
-    b->body->ResetMassData();
-    MassChanged(*b);
-    if (b->body->GetType() == b2_staticBody) b->body->SetTransform(b->body->GetPosition(), b->body->GetAngle());
+}
+
+// The shapes changed in place so their contacts live on; mass and the broad-phase boxes follow.
+void WorldImpl::Reshaped(BodyState& b) {
+    b.body->ResetMassData();
+    MassChanged(b);
+    if (b.body->GetType() == b2_staticBody) b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
 }
 
 void WorldImpl::ApplyFixtureSettings(ColliderState& s) {
@@ -437,8 +445,13 @@ void WorldImpl::PushTransforms() {
         Vec2 scale{o.localScale.x * parentScale.x, o.localScale.y * parentScale.y};
         if (!(scale == s->scale)) {
             s->scale = scale;
+            bool reshaped = false;
             for (ColliderState* c : s->colliders)
-                if (c->fixture && c->component->gameObject() == &o && !(c->scale == scale)) RefreshGeometry(*c);
+                if (c->fixture && c->component->gameObject() == &o && !(c->scale == scale)) {
+                    Reshape(*c);
+                    reshaped = true;
+                }
+            if (reshaped) Reshaped(*s);
         }
         bool dynamic = b->GetType() == b2_dynamicBody && !s->fresh;
         // A dynamic body moves only when code moved its own transform since the last write-back; a
@@ -575,6 +588,19 @@ bool WorldImpl::Desired(const Pair& p) const {
                    b2Mul(ba->GetTransform(), static_cast<const b2CircleShape*>(sa)->m_p);
         float r = sa->m_radius + sb->m_radius;
         return d.LengthSquared() < r * r;
+    }
+    // A circle and a box (a zone or a wall): the contact's own routine, far cheaper than the
+    // general distance routine behind b2TestOverlap, and it draws the same line.
+    b2Manifold m;
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon) {
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), bb->GetTransform(),
+                                  static_cast<const b2CircleShape*>(sa), ba->GetTransform());
+        return m.pointCount > 0;
+    }
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_circle) {
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), ba->GetTransform(),
+                                  static_cast<const b2CircleShape*>(sb), bb->GetTransform());
+        return m.pointCount > 0;
     }
     return b2TestOverlap(a.fixture->GetShape(), 0, b.fixture->GetShape(), 0, ba->GetTransform(), bb->GetTransform());
 }
