@@ -432,15 +432,20 @@ void WorldImpl::SayGoodbye(b2Fixture* fixture) {
 void WorldImpl::PushTransforms() {
     SortBodies();
     // A collider follows its object's scale. Bodies come parents first, a ring's pieces one after
-    // another, so the parent's scale is mostly the one just computed.
+    // another, so the parent's scale and pose are mostly the ones just computed (nothing here
+    // moves an object, only bodies).
     const SceneObject* parent = nullptr;
     Vec2 parentScale{1, 1};
+    bool parentPoseKnown = false;
+    Affine2 parentMatrix;
+    float parentRotation = 0;
     for (auto& s : bodies) {
         b2Body* b = s->body;
         SceneObject& o = *s->object;
         if (o.parent() != parent) {
             parent = o.parent();
             parentScale = parent ? parent->lossyScale() : Vec2{1, 1};
+            parentPoseKnown = false;
         }
         Vec2 scale{o.localScale.x * parentScale.x, o.localScale.y * parentScale.y};
         if (!(scale == s->scale)) {
@@ -457,8 +462,13 @@ void WorldImpl::PushTransforms() {
         // A dynamic body moves only when code moved its own transform since the last write-back; a
         // change of its parent's scale must not shift it (a growing soft body pushes instead).
         if (dynamic && o.localPosition.xy() == s->writtenLocal && o.localEulerAngles.z == s->writtenRotation) continue;
-        b2Vec2 p = B2(o.position().xy());
-        float angle = o.rotation() * kDegToRad;
+        if (parent && !parentPoseKnown) {
+            parentMatrix = parent->localToWorld();
+            parentRotation = parent->rotation();
+            parentPoseKnown = true;
+        }
+        b2Vec2 p = B2(parent ? parentMatrix.Apply(o.localPosition.xy()) : o.localPosition.xy());
+        float angle = (parent ? parentRotation + o.localEulerAngles.z : o.localEulerAngles.z) * kDegToRad;
         if (!dynamic && (p - b->GetPosition()).LengthSquared() <= kPoseEpsilon * kPoseEpsilon &&
             std::fabs(WrapDegrees((angle - b->GetAngle()) * kRadToDeg)) <= kPoseEpsilon)
             continue;
