@@ -2,8 +2,10 @@
 // manual clock with the autoplayer of `jellybox --autoplay classic` (it drops a jelly at a seeded
 // place whenever one is held and moves on from results), nothing drawn, as the headless runner
 // does. One row per game minute: game seconds per wall-clock second, the resident set at the
-// minute's end, and what the box held. Prints one table.
-// Usage: session_bench [--minutes M] [--seed N]
+// minute's end, and what the box held. With --seeds, one row per seed's whole game instead, and
+// their median: games of other seeds pile up differently, and so run at other speeds.
+// Prints one table.
+// Usage: session_bench [--minutes M] [--seed N | --seeds A,B,...]
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "bench/game/BenchSupport.h"
@@ -45,60 +48,102 @@ int JelliesInBox(InGamePopup& play) {
     return n;
 }
 
+struct Game {
+    double wall = 0, cpu = 0;  // seconds
+    int most = 0, stage = 0, ended = 0;
+};
+
+// Plays `minutes` of one seed's game; with perMinute, prints a row after every game minute.
+bool Play(unsigned seed, int minutes, bool perMinute, Game& out) {
+    // The display opens after the scene's first frame, which would otherwise be drawn: the
+    // headless runner draws none.
+    testing_support::GameScene game(seed);
+    Engine& engine = game.h().engine();
+    engine.SetRenderEnabled(false);
+    if (!bench::OpenDisplay("session_bench")) return false;
+    AutoPlayer player(AutoPlayer::Mode::Classic);
+    engine.SetEventPump([&] {
+        Input::BeginFrame();
+        player.Pump();
+    });
+    for (int m = 1; m <= minutes; ++m) {
+        double w0 = bench::WallMs(), c0 = ProcessCpuMs();
+        int most = 0;
+        for (int f = 0; f < 3600; ++f) {
+            engine.RunFrame();
+            most = std::max(most, JelliesInBox(game.play()));
+        }
+        double wall = (bench::WallMs() - w0) / 1e3, cpu = (ProcessCpuMs() - c0) / 1e3;
+        out.wall += wall;
+        out.cpu += cpu;
+        out.most = std::max(out.most, most);
+        out.stage = game.mgm().m_gamelevel;
+        out.ended = player.gamesEnded();
+        if (perMinute) {
+            std::printf("%6d %8.2f %8.2f %12.0f %11.0f %8.1f %12d %6d %6d\n", m, wall, cpu, 60 / wall, 60 / cpu,
+                        ResidentMb(), most, out.stage, out.ended);
+            std::fflush(stdout);
+        }
+    }
+    Display::Close();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int minutes = 10;
-    unsigned seed = 7;
+    std::vector<int> seeds{7};
+    bool bySeed = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--minutes" && i + 1 < argc) {
             minutes = std::atoi(argv[++i]);
         } else if (a == "--seed" && i + 1 < argc) {
-            seed = static_cast<unsigned>(std::atoi(argv[++i]));
+            seeds = {std::atoi(argv[++i])};
+        } else if (a == "--seeds" && i + 1 < argc) {
+            seeds = bench::ParseList(argv[++i]);
+            bySeed = true;
         } else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
         }
     }
+    if (minutes < 1 || seeds.empty()) {
+        std::fprintf(stderr, "session_bench: nothing to play\n");
+        return 2;
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     double startMb = ResidentMb();
-    {
-        // The display opens after the scene's first frame, which would otherwise be drawn: the
-        // headless runner draws none.
-        testing_support::GameScene game(seed);
-        Engine& engine = game.h().engine();
-        engine.SetRenderEnabled(false);
-        if (!bench::OpenDisplay("session_bench")) return 1;
-        AutoPlayer player(AutoPlayer::Mode::Classic);
-        engine.SetEventPump([&] {
-            Input::BeginFrame();
-            player.Pump();
-        });
+    if (!bySeed) {
         std::printf(
-            "scripted Classic game, seed %u, headless (nothing drawn); resident %.1f MB before the scene\n",
-            seed, startMb);
+            "scripted Classic game, seed %d, headless (nothing drawn); resident %.1f MB before the scene\n",
+            seeds[0], startMb);
         std::printf("%6s %8s %8s %12s %11s %8s %12s %6s %6s\n", "minute", "wall s", "CPU s", "game s/wall s",
                     "game s/CPU s", "RSS MB", "jellies max", "stage", "games");
-        double wallTotal = 0;
-        for (int m = 1; m <= minutes; ++m) {
-            double w0 = bench::WallMs(), c0 = ProcessCpuMs();
-            int most = 0;
-            for (int f = 0; f < 3600; ++f) {
-                engine.RunFrame();
-                most = std::max(most, JelliesInBox(game.play()));
-            }
-            double wall = (bench::WallMs() - w0) / 1e3, cpu = (ProcessCpuMs() - c0) / 1e3;
-            wallTotal += wall;
-            std::printf("%6d %8.2f %8.2f %12.0f %11.0f %8.1f %12d %6d %6d\n", m, wall, cpu, 60 / wall,
-                        60 / cpu, ResidentMb(), most, game.mgm().m_gamelevel, player.gamesEnded());
-            std::fflush(stdout);
-        }
+        Game g;
+        if (!Play(static_cast<unsigned>(seeds[0]), minutes, true, g)) return 1;
         rusage usage;
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("whole game: %.0f game s per wall s; peak resident %.1f MB\n", minutes * 60 / wallTotal,
+        std::printf("whole game: %.0f game s per wall s; peak resident %.1f MB\n", minutes * 60 / g.wall,
                     static_cast<double>(usage.ru_maxrss) / 1024.0);
+        return 0;
     }
-    Display::Close();
+    std::printf("scripted Classic games of %d minutes, headless (nothing drawn), one per seed\n", minutes);
+    std::printf("%6s %8s %12s %11s %12s %6s %6s\n", "seed", "wall s", "game s/wall s", "game s/CPU s",
+                "jellies max", "stage", "games");
+    std::vector<double> speeds;
+    for (int seed : seeds) {
+        Game g;
+        if (!Play(static_cast<unsigned>(seed), minutes, false, g)) return 1;
+        speeds.push_back(minutes * 60 / g.wall);
+        std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d\n", seed, g.wall, speeds.back(), minutes * 60 / g.cpu,
+                    g.most, g.stage, g.ended);
+        std::fflush(stdout);
+    }
+    std::vector<double> sorted = speeds;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("median %.0f game s per wall s; slowest %.0f, fastest %.0f\n", bench::Median(speeds), sorted.front(),
+                sorted.back());
     return 0;
 }
