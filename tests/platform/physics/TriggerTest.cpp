@@ -145,25 +145,30 @@ TEST_F(TriggerTest, ExitsFollowWhatEndsAPairAndNothingElse) {
 }
 
 TEST_F(TriggerTest, AFrozenPileKeepsItsPairsUntilTheShapesReallyPart) {
-    // Two dynamic triggers overlap; both frozen, then released, then pulled apart.
+    // Two dynamic triggers overlap, and b overlaps a box zone by 0.1 (a stays clear of it); both
+    // frozen, then pulled apart, then released.
     SceneObject* a = Make("a", {0, 0}, true, BodyType::Dynamic);
     SceneObject* b = Make("b", {0.6f, 0}, true, BodyType::Dynamic);
+    SceneObject* zone = h.scene().CreateObject("zone");
+    zone->localPosition = {1.5f, 0, 0};
+    zone->AddComponent<Recorder>();
+    zone->AddComponent<BoxCollider>(Vec2{1, 1}, true);
     h.Step(2);
-    ASSERT_EQ(Take().size(), 2u);
+    ASSERT_EQ(Take().size(), 4u);
     for (SceneObject* o : {a, b}) o->GetComponent<Body2D>()->SetBodyType(BodyType::Static);
     h.StepSeconds(0.25);
     EXPECT_TRUE(Take().empty());
-    // Moved by code while both are static: the pair ends although Box2D keeps no contact.
+    // Moved by code while both are static: the pairs end although Box2D keeps no contact.
     b->localPosition = {3, 0, 0};
     h.Step();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a>exit:b", "b>exit:a"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a>exit:b", "b>exit:a", "b>exit:zone", "zone>exit:b"}));
     // Static-static never starts touching, even overlapping again.
     b->localPosition = {0.6f, 0, 0};
     h.Step(3);
     EXPECT_TRUE(Take().empty());
     for (SceneObject* o : {a, b}) o->GetComponent<Body2D>()->SetBodyType(BodyType::Dynamic);
     h.Step(3);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a>enter:b", "b>enter:a"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a>enter:b", "b>enter:a", "b>enter:zone", "zone>enter:b"}));
 }
 
 TEST_F(TriggerTest, DeliveryReachesTheColliderObjectAndItsBodyObjectInStableOrder) {
