@@ -601,15 +601,15 @@ bool WorldImpl::Desired(const Pair& p) const {
     }
     // A circle and a box (a zone or a wall): the contact's own routine, far cheaper than the
     // general distance routine behind b2TestOverlap, and it draws the same line.
-    auto circleBox = [](const b2Shape* circle, const b2Body* cb, const b2Shape* box, const b2Body* bb) {
+    auto circleBox = [](const b2Shape* circle, const b2Body* circleBody, const b2Shape* box, const b2Body* boxBody) {
         b2Manifold m;
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(box), bb->GetTransform(),
-                                  static_cast<const b2CircleShape*>(circle), cb->GetTransform());
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(box), boxBody->GetTransform(),
+                                  static_cast<const b2CircleShape*>(circle), circleBody->GetTransform());
         return m.pointCount > 0;
     };
     if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon) return circleBox(sa, ba, sb, bb);
     if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_circle) return circleBox(sb, bb, sa, ba);
-    return b2TestOverlap(a.fixture->GetShape(), 0, b.fixture->GetShape(), 0, ba->GetTransform(), bb->GetTransform());
+    return b2TestOverlap(sa, 0, sb, 0, ba->GetTransform(), bb->GetTransform());
 }
 
 void WorldImpl::Dispatch() {
