@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/DataManager.h"
-#include "game/InGamePopup.h"
-#include "game/MainGameManager.h"
-#include "game/MainGameUIManager.h"
+#include "game/records/DataManager.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/MainGameUIManager.h"
 #include "game/panels/GameOverPopup.h"
 #include "game/panels/ResultPopup.h"
 #include "game/panels/TimesUpPopup.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "game/InGamePopup.h"
-#include "game/MainGameManager.h"
-#include "game/ObjectMerge.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/ObjectMerge.h"
 #include "game/scenes/JellyCatalogue.h"
 
 using namespace platform;

@@ -11,10 +11,10 @@
 #include "bench/game/BenchSupport.h"
 #include "bench/game/GameBox.h"
 #include "bench/physics/RawWorld.h"
-#include "game/InGamePopup.h"
+#include "game/play/InGamePopup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace platform;

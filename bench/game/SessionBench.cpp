@@ -18,8 +18,8 @@
 
 #include "app/AutoPlayer.h"
 #include "bench/game/BenchSupport.h"
-#include "game/InGamePopup.h"
-#include "game/MainGameManager.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/MainGameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"

@@ -1,6 +1,6 @@
 #include "game/panels/EndBannerPopup.h"
 
-#include "game/MainGameManager.h"
+#include "game/play/MainGameManager.h"
 
 void EndBannerPopup::InitUI() { Invoke("OnNextStep", 2.0f, [this] { OnNextStep(); }); }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/BasePopup.h"
+#include "game/panels/BasePopup.h"
 
 // A banner over the play field at the end of a game: it stands 2 seconds (or until pressed),
 // then opens the result and goes.

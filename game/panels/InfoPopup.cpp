@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/EffectManager.h"
-#include "game/MainGameManager.h"
+#include "game/sound/EffectManager.h"
+#include "game/play/MainGameManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 

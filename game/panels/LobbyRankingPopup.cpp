@@ -1,8 +1,8 @@
 #include "game/panels/LobbyRankingPopup.h"
 
-#include "game/DataManager.h"
-#include "game/MainGameManager.h"
-#include "game/MainGameUIManager.h"
+#include "game/records/DataManager.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/MainGameUIManager.h"
 #include "game/panels/RankingRows.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "game/BasePopup.h"
-#include "game/ResScoreInfo.h"
+#include "game/panels/BasePopup.h"
+#include "game/ranking/ResScoreInfo.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 

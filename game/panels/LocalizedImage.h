@@ -2,7 +2,7 @@
 #include <array>
 
 #include "brimwell/Localization/LocalizationManager.h"
-#include "game/ObjectType.h"
+#include "game/play/ObjectType.h"
 #include "platform/core/Behaviour.h"
 
 // Shows the sprite of the game's current language on the image of its object (lettered titles

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/BasePopup.h"
-#include "game/ObjectType.h"
+#include "game/panels/BasePopup.h"
+#include "game/play/ObjectType.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 

@@ -4,12 +4,12 @@
 #include <climits>
 
 #include "brimwell/Localization/LocalizationTextBase.h"
-#include "game/DataManager.h"
-#include "game/GameText.h"
-#include "game/InGamePopup.h"
-#include "game/MainGameManager.h"
-#include "game/MainGameUIManager.h"
-#include "game/ScoreText.h"
+#include "game/records/DataManager.h"
+#include "game/panels/GameText.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/MainGameUIManager.h"
+#include "game/panels/ScoreText.h"
 #include "game/panels/MainLobby.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Format.h"

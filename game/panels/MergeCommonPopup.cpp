@@ -1,6 +1,6 @@
 #include "game/panels/MergeCommonPopup.h"
 
-#include "game/EffectManager.h"
+#include "game/sound/EffectManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 

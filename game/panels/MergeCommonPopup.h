@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "game/BasePopup.h"
+#include "game/panels/BasePopup.h"
 
 // The play scene's message popup: one message and its buttons.
 class MergeCommonPopup : public BasePopup {

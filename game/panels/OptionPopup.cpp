@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/DataManager.h"
-#include "game/MainGameUIManager.h"
-#include "game/SoundManager.h"
+#include "game/records/DataManager.h"
+#include "game/play/MainGameUIManager.h"
+#include "game/sound/SoundManager.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Toggle.h"

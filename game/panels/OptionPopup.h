@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/BasePopup.h"
+#include "game/panels/BasePopup.h"
 #include "platform/core/Ref.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ResScoreInfo.h"
+#include "game/ranking/ResScoreInfo.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 

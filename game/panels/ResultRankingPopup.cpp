@@ -1,8 +1,8 @@
 #include "game/panels/ResultRankingPopup.h"
 
-#include "game/DataManager.h"
-#include "game/MainGameManager.h"
-#include "game/ScoreText.h"
+#include "game/records/DataManager.h"
+#include "game/play/MainGameManager.h"
+#include "game/panels/ScoreText.h"
 #include "game/panels/RankingRows.h"
 #include "platform/core/Debug.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "game/panels/TimesUpPopup.h"
 
-#include "game/MainGameUIManager.h"
+#include "game/play/MainGameUIManager.h"
 
 void TimesUpPopup::HideBanner() {
     if (auto* ui = MainGameUIManager::Instance()) ui->HideTimesUpUI();

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/BasePopup.h"
+#include "game/panels/BasePopup.h"
 
 // The Classic hand-tutorial overlay; its steps are driven by the play field.
 class TutorialPopup : public BasePopup {

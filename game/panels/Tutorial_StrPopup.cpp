@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/MainGameManager.h"
+#include "game/play/MainGameManager.h"
 
 void Tutorial_StrPopup::InitUI(platform::Action endFunc) {
     mEndEvent = std::move(endFunc);

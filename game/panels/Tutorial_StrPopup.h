@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/BasePopup.h"
+#include "game/panels/BasePopup.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"

@@ -1,9 +1,9 @@
 #include "game/scenes/GameReport.h"
 
-#include "game/InGamePopup.h"
-#include "game/MainGameManager.h"
-#include "game/MainGameUIManager.h"
-#include "game/ObjectMerge.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/MainGameUIManager.h"
+#include "game/play/ObjectMerge.h"
 #include "platform/core/Report.h"
 
 using namespace platform;

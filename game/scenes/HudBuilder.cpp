@@ -1,7 +1,7 @@
 #include "game/scenes/HudBuilder.h"
 
-#include "game/ComboEffect.h"
-#include "game/InGamePopup.h"
+#include "game/play/ComboEffect.h"
+#include "game/play/InGamePopup.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "game/scenes/JellyCatalogue.h"
 
-#include "game/GameTypes.h"
+#include "game/play/GameTypes.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 

@@ -1,7 +1,7 @@
 #include "game/scenes/JellyTemplates.h"
 
-#include "game/ObjectMerge.h"
-#include "game/Obstacle.h"
+#include "game/play/ObjectMerge.h"
+#include "game/play/Obstacle.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/SceneObject.h"

@@ -8,36 +8,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
+#include "platform/core/internal/Scheduled.h"
 
 namespace platform {
 namespace {
 Engine* current = nullptr;
-constexpr double kTimeEpsilon = 1e-7;
 constexpr int kMaxFixedStepsPerFrame = 8;
 constexpr double kMaxFrameDelta = 0.25;
 }  // namespace
-
-struct Engine::Scheduled {
-    uint64_t sequence = 0;
-    Ref<Behaviour> owner;
-    const Behaviour* ownerKey = nullptr;
-    std::string name;
-    Routine::Handle routine;  // owned; empty for a delayed call
-    std::function<void()> fn;
-    double due = 0;
-    float period = -1;
-    uint64_t scheduledFrame = 0;
-    bool dead = false;
-    bool running = false;
-
-    void Kill() {
-        dead = true;
-        if (routine && !running) std::exchange(routine, {}).destroy();
-    }
-    ~Scheduled() {
-        if (routine) routine.destroy();
-    }
-};
 
 Engine::Engine(std::unique_ptr<Clock> clock)
     : clock_(std::move(clock)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), previous_(current) {
@@ -170,136 +148,6 @@ void Engine::SendApplicationQuit() {
     ForEachLive([](Behaviour* b) { b->OnApplicationQuit(); });
 }
 
-// Routines and delayed calls -----------------------------------------------------------------
-
-void Engine::StartRoutine(Behaviour* owner, std::string name, Routine r) {
-    if (!r.valid()) return;
-    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
-        Debug::LogError("Routine \"" + name + "\" could not start: its object is inactive");
-        return;
-    }
-    auto e = std::make_unique<Scheduled>();
-    e->sequence = ++sequence_;
-    e->owner = Ref<Behaviour>(owner);
-    e->ownerKey = owner;
-    e->name = std::move(name);
-    e->routine = r.release();
-    Scheduled* raw = e.get();
-    scheduled_.push_back(std::move(e));
-    raw->running = true;
-    raw->routine.resume();
-    raw->running = false;
-    if (raw->dead || raw->routine.done()) raw->Kill();
-}
-
-void Engine::StopRoutines(const Behaviour* owner, const std::string* name) {
-    for (size_t i = 0; i < scheduled_.size(); ++i) {
-        Scheduled& e = *scheduled_[i];
-        if (e.dead || !e.routine || e.ownerKey != owner) continue;
-        if (name && e.name != *name) continue;
-        e.Kill();
-    }
-}
-
-bool Engine::HasRoutine(const Behaviour* owner, const std::string& name) const {
-    for (auto& e : scheduled_)
-        if (!e->dead && e->routine && e->ownerKey == owner && e->name == name) return true;
-    return false;
-}
-
-void Engine::AddInvoke(Behaviour* owner, std::string name, float delay, float period, std::function<void()> fn) {
-    auto e = std::make_unique<Scheduled>();
-    e->sequence = ++sequence_;
-    e->owner = Ref<Behaviour>(owner);
-    e->ownerKey = owner;
-    e->name = std::move(name);
-    e->fn = std::move(fn);
-    e->due = time_ + std::max(0.f, delay);
-    e->period = period;
-    e->scheduledFrame = frame_;
-    scheduled_.push_back(std::move(e));
-}
-
-void Engine::CancelInvokes(const Behaviour* owner, const std::string* name) {
-    for (auto& e : scheduled_)
-        if (!e->dead && !e->routine && e->ownerKey == owner && (!name || e->name == *name)) e->Kill();
-}
-
-bool Engine::HasInvoke(const Behaviour* owner, const std::string* name) const {
-    for (auto& e : scheduled_)
-        if (!e->dead && !e->routine && e->fn && e->ownerKey == owner && (!name || e->name == *name)) return true;
-    return false;
-}
-
-void Engine::ForgetOwner(const Behaviour* owner) {
-    for (auto& e : scheduled_)
-        if (!e->dead && e->ownerKey == owner) e->Kill();
-}
-
-bool Engine::Resume(Scheduled& e, FramePhase phase) {
-    Routine::Handle leaf = e.routine;
-    while (leaf.promise().child) leaf = leaf.promise().child;
-    RoutineWait& w = leaf.promise().wait;
-    bool ready = false;
-    using K = RoutineWait::Kind;
-    switch (w.kind) {
-        case K::None:
-        case K::NextFrame: ready = phase == FramePhase::Routines && frame_ > w.frame; break;
-        case K::GameTime:
-            ready = phase == FramePhase::Routines && frame_ > w.frame && time_ + kTimeEpsilon >= w.until;
-            break;
-        case K::RealTime:
-            ready = phase == FramePhase::Routines && frame_ > w.frame &&
-                    unscaledTime_ + kTimeEpsilon >= w.until;
-            break;
-        case K::Until: ready = phase == FramePhase::Routines && frame_ > w.frame && w.predicate(); break;
-        case K::FixedStep: ready = phase == FramePhase::Fixed && fixedSteps_ > w.fixedStep; break;
-        case K::EndOfFrame: ready = phase == FramePhase::EndOfFrame && frame_ >= w.frame; break;
-        case K::Child: break;
-    }
-    if (!ready || e.dead) return false;
-    e.running = true;
-    leaf.promise().wait = {};
-    leaf.resume();
-    while (!e.dead && leaf.done() && leaf != e.routine) {
-        Routine::Handle parent = leaf.promise().parent;
-        parent.promise().child = {};
-        leaf.destroy();
-        parent.promise().wait = {};
-        leaf = parent;
-        leaf.resume();
-    }
-    e.running = false;
-    if (e.dead || e.routine.done()) e.Kill();
-    return true;
-}
-
-void Engine::ResumeRoutines(FramePhase phase) {
-    size_t n = scheduled_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Scheduled& e = *scheduled_[i];
-        if (e.dead) continue;
-        if (!e.owner) {
-            e.Kill();
-            continue;
-        }
-        if (e.routine) {
-            Resume(e, phase);
-        } else if (phase == FramePhase::Routines && frame_ > e.scheduledFrame &&
-                   time_ + kTimeEpsilon >= e.due) {
-            auto fn = e.fn;  // the call may cancel itself
-            e.running = true;
-            fn();
-            e.running = false;
-            if (e.dead) continue;
-            if (e.period > 0)
-                e.due += e.period;
-            else
-                e.Kill();
-        }
-    }
-}
-
 void Engine::Compact() {
     std::erase_if(scheduled_, [](auto& e) { return e->dead && !e->running; });
     if (!pruneDue_) return;
@@ -403,3 +251,4 @@ void Time::SetTimeScale(float scale) { Engine::Get().SetTimeScale(scale); }
 uint64_t Time::frameCount() { return Engine::Get().frameCount(); }
 
 }  // namespace platform
+

@@ -1,6 +1,6 @@
 #include "platform/physics/CircleCollider.h"
 
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 
 namespace platform {
 

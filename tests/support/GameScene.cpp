@@ -2,11 +2,11 @@
 
 #include <stdlib.h>
 
-#include "game/InGamePopup.h"
-#include "game/InGameSettingManager.h"
-#include "game/MainGameManager.h"
-#include "game/ObjectMerge.h"
-#include "game/SoundPlayer.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/InGameSettingManager.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/ObjectMerge.h"
+#include "game/sound/SoundPlayer.h"
 #include "game/scenes/MainGameScene.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/Random.h"

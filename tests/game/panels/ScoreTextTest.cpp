@@ -1,4 +1,4 @@
-#include "game/ScoreText.h"
+#include "game/panels/ScoreText.h"
 
 #include <gtest/gtest.h>
 

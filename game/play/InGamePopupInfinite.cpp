@@ -1,0 +1,90 @@
+#include "game/play/InGamePopup.h"
+
+#include "game/play/JellyBody.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/MainGameUIManager.h"
+#include "game/play/ObjectMerge.h"
+#include "game/records/DataManager.h"
+#include "platform/core/FindObjects.h"
+
+using namespace platform;
+
+// Infinite board -------------------------------------------------------------------------------
+
+InfiniteModeSaveData InGamePopup::CurrentBoard() const {
+    InfiniteModeSaveData save;
+    save.m_save_goDropTargetJelly = m_goDropTargetJelly;
+    save.m_save_listNextDropJelly = listNextDropJelly;
+    save.m_save_listDropJellyClone = listDropJellyClone;
+    return save;
+}
+
+void InGamePopup::SaveInfiniteData() {
+    if (DataManager* data = DataManager::Instance()) data->SaveInfiniteSaveData(CurrentBoard());
+}
+
+void InGamePopup::LoadInfiniteData() {
+    DataManager* data = DataManager::Instance();
+    if (!data) return;
+    auto list = data->GetInfiniteSaveDataPref();
+    if (!list || list->empty()) return;
+    const InfiniteModeSaveDataPref& pref = list->front();
+    for (auto& q : listNextDropJelly)
+        if (q) Destroy(q.get());
+    listNextDropJelly.clear();
+    for (int level : pref.listNextJelly) AddNexyDropJellyList(level - 1);
+    const auto& templates = StandardList();
+    MainGameManager* mgm = MainGameManager::Instance();
+    for (const InfiniteModeJellyData& j : pref.listJellyData) {
+        int index = j.iLevel - 1;
+        if (index < 0 || index >= static_cast<int>(templates.size()) || !templates[index] || !m_tmDropsClones) continue;
+        SceneObject* jelly = Instantiate(*templates[index], m_tmDropsClones.get());
+        jelly->SetPosition({j.vecSavePos_X, j.vecSavePos_Y, j.vecSavePos_Z});
+        jelly->localEulerAngles = {j.vecLocalEulerAngles_X, j.vecLocalEulerAngles_Y, j.vecLocalEulerAngles_Z};
+        JellyBody::SetBodyType(*jelly, BodyType::Dynamic);
+        if (mgm && j.iLevel <= static_cast<int>(mgm->m_ListJellySpeed.size()))
+            JellyBody::SetGravityScale(*jelly, mgm->m_ListJellySpeed[j.iLevel - 1]);
+        jelly->SetActive(true);
+        listDropJellyClone.emplace_back(jelly);
+        if (ObjectMerge* om = jelly->GetComponent<ObjectMerge>()) {
+            om->isMoveEnd = true;
+            om->isDropStarted = true;
+        }
+    }
+}
+
+void InGamePopup::InGameInfiniteSave() {
+    SavePokeCount();
+    SaveInfiniteData();
+}
+
+void InGamePopup::SetObjectDropAfterInfiniteModeSave() {
+    Invoke("InvokeSaveInfiniteMode", 1.5f, [this] { InvokeSaveInfiniteMode(); });
+}
+
+void InGamePopup::InvokeSaveInfiniteMode() {
+    if (InInfiniteGame())
+        if (auto* mgm = MainGameManager::Instance()) mgm->SaveInfiniteModeSave();
+}
+
+void InGamePopup::CancelInvokeSaveInfiniteMode() { CancelInvoke("InvokeSaveInfiniteMode"); }
+
+// Closing or pausing during an Infinite game keeps the board for the next start.
+void InGamePopup::OnApplicationPause(bool paused) {
+    if (paused) KeepInfiniteBoard();
+}
+
+void InGamePopup::OnApplicationQuit() { KeepInfiniteBoard(); }
+
+// The managers hear of quitting before this panel and read as gone from then on, so they are
+// looked up in the scene. Once a game over has given the board up, or past the result, another
+// panel than the exit question stands over the play screen and nothing is kept.
+void InGamePopup::KeepInfiniteBoard() {
+    auto* mgm = FindObjectOfType<MainGameManager>();
+    auto* data = FindObjectOfType<DataManager>();
+    auto* ui = FindObjectOfType<MainGameUIManager>();
+    if (!mgm || !data || mgm->m_eGameType != E_GameType::E_INTINITE || listNextDropJelly.empty()) return;
+    if (ui && ui->IsShowNotIngamePopup() && !ui->isExitPopupShow) return;
+    data->SetInfinitePokeCount(m_i_pokeCount);
+    data->SaveInfiniteSaveData(CurrentBoard());
+}

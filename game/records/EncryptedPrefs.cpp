@@ -1,0 +1,57 @@
+#include "game/records/EncryptedPrefs.h"
+
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/Cipher.h"
+#include "platform/crypto/Digest.h"
+#include "platform/storage/PlayerPrefs.h"
+
+using platform::Base64;
+using platform::Cipher;
+using platform::Digest;
+
+std::optional<std::string> EncryptedPrefs::Obscure(std::string_view text, std::string_view passPhrase) {
+    auto sealed = Cipher::TripleDesEcbEncrypt(Digest::Md5(passPhrase), text);
+    if (!sealed) return std::nullopt;
+    return Base64::Encode(*sealed);
+}
+
+std::optional<std::string> EncryptedPrefs::Reveal(std::string_view obscured, std::string_view passPhrase) {
+    auto sealed = Base64::Decode(obscured);
+    if (!sealed) return std::nullopt;
+    auto plain = Cipher::TripleDesEcbDecrypt(Digest::Md5(passPhrase), *sealed);
+    if (!plain) return std::nullopt;
+    return platform::ByteView(*plain).str();
+}
+
+std::optional<std::string> EncryptedPrefs::StoreKey(const std::string& keyName) const {
+    if (!settings_) return std::nullopt;
+    return Obscure(keyName, settings_->keyPassPhrase);
+}
+
+std::optional<platform::Bytes> EncryptedPrefs::ReadBytes(const std::string& keyName) const {
+    auto key = StoreKey(keyName);
+    if (!key) return std::nullopt;
+    std::string stored = platform::PlayerPrefs::GetString(*key, "");
+    if (stored.empty()) return std::nullopt;
+    auto text = Reveal(stored, settings_->valuePassPhrase);
+    if (!text) {
+        platform::Debug::LogError("Stored list " + keyName + " cannot be read: its value is damaged");
+        return std::nullopt;
+    }
+    if (text->empty()) return std::nullopt;
+    auto bytes = Base64::Decode(*text);
+    if (!bytes)
+        platform::Debug::LogError("Stored list " + keyName + " cannot be read: its text is not Base64");
+    return bytes;
+}
+
+bool EncryptedPrefs::WriteBytes(const std::string& keyName, const platform::Bytes& bytes) const {
+    auto key = StoreKey(keyName);
+    auto value = settings_ ? Obscure(Base64::Encode(bytes), settings_->valuePassPhrase) : std::nullopt;
+    if (!key || !value) {
+        platform::Debug::LogError("Stored list " + keyName + " was not written");
+        return false;
+    }
+    platform::PlayerPrefs::SetString(*key, *value);
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/records/RecordFormat.h"
+#include "game/records/RecordSettings.h"
+#include "platform/core/Debug.h"
+
+// Lists of records kept in the persistent store in the obscured form the saves have always had:
+// the store key is the key name obscured with the key pass phrase, the value is the Base64 text
+// of the list's bytes obscured with the value pass phrase. Obscuring is triple DES (ECB, PKCS#7)
+// keyed by the MD5 of the pass phrase, written as Base64. It hides the records from a casual
+// look; it is not protection against someone who has the game's settings.
+//
+// Failures (a damaged value, a list of another type, missing pass phrases) are logged as errors
+// and read as none; a failed write stores nothing.
+class EncryptedPrefs {
+public:
+    explicit EncryptedPrefs(std::optional<RecordSettings> settings) : settings_(std::move(settings)) {}
+
+    static std::optional<std::string> Obscure(std::string_view text, std::string_view passPhrase);
+    static std::optional<std::string> Reveal(std::string_view obscured, std::string_view passPhrase);
+
+    template <class R>
+    std::optional<std::vector<R>> GetList(const std::string& keyName) const {
+        std::optional<platform::Bytes> bytes = ReadBytes(keyName);
+        if (!bytes) return std::nullopt;
+        std::string error;
+        auto list = RecordFormat::Read<R>(*bytes, &error);
+        if (!list) platform::Debug::LogError("Stored list " + keyName + " cannot be read: " + error);
+        return list;
+    }
+    template <class R>
+    bool SetList(const std::string& keyName, const std::vector<R>& list) const {
+        return WriteBytes(keyName, RecordFormat::Write(list));
+    }
+
+    // A single record is stored as a list of one; reading takes entry 0, none when there is none.
+    template <class R>
+    std::optional<R> GetData(const std::string& keyName) const {
+        auto list = GetList<R>(keyName);
+        if (!list || list->empty()) return std::nullopt;
+        return list->front();
+    }
+    template <class R>
+    bool SetData(const std::string& keyName, const R& record) const {
+        return SetList(keyName, std::vector<R>{record});
+    }
+
+    // The store key that keyName is kept under; none without settings.
+    std::optional<std::string> StoreKey(const std::string& keyName) const;
+
+private:
+    std::optional<platform::Bytes> ReadBytes(const std::string& keyName) const;
+    bool WriteBytes(const std::string& keyName, const platform::Bytes& bytes) const;
+
+    std::optional<RecordSettings> settings_;
+};

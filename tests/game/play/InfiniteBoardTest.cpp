@@ -1,0 +1,238 @@
+// The Infinite board: kept, restored and given up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "tests/game/play/PlayField.h"
+
+namespace {
+
+using namespace play_field;
+
+struct JellyPose {
+    int level;
+    Vec3 at;
+    float angle;
+};
+
+std::vector<JellyPose> Board(InGamePopup& play) {
+    std::vector<JellyPose> out;
+    for (auto& r : play.listDropJellyClone)
+        if (auto* om = r ? r->GetComponent<ObjectMerge>() : nullptr)
+            out.push_back({om->level(), r->position(), r->localEulerAngles.z});
+    return out;
+}
+
+std::vector<JellyPose> Stored(const InfiniteModeSaveDataPref& pref) {
+    std::vector<JellyPose> out;
+    for (auto& j : pref.listJellyData)
+        out.push_back({j.iLevel, {j.vecSavePos_X, j.vecSavePos_Y, j.vecSavePos_Z}, j.vecLocalEulerAngles_Z});
+    return out;
+}
+
+void ExpectSameBoard(const std::vector<JellyPose>& got, const std::vector<JellyPose>& want, float tolerance) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].level, want[i].level);
+        EXPECT_NEAR(got[i].at.x, want[i].at.x, tolerance);
+        EXPECT_NEAR(got[i].at.y, want[i].at.y, tolerance);
+        EXPECT_NEAR(got[i].angle, want[i].angle, 10 * tolerance);
+    }
+}
+
+class InfiniteBoard : public PlayField {
+protected:
+    // Jellies of levels 1 to 4 in turn on a grid, turned and floating so that the board holds still.
+    void Lay(int count) {
+        for (int i = 0; i < count; ++i) {
+            ObjectMerge* j =
+                g.Spawn(i % 4 + 1, {-3.3f + 2.2f * static_cast<float>(i % 4), -5.5f + 2.5f * (i / 4)});
+            j->gameObject()->localEulerAngles = {0, 0, 25.f * static_cast<float>(i)};
+            JellyBody::SetGravityScale(*j->gameObject(), 0);
+        }
+        Wait(0.2);
+    }
+    std::optional<InfiniteModeSaveDataPref> Saved() {
+        auto list = data().GetInfiniteSaveDataPref();
+        if (!list || list->empty()) return std::nullopt;
+        return list->front();
+    }
+    // Through the back key and the exit question's OK.
+    void LeaveThroughTheExitQuestion() {
+        g.h().PressBack();
+        ASSERT_TRUE(Shown(E_UI::CommonPopup));
+        SceneObject* ok = MainGameUIManager::Instance()
+                              ->m_goListUI.at(static_cast<size_t>(E_UI::CommonPopup))
+                              ->Find("Popup/BtnOK");
+        ASSERT_NE(ok, nullptr);
+        Rect r = ok->GetComponent<RectTransform>()->screenRect();
+        g.Tap({r.x + r.width / 2, r.y + r.height / 2});
+        ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Lobby); }, 1));
+    }
+    int HeldLevel() { return play().m_goDropTargetJelly->GetComponent<ObjectMerge>()->level(); }
+};
+
+TEST_F(InfiniteBoard, ABoardLeftThroughTheExitQuestionComesBackAsItWas) {
+    StartInfinite();
+    Lay(12);
+    std::vector<JellyPose> before = Board(play());
+    ASSERT_EQ(play().listNextDropJelly.size(), 2u);
+    int held = HeldLevel();
+    int next = play().listNextDropJelly[1]->GetComponent<ObjectMerge>()->level();
+    SpriteRef preview = play().m_imgNextJelly->sprite;
+    ASSERT_TRUE(preview);
+
+    LeaveThroughTheExitQuestion();
+    EXPECT_TRUE(play().listDropJellyClone.empty());
+    std::optional<InfiniteModeSaveDataPref> saved = Saved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->listNextJelly, (std::vector<int>{held, next}));
+    ExpectSameBoard(Stored(*saved), before, 0.02f);
+
+    mgm().GameStart_Infinite();
+    ExpectSameBoard(Board(play()), Stored(*saved), 1e-4f);
+    for (auto& r : play().listDropJellyClone) {
+        auto* om = r->GetComponent<ObjectMerge>();
+        EXPECT_TRUE(om->isMoveEnd && om->isDropStarted);
+        EXPECT_EQ(r->GetComponent<Body2D>()->bodyType(), BodyType::Dynamic);
+    }
+    EXPECT_FALSE(play().m_goDropTargetJelly);
+    ASSERT_TRUE(g.StepUntil([&] { return Holding(); }, 0.6));
+    EXPECT_EQ(HeldLevel(), held);
+    EXPECT_EQ(play().listNextDropJelly[1]->GetComponent<ObjectMerge>()->level(), next);
+    EXPECT_EQ(play().m_imgNextJelly->sprite, preview);
+    EXPECT_EQ(mgm().curGameScore, 0);
+}
+
+TEST_F(InfiniteBoard, AGameOverDeletesTheBoardAndGivesTheHammersBack) {
+    data().SetInfinitePokeCount(2);
+    StartInfinite();
+    Lay(3);
+    LeaveThroughTheExitQuestion();
+    StartInfinite();
+    ASSERT_EQ(play().listDropJellyClone.size(), 3u);
+    EXPECT_EQ(play().m_i_pokeCount, 2);
+
+    mgm().GameOver(true);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::GameOver); }, 2.5));
+    EXPECT_FALSE(Saved());
+    EXPECT_EQ(data().GetInfinitePokeCount(), 5);
+    EXPECT_EQ(data().GetNormalScore_Infinite(), 0);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Result_RankingMode); }, 5));
+    mgm().MoveLobby();
+    Wait(0.1);
+    StartInfinite();
+    EXPECT_TRUE(play().listDropJellyClone.empty());
+    EXPECT_EQ(play().m_i_pokeCount, 5);
+}
+
+TEST_F(InfiniteBoard, LeavingAddsTheScoreToTheUnsignedTotalAndKeepsTheBest) {
+    struct Case {
+        int best, bestAfter;
+        bool newBest;
+    };
+    for (Case c : {Case{0, 500, true}, Case{1000, 1000, false}}) {
+        SCOPED_TRACE(c.best);
+        data().SetTotalScore_Infinite(18446744073709551000ull);  // past the signed 64-bit range
+        data().SetBestScore_Infinite(c.best);
+        StartInfinite();
+        mgm().AddPoint(500);
+        LeaveThroughTheExitQuestion();
+        EXPECT_EQ(data().GetTotalScore_Infinite(), "18446744073709551500");
+        EXPECT_EQ(data().GetNormalScore_Infinite(), 500);
+        EXPECT_EQ(data().GetBestScore_Infinite(), c.bestAfter);
+    }
+}
+
+TEST_F(InfiniteBoard, PausingAfterAGameOverKeepsNothing) {
+    StartInfinite();
+    Lay(3);
+    g.h().engine().SendApplicationPause(true);  // in play: kept
+    g.h().engine().SendApplicationPause(false);
+    ASSERT_TRUE(Saved());
+    mgm().GameOver(true);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::GameOver); }, 2.5));
+    ASSERT_FALSE(Saved());
+    g.h().engine().SendApplicationPause(true);
+    EXPECT_FALSE(Saved());
+}
+
+// How the first session of the game ended.
+enum class Closed { Quit, Paused };
+
+void PrintTo(Closed how, std::ostream* os) {
+    *os << (how == Closed::Quit ? "quit" : "paused");
+}
+
+// Both processes name the store after the test's process.
+std::filesystem::path StoreOf(pid_t testProcess) {
+    return std::filesystem::temp_directory_path() / ("jellybox-restart-" + std::to_string(testProcess));
+}
+
+class InfiniteRestart : public ::testing::TestWithParam<Closed> {
+protected:
+    ~InfiniteRestart() override {
+        std::error_code ec;
+        std::filesystem::remove_all(StoreOf(getpid()), ec);
+    }
+};
+
+// An Infinite game with four floating jellies, then closed; exits 0 when the store holds the board
+// as it lay.
+[[noreturn]] void PlayAndClose(Closed how) {
+    bool kept = false;
+    {
+        GameScene g(StoreOf(getppid()));
+        GameScene::SkipTutorials();
+        g.mgm().GameStart_Infinite();
+        g.StepUntil([&] { return static_cast<bool>(g.play().m_goDropTargetJelly); }, 2);
+        for (int i = 0; i < 4; ++i) {
+            ObjectMerge* j = g.Spawn(i + 1, {-3.0f + 2.0f * static_cast<float>(i), -4.0f});
+            JellyBody::SetGravityScale(*j->gameObject(), 0);
+        }
+        g.h().StepSeconds(0.2);
+        std::vector<JellyPose> before = Board(g.play());
+        DataManager* data = DataManager::Instance();
+        if (how == Closed::Quit)
+            g.h().engine().SendApplicationQuit();
+        else
+            g.h().engine().SendApplicationPause(true);
+        auto list = data->GetInfiniteSaveDataPref();
+        if (list && list->size() == 1 && !list->front().listNextJelly.empty()) {
+            std::vector<JellyPose> stored = Stored(list->front());
+            kept = stored.size() == before.size();
+            for (size_t i = 0; kept && i < stored.size(); ++i)
+                kept = stored[i].level == before[i].level &&
+                       std::abs(stored[i].at.x - before[i].at.x) < 0.02f &&
+                       std::abs(stored[i].at.y - before[i].at.y) < 0.02f;
+        }
+    }
+    std::exit(kept ? 0 : 1);
+}
+
+// Quitting marks the game's managers as gone for the rest of the process, as in the real program,
+// so the first session runs in a process of its own.
+TEST_P(InfiniteRestart, ClosingTheGameDuringInfiniteResumesTheBoardAtTheNextStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PlayAndClose(GetParam()), ::testing::ExitedWithCode(0), "");
+    GameScene g(StoreOf(getpid()));
+    ASSERT_TRUE(Shown(E_UI::Lobby));
+    auto list = DataManager::Instance()->GetInfiniteSaveDataPref();
+    ASSERT_TRUE(list && list->size() == 1);
+    InfiniteModeSaveDataPref saved = list->front();
+    ASSERT_EQ(saved.listJellyData.size(), 4u);
+    g.mgm().GameStart_Infinite();
+    ExpectSameBoard(Board(g.play()), Stored(saved), 1e-4f);
+    ASSERT_TRUE(g.StepUntil([&] { return static_cast<bool>(g.play().m_goDropTargetJelly); }, 1));
+    EXPECT_EQ(g.play().m_goDropTargetJelly->GetComponent<ObjectMerge>()->level(), saved.listNextJelly.at(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitOrPause, InfiniteRestart, ::testing::Values(Closed::Quit, Closed::Paused),
+                         [](const auto& info) { return info.param == Closed::Quit ? "Quit" : "Paused"; });
+
+}  // namespace
