@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/records/DataManager.h"
-#include "game/play/InGamePopup.h"
-#include "game/play/MainGameManager.h"
-#include "game/play/MainGameUIManager.h"
 #include "game/panels/GameOverPopup.h"
 #include "game/panels/ResultPopup.h"
 #include "game/panels/TimesUpPopup.h"
 #include "game/panels/Tutorial_StrPopup.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/MainGameUIManager.h"
+#include "game/records/DataManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
@@ -108,7 +108,8 @@ bool AutoPlayer::HandlePanels() {
             wait_ = 10;
             return true;
         }
-    if (ActivePanel<GameOverPopup>(*ui, E_UI::GameOver) || ActivePanel<TimesUpPopup>(*ui, E_UI::TimesUp)) return true;
+    if (ActivePanel<GameOverPopup>(*ui, E_UI::GameOver) || ActivePanel<TimesUpPopup>(*ui, E_UI::TimesUp))
+        return true;
     MainGameManager* mgm = MainGameManager::Instance();
     int stage = mgm ? mgm->m_gamelevel : 0;
     if (auto* clear = ActivePanel<ResultPopup>(*ui, E_UI::Result_Clear)) {

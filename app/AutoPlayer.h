@@ -24,7 +24,8 @@ public:
         static Options FromEnvironment();
     };
 
-    explicit AutoPlayer(Mode mode, Options options = Options::FromEnvironment()) : mode_(mode), options_(options) {}
+    explicit AutoPlayer(Mode mode, Options options = Options::FromEnvironment())
+        : mode_(mode), options_(options) {}
     void Pump();  // after Input::BeginFrame
     int gamesEnded() const { return gamesEnded_; }
     int lastScore() const { return lastScore_; }

@@ -52,14 +52,15 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         } else if (a == "--window") {
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 ||
-                h < 64 || w > 8192 || h > 8192)
+            if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
                 return fail("--window needs WIDTHxHEIGHT, for example 450x800");
             c.windowWidth = w;
             c.windowHeight = h;
             c.windowGiven = true;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, c.frames) || c.frames <= 0) return fail("--frames needs a positive number");
+            if (!value(v) || !ParseNumber(v, c.frames) || c.frames <= 0)
+                return fail("--frames needs a positive number");
         } else if (a == "--screenshot") {
             if (!value(c.screenshot)) return fail("--screenshot needs a file");
         } else if (a == "--input") {

@@ -40,9 +40,7 @@ int GameBox::jellies() {
     return n;
 }
 
-float GameBox::Radius(int level) const {
-    return radius_.at(static_cast<size_t>(level - 1));
-}
+float GameBox::Radius(int level) const { return radius_.at(static_cast<size_t>(level - 1)); }
 
 // Height at which a circle of `radius` dropped at x comes to lie on the jellies below it.
 float GameBox::LocalTop(float x, float radius) {

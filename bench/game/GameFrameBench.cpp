@@ -14,8 +14,8 @@
 #include "game/play/InGamePopup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 
 using namespace platform;
 

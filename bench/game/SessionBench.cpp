@@ -80,8 +80,8 @@ bool Play(unsigned seed, int minutes, bool perMinute, Game& out) {
         out.stage = game.mgm().m_gamelevel;
         out.ended = player.gamesEnded();
         if (perMinute) {
-            std::printf("%6d %8.2f %8.2f %12.0f %11.0f %8.1f %12d %6d %6d\n", m, wall, cpu, 60 / wall, 60 / cpu,
-                        ResidentMb(), most, out.stage, out.ended);
+            std::printf("%6d %8.2f %8.2f %12.0f %11.0f %8.1f %12d %6d %6d\n", m, wall, cpu, 60 / wall,
+                        60 / cpu, ResidentMb(), most, out.stage, out.ended);
             std::fflush(stdout);
         }
     }
@@ -137,13 +137,13 @@ int main(int argc, char** argv) {
         Game g;
         if (!Play(static_cast<unsigned>(seed), minutes, false, g)) return 1;
         speeds.push_back(minutes * 60 / g.wall);
-        std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d\n", seed, g.wall, speeds.back(), minutes * 60 / g.cpu,
-                    g.most, g.stage, g.ended);
+        std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d\n", seed, g.wall, speeds.back(),
+                    minutes * 60 / g.cpu, g.most, g.stage, g.ended);
         std::fflush(stdout);
     }
     std::vector<double> sorted = speeds;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("median %.0f game s per wall s; slowest %.0f, fastest %.0f\n", bench::Median(speeds), sorted.front(),
-                sorted.back());
+    std::printf("median %.0f game s per wall s; slowest %.0f, fastest %.0f\n", bench::Median(speeds),
+                sorted.front(), sorted.back());
     return 0;
 }

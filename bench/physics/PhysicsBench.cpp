@@ -15,8 +15,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "tests/platform/physics/JellyPile.h"
 
 using namespace platform;
@@ -163,19 +163,19 @@ Row Measure(int k, const Options& o) {
 
 int main(int argc, char** argv) {
     Options o = Parse(argc, argv);
-    std::printf("rings of %d at %.1f Hz, damping %.2f, piece triggers %.2f; %d frames after 8 s of settling\n",
-                o.pieces, o.hz, o.damping, o.trigger, o.frames);
-    std::printf("%4s %6s %8s %6s %8s %5s %8s %7s %5s | %8s %7s %5s | %5s %6s  %s\n", "K", "bodies", "fixtures",
-                "joints", "contacts", "pairs", "frame ms", "step ms", "ratio", "contacts", "copy ms", "ratio", "min A",
-                "mean A", "rings");
+    std::printf(
+        "rings of %d at %.1f Hz, damping %.2f, piece triggers %.2f; %d frames after 8 s of settling\n",
+        o.pieces, o.hz, o.damping, o.trigger, o.frames);
+    std::printf("%4s %6s %8s %6s %8s %5s %8s %7s %5s | %8s %7s %5s | %5s %6s  %s\n", "K", "bodies",
+                "fixtures", "joints", "contacts", "pairs", "frame ms", "step ms", "ratio", "contacts",
+                "copy ms", "ratio", "min A", "mean A", "rings");
     for (int k : o.ks) {
         Row r = Measure(k, o);
-        std::printf("%4d %6zu %8zu %6zu %8zu %5zu %8.3f %7.3f %5.2f | %8zu %7.3f %5.2f | %5.2f %6.2f  %s\n", r.k,
-                    r.bodies, r.fixtures, r.joints, r.contacts, r.pairs, r.frameMs, r.stepMs,
+        std::printf("%4d %6zu %8zu %6zu %8zu %5zu %8.3f %7.3f %5.2f | %8zu %7.3f %5.2f | %5.2f %6.2f  %s\n",
+                    r.k, r.bodies, r.fixtures, r.joints, r.contacts, r.pairs, r.frameMs, r.stepMs,
                     r.stepMs > 0 ? r.frameMs / r.stepMs : 0.0, r.copyContacts, r.rawMs,
                     r.rawMs > 0 ? r.frameMs / r.rawMs : 0.0, r.minArea, r.meanArea,
                     r.fault.empty() ? "intact" : r.fault.c_str());
-
     }
     return 0;
 }

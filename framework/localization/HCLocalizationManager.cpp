@@ -184,7 +184,8 @@ void HCLocalizationManager::ParseServerLocalizationText(const nlohmann::json& ro
     ParseJsonLocalizationText(rootObj, "content", "string_id");
 }
 
-void HCLocalizationManager::ParseJsonLocalizationText(const nlohmann::json& rootObj, const std::string& rootContent,
+void HCLocalizationManager::ParseJsonLocalizationText(const nlohmann::json& rootObj,
+                                                      const std::string& rootContent,
                                                       const std::string& objStr) {
     const nlohmann::json* list = Array(rootObj, rootContent);
     if (!list) return;
@@ -208,7 +209,8 @@ std::string HCLocalizationManager::GetString(int32_t stringNumber) const {
                           ", loadAssetPaths Count : " + std::to_string(loadAssetPaths.size());
     if (!loadAssetPaths.empty()) {
         warning += "\n\nloadAssetPaths => {";
-        for (size_t i = 0; i < loadAssetPaths.size(); ++i) warning += (i == 0 ? "\n    " : ",\n    ") + loadAssetPaths[i];
+        for (size_t i = 0; i < loadAssetPaths.size(); ++i)
+            warning += (i == 0 ? "\n    " : ",\n    ") + loadAssetPaths[i];
         warning += "\n}";
     }
     HCLogUtility::LogWarning("{0}", warning);

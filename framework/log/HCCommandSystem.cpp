@@ -19,9 +19,7 @@ HCCommandSystem::ConsoleHooks& HCCommandSystem::Hooks() {
     return hooks;
 }
 
-void HCCommandSystem::SetConsoleHooks(ConsoleHooks hooks) {
-    Hooks() = std::move(hooks);
-}
+void HCCommandSystem::SetConsoleHooks(ConsoleHooks hooks) { Hooks() = std::move(hooks); }
 
 void HCCommandSystem::InitCommandSystem() {
     auto forward = [](std::function<void()> ConsoleHooks::*hook) {
@@ -50,9 +48,7 @@ void HCCommandSystem::ShutdownCommandSystem() {
     commands.clear();
 }
 
-void HCCommandSystem::OnDestroy() {
-    ShutdownCommandSystem();
-}
+void HCCommandSystem::OnDestroy() { ShutdownCommandSystem(); }
 
 void HCCommandSystem::AddCommand(std::string command, std::string desc, cmdfunc func) {
     commands.push_back({std::move(command), std::move(desc), std::move(func)});

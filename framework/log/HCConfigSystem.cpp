@@ -64,14 +64,10 @@ bool ReadBool(std::string_view text, bool& out) {
 
 const char* TypeName(HCConfigSystem::ConfigFlag f) {
     switch (f) {
-        case HCConfigSystem::ConfigFlag::IntValue:
-            return "an integer";
-        case HCConfigSystem::ConfigFlag::FloatValue:
-            return "a decimal number";
-        case HCConfigSystem::ConfigFlag::BoolValue:
-            return "true or false";
-        case HCConfigSystem::ConfigFlag::StringValue:
-            return "a text";
+        case HCConfigSystem::ConfigFlag::IntValue: return "an integer";
+        case HCConfigSystem::ConfigFlag::FloatValue: return "a decimal number";
+        case HCConfigSystem::ConfigFlag::BoolValue: return "true or false";
+        case HCConfigSystem::ConfigFlag::StringValue: return "a text";
     }
     return "a value";
 }
@@ -104,17 +100,10 @@ HCConfigSystem::Config::~Config() {
 bool HCConfigSystem::Config::Set(const std::string& newValue, bool executeOnChangeValue) {
     bool ok = true;
     switch (flags) {
-        case ConfigFlag::BoolValue:
-            ok = ReadBool(newValue, boolValue);
-            break;
-        case ConfigFlag::FloatValue:
-            ok = ReadFloat(newValue, floatValue);
-            break;
-        case ConfigFlag::IntValue:
-            ok = ReadInt(newValue, intValue);
-            break;
-        case ConfigFlag::StringValue:
-            break;
+        case ConfigFlag::BoolValue: ok = ReadBool(newValue, boolValue); break;
+        case ConfigFlag::FloatValue: ok = ReadFloat(newValue, floatValue); break;
+        case ConfigFlag::IntValue: ok = ReadInt(newValue, intValue); break;
+        case ConfigFlag::StringValue: break;
     }
     if (!ok) {
         platform::Debug::LogWarning("config " + key + ": \"" + newValue + "\" is not " + TypeName(flags) +
@@ -136,9 +125,7 @@ std::string HCConfigSystem::Config::ToString() const {
 
 // HCConfigSystem -----------------------------------------------------------------------------
 
-HCConfigSystem::Config* HCConfigSystem::staticVars() {
-    return Head();
-}
+HCConfigSystem::Config* HCConfigSystem::staticVars() { return Head(); }
 
 void HCConfigSystem::InitConfigSystem() {
     for (Config* c = Head(); c;) {
@@ -161,9 +148,7 @@ void HCConfigSystem::ShutdownConfigSystem() {
     configs.clear();
 }
 
-void HCConfigSystem::OnDestroy() {
-    ShutdownConfigSystem();
-}
+void HCConfigSystem::OnDestroy() { ShutdownConfigSystem(); }
 
 std::vector<std::string> HCConfigSystem::ReadConfig(const std::string& name, std::string_view text) const {
     HCLogUtility::Log("reading config...{0}", name);

@@ -50,9 +50,7 @@ void HCFerrinLogSystem::ShutdownFerrinLogSystem() {
     listener_ = 0;
 }
 
-void HCFerrinLogSystem::OnDestroy() {
-    ShutdownFerrinLogSystem();
-}
+void HCFerrinLogSystem::OnDestroy() { ShutdownFerrinLogSystem(); }
 
 void HCFerrinLogSystem::ResetFerrinEnable() {
     if (HCConfigSystem* config = HCConfigSystem::Instance()) ferrinEnable = config->ferrin.intValue != 0;

@@ -16,9 +16,7 @@
 namespace HALCY::Common {
 namespace {
 
-int Channel(float c) {
-    return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
-}
+int Channel(float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
 std::string HexRGB(const platform::Color& c) {
     char buf[8];
@@ -28,9 +26,7 @@ std::string HexRGB(const platform::Color& c) {
 
 }  // namespace
 
-void HCLogSystem::InitLogSystem() {
-    HCLogUtility::Log("initializing log system...");
-}
+void HCLogSystem::InitLogSystem() { HCLogUtility::Log("initializing log system..."); }
 
 void HCLogSystem::LogException(const std::exception& e) {
     if (Passes(platform::LogType::Exception)) platform::Debug::LogException(DescribeException(e));

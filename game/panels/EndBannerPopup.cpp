@@ -2,7 +2,9 @@
 
 #include "game/play/MainGameManager.h"
 
-void EndBannerPopup::InitUI() { Invoke("OnNextStep", 2.0f, [this] { OnNextStep(); }); }
+void EndBannerPopup::InitUI() {
+    Invoke("OnNextStep", 2.0f, [this] { OnNextStep(); });
+}
 
 void EndBannerPopup::OnClickBtn() {
     CancelInvoke("OnNextStep");

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/sound/EffectManager.h"
 #include "game/play/MainGameManager.h"
+#include "game/sound/EffectManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 

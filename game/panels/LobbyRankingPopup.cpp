@@ -1,9 +1,9 @@
 #include "game/panels/LobbyRankingPopup.h"
 
-#include "game/records/DataManager.h"
+#include "game/panels/RankingRows.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
-#include "game/panels/RankingRows.h"
+#include "game/records/DataManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 

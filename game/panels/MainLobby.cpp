@@ -1,11 +1,11 @@
 #include "game/panels/MainLobby.h"
 
 #include "brimwell/Localization/LocalizationManager.h"
-#include "game/records/DataManager.h"
-#include "game/sound/EffectManager.h"
+#include "game/panels/MainNew_ModeUi.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
-#include "game/panels/MainNew_ModeUi.h"
+#include "game/records/DataManager.h"
+#include "game/sound/EffectManager.h"
 #include "platform/core/Debug.h"
 #include "platform/ui/Image.h"
 

@@ -4,13 +4,13 @@
 #include <climits>
 
 #include "brimwell/Localization/LocalizationTextBase.h"
-#include "game/records/DataManager.h"
 #include "game/panels/GameText.h"
+#include "game/panels/MainLobby.h"
+#include "game/panels/ScoreText.h"
 #include "game/play/InGamePopup.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
-#include "game/panels/ScoreText.h"
-#include "game/panels/MainLobby.h"
+#include "game/records/DataManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Button.h"
@@ -22,7 +22,9 @@ using Brimwell::Localization::LocalizationText;
 
 namespace {
 
-Animation* LockAnimation(const Ref<SceneObject>& icon) { return icon ? icon->GetComponent<Animation>() : nullptr; }
+Animation* LockAnimation(const Ref<SceneObject>& icon) {
+    return icon ? icon->GetComponent<Animation>() : nullptr;
+}
 
 // The stored Infinite total is the text of an unsigned 64-bit number; anything else shows 0.
 int64_t InfiniteTotal(const std::string& text) {
@@ -47,7 +49,9 @@ void MainNew_ModeUi::Init() {
     m_ScriptMainLobby = ui ? ui->GetUI<MainLobby>(E_UI::Lobby) : nullptr;
     MainGameManager* mgm = MainGameManager::Instance();
     if (m_E_PlayMode == E_PlayMode::Infinite) {
-        if (mgm) SetLine(txtInfiniteModeEntranceLevel, FormatOrRaw(GameText(6), mgm->iInfiniteModeEntranceLevel + 1));
+        if (mgm)
+            SetLine(txtInfiniteModeEntranceLevel,
+                    FormatOrRaw(GameText(6), mgm->iInfiniteModeEntranceLevel + 1));
         if (Animation* a = LockAnimation(mGoLock_AniIcon)) a->SetEnabled(false);
     }
     if (m_E_PlayMode == E_PlayMode::Classic)

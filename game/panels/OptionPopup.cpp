@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/records/DataManager.h"
 #include "game/play/MainGameUIManager.h"
+#include "game/records/DataManager.h"
 #include "game/sound/SoundManager.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
@@ -21,7 +21,8 @@ std::string SupportMailbox() {
     auto text = Resources::LoadText("config/support");
     if (!text) return {};
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    return j.is_object() && j.contains("mailTo") && j["mailTo"].is_string() ? j["mailTo"].get<std::string>() : "";
+    return j.is_object() && j.contains("mailTo") && j["mailTo"].is_string() ? j["mailTo"].get<std::string>()
+                                                                            : "";
 }
 
 // Form encoding: letters, digits and -_.!*() stay, a space becomes '+', the rest %XX.
@@ -29,7 +30,8 @@ std::string FormEncode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '(' || c == ')') {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '(' ||
+            c == ')') {
             out += static_cast<char>(c);
         } else if (c == ' ') {
             out += '+';
@@ -49,7 +51,8 @@ OptionPopup::OptionPopup() : MailTo(SupportMailbox()) {}
 void OptionPopup::ResetUI() {
     if (DataManager* data = DataManager::Instance()) {
         size_t lang = static_cast<size_t>(data->GetLanguage());
-        if (lang < m_toggleLangList.size() && m_toggleLangList[lang]) m_toggleLangList[lang]->SetIsOnWithoutNotify(true);
+        if (lang < m_toggleLangList.size() && m_toggleLangList[lang])
+            m_toggleLangList[lang]->SetIsOnWithoutNotify(true);
         if (soundToggle) soundToggle->SetIsOnWithoutNotify(data->IsSoundOn());
     }
 }
@@ -75,9 +78,9 @@ void OptionPopup::ShowContactUs() { SendEmail(); }
 
 void OptionPopup::SendEmail() {
     std::string subject = EscapeURL("Bug report / Other inquiries.");
-    std::string body = EscapeURL("-------Information-------\nDevice Model : " + Device::deviceModel() +
-                                 "\n\nDevice OS :" + Device::operatingSystem() +
-                                 "\n\n-------------------------\n\n\n");
+    std::string body =
+        EscapeURL("-------Information-------\nDevice Model : " + Device::deviceModel() +
+                  "\n\nDevice OS :" + Device::operatingSystem() + "\n\n-------------------------\n\n\n");
     Device::OpenURL("mailto:" + MailTo + "?subject=" + subject + "&body=" + body);
 }
 

@@ -4,14 +4,14 @@
 #include <charconv>
 
 #include "framework/localization/HCLocalizationManager.h"
-#include "game/records/DataManager.h"
 #include "game/panels/GameText.h"
+#include "game/panels/ScoreText.h"
 #include "game/play/InGamePopup.h"
 #include "game/play/InGameSettingManager.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
 #include "game/play/ObjectMerge.h"
-#include "game/panels/ScoreText.h"
+#include "game/records/DataManager.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -87,7 +87,8 @@ void ResultPopup::InitGameOverUi(bool isBestScore) {
     }
     int goal = GoalJellyLevel();
     if (m_imgNextJelly && goal >= 1)
-        if (auto* settings = InGameSettingManager::Instance()) SetGoalSprite(settings->GetJellyFailSpriteForIndex(goal - 1));
+        if (auto* settings = InGameSettingManager::Instance())
+            SetGoalSprite(settings->GetJellyFailSpriteForIndex(goal - 1));
     SetTexts();
     isNextGame = false;
 
@@ -106,8 +107,10 @@ void ResultPopup::InitGameOverUi(bool isBestScore) {
     auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
     if (stored.empty() || ec != std::errc() || end != stored.data() + stored.size()) return;
     // Clamped before the sum so that a huge stored total cannot wrap around.
-    uint64_t sum = std::min<uint64_t>(value, kTotalCap) + static_cast<uint64_t>(std::max(mgm->curGameScore, 0));
-    total->SetText(FormatOrRaw(GameText(23), ScoreText::Plain(static_cast<int64_t>(std::min(sum, kTotalCap)))));
+    uint64_t sum =
+        std::min<uint64_t>(value, kTotalCap) + static_cast<uint64_t>(std::max(mgm->curGameScore, 0));
+    total->SetText(
+        FormatOrRaw(GameText(23), ScoreText::Plain(static_cast<int64_t>(std::min(sum, kTotalCap)))));
 }
 
 void ResultPopup::OnNextGame() {

@@ -1,9 +1,9 @@
 #include "game/panels/ResultRankingPopup.h"
 
-#include "game/records/DataManager.h"
-#include "game/play/MainGameManager.h"
-#include "game/panels/ScoreText.h"
 #include "game/panels/RankingRows.h"
+#include "game/panels/ScoreText.h"
+#include "game/play/MainGameManager.h"
+#include "game/records/DataManager.h"
 #include "platform/core/Debug.h"
 #include "platform/ui/Text.h"
 
@@ -30,7 +30,8 @@ void ResultRankingPopup::SetCellData(const ResScoreInfoList& dataList, int) {
     }
     DataManager* data = DataManager::Instance();
     std::string nick = data ? data->GetUserInfo().nickName : std::string();
-    if (cellParent && m_tempRankCell) RankingRows::Fill(*cellParent, *m_tempRankCell, dataList, nick, m_rankingList);
+    if (cellParent && m_tempRankCell)
+        RankingRows::Fill(*cellParent, *m_tempRankCell, dataList, nick, m_rankingList);
 }
 
 void ResultRankingPopup::OnClickBtnNext() {

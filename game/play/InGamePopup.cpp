@@ -20,8 +20,8 @@ using FX = EffectManager::E_SoundFX;
 
 namespace {
 
-using InGamePopupSteps::SetText;
 using InGamePopupSteps::JellyOf;
+using InGamePopupSteps::SetText;
 using SceneActions::Play;
 using SceneActions::Show;
 
@@ -48,7 +48,6 @@ bool InGamePopup::InInfiniteGame() const {
     auto* mgm = MainGameManager::Instance();
     return mgm && mgm->m_eGameType == E_GameType::E_INTINITE;
 }
-
 
 // Set-up ---------------------------------------------------------------------------------------
 
@@ -111,8 +110,9 @@ void InGamePopup::SetGameStart(bool isTutorial) {
     auto* settings = InGameSettingManager::Instance();
     m_e_JellyDropType = mgm->isForcePastelJellyMode ? E_JellyDropType::Pastel : E_JellyDropType::Normal;
     if (settings)
-        m_listClassicJellyList = m_e_JellyDropType == E_JellyDropType::Pastel ? settings->listDropJellyOrigin_pastel
-                                                                              : settings->listDropJellyOrigin;
+        m_listClassicJellyList = m_e_JellyDropType == E_JellyDropType::Pastel
+                                     ? settings->listDropJellyOrigin_pastel
+                                     : settings->listDropJellyOrigin;
     PlaceBarrels(mgm->GetCurClearData().barrelCreate);
     SetClearLevelUI();
     if (!m_listClassicJellyList.empty()) AddNexyDropJellyList(m_listClassicJellyList[0].get());
@@ -207,7 +207,8 @@ void InGamePopup::ShowTutorialCaption(int caption) {
 }
 
 void InGamePopup::AllBtnHide() {
-    for (auto* o : {&mGoGoalJelly, &mGoTime, &mGoBtnExit, &mGoPokeItem, &mGoLevelTextRoot, &mGoTimesUpWarning, &m_goInfoBtn})
+    for (auto* o : {&mGoGoalJelly, &mGoTime, &mGoBtnExit, &mGoPokeItem, &mGoLevelTextRoot, &mGoTimesUpWarning,
+                    &m_goInfoBtn})
         Show(*o, false);
 }
 
@@ -233,7 +234,9 @@ void InGamePopup::SetGameTypeUIActiveOn() {
 // Display --------------------------------------------------------------------------------------
 
 void InGamePopup::SetLevel(int stage) { SetText(m_txtLevel, FormatOrRaw(GameText(4), stage)); }
-void InGamePopup::SetStartAniLevelText(int stage) { SetText(m_txtStartAniLevel, FormatOrRaw(GameText(4), stage)); }
+void InGamePopup::SetStartAniLevelText(int stage) {
+    SetText(m_txtStartAniLevel, FormatOrRaw(GameText(4), stage));
+}
 void InGamePopup::SetLevelBonus() { SetText(m_txtLevel, "Bonus"); }
 void InGamePopup::SetScore(int score) { SetText(m_txtScore, ScoreText::Padded(score)); }
 

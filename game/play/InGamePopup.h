@@ -5,8 +5,8 @@
 
 #include "game/panels/BasePopup.h"
 #include "game/play/GameTypes.h"
-#include "game/records/InfiniteModeSaveData.h"
 #include "game/play/ObjectType.h"
+#include "game/records/InfiniteModeSaveData.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"

@@ -9,8 +9,8 @@
 #include "game/play/SceneActions.h"
 #include "game/play/internal/InGamePopupSteps.h"
 #include "game/sound/EffectManager.h"
-#include "platform/core/Format.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Format.h"
 #include "platform/core/Random.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -28,7 +28,6 @@ namespace {
 using InGamePopupSteps::JellyOf;
 using SceneActions::Play;
 using SceneActions::Show;
-
 
 // Grows a merge-created jelly from a tenth of its size; ends with the jelly.
 Routine CorotineMergeJellScale(Ref<SceneObject> jelly) {
@@ -67,7 +66,8 @@ void InGamePopup::AddNextJelly_Classic() {
     int stage = mgm->m_gamelevel;
     int highest = mgm->lastJellyLevel;
     auto templateAt = [&](int i) -> SceneObject* {
-        return i >= 0 && i < static_cast<int>(m_listClassicJellyList.size()) ? m_listClassicJellyList[i].get() : nullptr;
+        return i >= 0 && i < static_cast<int>(m_listClassicJellyList.size()) ? m_listClassicJellyList[i].get()
+                                                                             : nullptr;
     };
     auto* ui = MainGameUIManager::Instance();
     if (stage == 1 && m_bTutorial) {
@@ -96,9 +96,12 @@ void InGamePopup::AddNextJelly_Classic() {
         }
     }
     const JsonDataLevelGroup* table = nullptr;
-    if (stage >= 1 && stage <= 5) table = mgm->TableAt(0);
-    else if (stage >= 6 && stage <= 9) table = mgm->TableAt(1);
-    else if (stage >= 10) table = mgm->TableAt(2);
+    if (stage >= 1 && stage <= 5)
+        table = mgm->TableAt(0);
+    else if (stage >= 6 && stage <= 9)
+        table = mgm->TableAt(1);
+    else if (stage >= 10)
+        table = mgm->TableAt(2);
     if (!table || highest > 10 || highest < 1 || highest > static_cast<int>(table->levelGroup.size())) return;
     int index = LevelTables::WeightedChoice(table->levelGroup[highest - 1].multiValue);
     SceneObject* chosen = templateAt(index);
@@ -111,8 +114,9 @@ void InGamePopup::AddNextJelly_Classic() {
 void InGamePopup::AddNextJelly_Infinite_TimesUp() {
     MainGameManager* mgm = MainGameManager::Instance();
     if (!mgm) return;
-    const JsonDataLevelGroup& table = mgm->m_eGameType == E_GameType::E_TIMES_UP ? mgm->TimeAttackCreateJsonLevelGroup
-                                                                                  : mgm->InfiniteCreateJsonLevelGroup;
+    const JsonDataLevelGroup& table = mgm->m_eGameType == E_GameType::E_TIMES_UP
+                                          ? mgm->TimeAttackCreateJsonLevelGroup
+                                          : mgm->InfiniteCreateJsonLevelGroup;
     int highest = mgm->lastJellyLevel;
     if (highest > 11 || highest < 1 || highest > static_cast<int>(table.levelGroup.size())) return;
     int index = LevelTables::WeightedChoice(table.levelGroup[highest - 1].multiValue);

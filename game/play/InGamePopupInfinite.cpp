@@ -37,7 +37,8 @@ void InGamePopup::LoadInfiniteData() {
     MainGameManager* mgm = MainGameManager::Instance();
     for (const InfiniteModeJellyData& j : pref.listJellyData) {
         int index = j.iLevel - 1;
-        if (index < 0 || index >= static_cast<int>(templates.size()) || !templates[index] || !m_tmDropsClones) continue;
+        if (index < 0 || index >= static_cast<int>(templates.size()) || !templates[index] || !m_tmDropsClones)
+            continue;
         SceneObject* jelly = Instantiate(*templates[index], m_tmDropsClones.get());
         jelly->SetPosition({j.vecSavePos_X, j.vecSavePos_Y, j.vecSavePos_Z});
         jelly->localEulerAngles = {j.vecLocalEulerAngles_X, j.vecLocalEulerAngles_Y, j.vecLocalEulerAngles_Z};

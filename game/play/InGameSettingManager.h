@@ -10,9 +10,8 @@
 class InGameSettingManager : public Brimwell::Utility::Singleton<InGameSettingManager> {
     JB_COMPONENT(InGameSettingManager)
 public:
-
     std::vector<SpriteRef> listBgSprite;
-    std::vector<platform::Ref<platform::SceneObject>> listDropJellyOrigin;         // templates, index = level - 1
+    std::vector<platform::Ref<platform::SceneObject>> listDropJellyOrigin;  // templates, index = level - 1
     std::vector<platform::Ref<platform::SceneObject>> listDropJellyOrigin_pastel;  // templates
     std::vector<ObjectMergeSpriteData> listSpriteOriginData;
     std::vector<ObjectMergeSpriteData> listSpritePastelData;
@@ -24,6 +23,7 @@ public:
     const std::vector<SpriteRef>& GetListBgSprite() const { return listBgSprite; }
     const std::vector<SpriteRef>& GetJellyFailSpriteList() const { return m_listJellyFail; }
     SpriteRef GetJellyFailSpriteForIndex(int index) const {
-        return index >= 0 && index < static_cast<int>(m_listJellyFail.size()) ? m_listJellyFail[index] : nullptr;
+        return index >= 0 && index < static_cast<int>(m_listJellyFail.size()) ? m_listJellyFail[index]
+                                                                              : nullptr;
     }
 };

@@ -37,6 +37,8 @@ int WeightedChoice(const std::vector<float>& row, float r) {
     return -1;
 }
 
-int WeightedChoice(const std::vector<float>& row) { return WeightedChoice(row, platform::Random::Range(0.f, 100.f)); }
+int WeightedChoice(const std::vector<float>& row) {
+    return WeightedChoice(row, platform::Random::Range(0.f, 100.f));
+}
 
 }  // namespace LevelTables

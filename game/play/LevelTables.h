@@ -38,7 +38,8 @@ struct LevelClearData {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataLevel, level, multiValue)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataLevelGroup, levelGroup)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataStageClear, stageLevel, jellyLevel, clearCount, barrel, bubble)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataStageClear, stageLevel, jellyLevel, clearCount,
+                                                barrel, bubble)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataStageClearGroup, stageClearGroup)
 
 namespace LevelTables {

@@ -3,18 +3,18 @@
 #include <charconv>
 
 #include "brimwell/Utility/InputManager.h"
-#include "game/records/DataManager.h"
-#include "game/sound/EffectManager.h"
-#include "game/play/SceneActions.h"
 #include "game/panels/GameText.h"
+#include "game/panels/InfoPopup.h"
+#include "game/panels/MainLobby.h"
 #include "game/play/InGamePopup.h"
 #include "game/play/InGameSettingManager.h"
 #include "game/play/JellyBody.h"
 #include "game/play/MainGameUIManager.h"
 #include "game/play/ObjectMerge.h"
+#include "game/play/SceneActions.h"
+#include "game/records/DataManager.h"
+#include "game/sound/EffectManager.h"
 #include "game/sound/SoundManager.h"
-#include "game/panels/InfoPopup.h"
-#include "game/panels/MainLobby.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Format.h"
 #include "platform/core/Random.h"
@@ -68,16 +68,19 @@ void MainGameManager::LoadTables() {
             m_listLevelClearData.push_back({s.stageLevel, s.jellyLevel, s.clearCount, s.barrel, s.bubble});
     listCreateJsonLevelGroup.clear();
     for (auto* text : {&createJson_1, &createJson_2, &createJson_3})
-        listCreateJsonLevelGroup.push_back(LevelTables::ParseLevelGroup(*text, "createJson").value_or(JsonDataLevelGroup{}));
+        listCreateJsonLevelGroup.push_back(
+            LevelTables::ParseLevelGroup(*text, "createJson").value_or(JsonDataLevelGroup{}));
     TimeAttackCreateJsonLevelGroup =
-        LevelTables::ParseLevelGroup(createJson_TimeAttack, "createJson_TimeAttack").value_or(JsonDataLevelGroup{});
-    InfiniteCreateJsonLevelGroup =
-        LevelTables::ParseLevelGroup(createJson_Infinite, "createJson_Infinite").value_or(JsonDataLevelGroup{});
+        LevelTables::ParseLevelGroup(createJson_TimeAttack, "createJson_TimeAttack")
+            .value_or(JsonDataLevelGroup{});
+    InfiniteCreateJsonLevelGroup = LevelTables::ParseLevelGroup(createJson_Infinite, "createJson_Infinite")
+                                       .value_or(JsonDataLevelGroup{});
 }
 
 const JsonDataLevelGroup* MainGameManager::TableAt(int index) const {
-    return index >= 0 && index < static_cast<int>(listCreateJsonLevelGroup.size()) ? &listCreateJsonLevelGroup[index]
-                                                                                    : nullptr;
+    return index >= 0 && index < static_cast<int>(listCreateJsonLevelGroup.size())
+               ? &listCreateJsonLevelGroup[index]
+               : nullptr;
 }
 
 void MainGameManager::UpdateLocalization() {

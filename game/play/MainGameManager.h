@@ -47,9 +47,9 @@ public:
     float m_fGameEndDelay = 2;
     std::vector<float> m_ListJellySpeed;
     std::vector<LevelClearData> m_listLevelClearData;
-    R<platform::SceneObject> m_goEffectResultJelly;    // template
-    R<platform::SceneObject> m_goMerge_BarrelEffect;   // template
-    R<platform::SceneObject> m_goMerge_BubbleEffect;   // template
+    R<platform::SceneObject> m_goEffectResultJelly;   // template
+    R<platform::SceneObject> m_goMerge_BarrelEffect;  // template
+    R<platform::SceneObject> m_goMerge_BubbleEffect;  // template
     bool isCheckNewBestScore = false;
     int m_iTimeAttackTime = 120;
     R<platform::Text> m_txt_TimeUp_Number;

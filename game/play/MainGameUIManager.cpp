@@ -1,7 +1,6 @@
 #include "game/play/MainGameUIManager.h"
 
 #include "game/panels/BasePopup.h"
-#include "game/play/MainGameManager.h"
 #include "game/panels/GameOverPopup.h"
 #include "game/panels/LobbyRankingPopup.h"
 #include "game/panels/MainLobby.h"
@@ -12,6 +11,7 @@
 #include "game/panels/TimesUpPopup.h"
 #include "game/panels/TutorialPopup.h"
 #include "game/panels/Tutorial_StrPopup.h"
+#include "game/play/MainGameManager.h"
 #include "platform/core/Engine.h"
 
 using namespace platform;
@@ -53,7 +53,9 @@ void ShowThen(MainGameUIManager& ui, E_UI which, F&& call) {
 }
 }  // namespace
 
-void MainGameUIManager::ShowLobby() { ShowThen<MainLobby>(*this, E_UI::Lobby, [](MainLobby& l) { l.InitUI(); }); }
+void MainGameUIManager::ShowLobby() {
+    ShowThen<MainLobby>(*this, E_UI::Lobby, [](MainLobby& l) { l.InitUI(); });
+}
 void MainGameUIManager::HideLobby() {
     ShowUI(E_UI::Lobby, false);
     if (auto* l = GetUI<MainLobby>(E_UI::Lobby)) l->OnHide();
@@ -87,7 +89,8 @@ void MainGameUIManager::ShowResultGameOver(bool isBestScore) {
     ShowThen<ResultPopup>(*this, E_UI::Result_Fail, [&](ResultPopup& p) { p.InitGameOverUi(isBestScore); });
 }
 void MainGameUIManager::ShowRankingModeResult(bool isBestScore) {
-    ShowThen<ResultPopup>(*this, E_UI::Result_RankingMode, [&](ResultPopup& p) { p.InitGameOverUi(isBestScore); });
+    ShowThen<ResultPopup>(*this, E_UI::Result_RankingMode,
+                          [&](ResultPopup& p) { p.InitGameOverUi(isBestScore); });
 }
 void MainGameUIManager::ShowRanking_Result(bool isBestScore, int gameLevel) {
     m_CurUI = E_UI::ResultRanking;
@@ -131,7 +134,8 @@ void MainGameUIManager::ShowCommonPopupOK(const std::string& strContent, Action 
     };
 }
 
-void MainGameUIManager::ShowCommonExitPopup(Action actionClickOK, Action actionClickClose, const std::string& strContent) {
+void MainGameUIManager::ShowCommonExitPopup(Action actionClickOK, Action actionClickClose,
+                                            const std::string& strContent) {
     if (isExitPopupShow) return;
     ShowUI(E_UI::CommonPopup, true);
     auto* popup = GetUI<MergeCommonPopup>(E_UI::CommonPopup);

@@ -13,7 +13,6 @@
 class MainGameUIManager : public Brimwell::Utility::Singleton<MainGameUIManager> {
     JB_COMPONENT(MainGameUIManager)
 public:
-
     E_UI m_CurUI = E_UI::InGame;
     int m_CurUiGameLevel = 0;
     std::vector<platform::Ref<platform::SceneObject>> m_goListUI;  // in E_UI order

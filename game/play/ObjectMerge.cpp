@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/sound/EffectManager.h"
-#include "game/play/InGamePopup.h"
-#include "game/play/MainGameManager.h"
-#include "game/play/JellyBody.h"
-#include "game/play/Obstacle.h"
-#include "game/play/ObjectMergeTrigger.h"
 #include "game/play/BubbleTrigger.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/JellyBody.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/ObjectMergeTrigger.h"
+#include "game/play/Obstacle.h"
+#include "game/sound/EffectManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Time.h"
-#include "platform/physics/CircleCollider.h"
 #include "platform/physics/Body2D.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/physics/SoftBodySprite.h"
 
 using namespace platform;
@@ -31,7 +31,8 @@ void ObjectMerge::Awake() {
     std::vector<SceneObject*> holders;
     for (CircleCollider* c : gameObject()->GetComponentsInChildren<CircleCollider>(true)) {
         SceneObject* holder = c->gameObject();
-        if (holder->name != kBubbleChild && std::find(holders.begin(), holders.end(), holder) == holders.end())
+        if (holder->name != kBubbleChild &&
+            std::find(holders.begin(), holders.end(), holder) == holders.end())
             holders.push_back(holder);
     }
     for (SceneObject* holder : holders) {

@@ -46,9 +46,7 @@ constexpr int kDefaultPokeCount = 5;
 
 }  // namespace
 
-const char* DataManager::KeyName(E_DATA key) {
-    return kKeyNames.at(static_cast<size_t>(key));
-}
+const char* DataManager::KeyName(E_DATA key) { return kKeyNames.at(static_cast<size_t>(key)); }
 
 void DataManager::Awake() {
     Singleton::Awake();
@@ -61,18 +59,10 @@ void DataManager::OnApplicationPause(bool paused) {
     PlayerPrefs::Save();
 }
 
-int DataManager::Get(E_DATA key, int defaultValue) {
-    return PlayerPrefs::GetInt(KeyName(key), defaultValue);
-}
-void DataManager::Set(E_DATA key, int value) {
-    PlayerPrefs::SetInt(KeyName(key), value);
-}
-bool DataManager::GetFlag(E_DATA key) {
-    return Get(key, 0) == 1;
-}
-void DataManager::SetFlag(E_DATA key, bool value) {
-    Set(key, value ? 1 : 0);
-}
+int DataManager::Get(E_DATA key, int defaultValue) { return PlayerPrefs::GetInt(KeyName(key), defaultValue); }
+void DataManager::Set(E_DATA key, int value) { PlayerPrefs::SetInt(KeyName(key), value); }
+bool DataManager::GetFlag(E_DATA key) { return Get(key, 0) == 1; }
+void DataManager::SetFlag(E_DATA key, bool value) { Set(key, value ? 1 : 0); }
 
 bool DataManager::ReadAndMarkSeen(E_DATA key) {
     int seen = Get(key, 0);
@@ -80,63 +70,34 @@ bool DataManager::ReadAndMarkSeen(E_DATA key) {
     return seen > 0;
 }
 
-int DataManager::GetCurrentPlayLevel() const {
-    return Get(E_DATA::CurrentPlayLevel, 1);
-}
+int DataManager::GetCurrentPlayLevel() const { return Get(E_DATA::CurrentPlayLevel, 1); }
 void DataManager::SetCurrentPlayLevel(int stage) {
     if (GetHigestPlayLevel() < stage) SetHigestPlayLevel(stage);
     Set(E_DATA::CurrentPlayLevel, stage);
 }
-int DataManager::GetHigestPlayLevel() const {
-    return Get(E_DATA::HighestPlayLevel, 1);
-}
-void DataManager::SetHigestPlayLevel(int stage) {
-    Set(E_DATA::HighestPlayLevel, stage);
-}
+int DataManager::GetHigestPlayLevel() const { return Get(E_DATA::HighestPlayLevel, 1); }
+void DataManager::SetHigestPlayLevel(int stage) { Set(E_DATA::HighestPlayLevel, stage); }
 
-int DataManager::GetBestScore_Classic() const {
-    return Get(E_DATA::BestScore, 0);
-}
-void DataManager::SetBestScore(int score) {
-    Set(E_DATA::BestScore, score);
-}
-int DataManager::GetLastScore() const {
-    return Get(E_DATA::LastScore, 0);
-}
-void DataManager::SetLastScore(int score) {
-    Set(E_DATA::LastScore, score);
-}
-int DataManager::GetBestScore_TimeAttack() const {
-    return Get(E_DATA::BestScore_TimeAttack, 0);
-}
-void DataManager::SetBestScore_TimeAttack(int score) {
-    Set(E_DATA::BestScore_TimeAttack, score);
-}
-int DataManager::GetBestScore_Infinite() const {
-    return Get(E_DATA::BestScore_Infinite, 0);
-}
-void DataManager::SetBestScore_Infinite(int score) {
-    Set(E_DATA::BestScore_Infinite, score);
-}
+int DataManager::GetBestScore_Classic() const { return Get(E_DATA::BestScore, 0); }
+void DataManager::SetBestScore(int score) { Set(E_DATA::BestScore, score); }
+int DataManager::GetLastScore() const { return Get(E_DATA::LastScore, 0); }
+void DataManager::SetLastScore(int score) { Set(E_DATA::LastScore, score); }
+int DataManager::GetBestScore_TimeAttack() const { return Get(E_DATA::BestScore_TimeAttack, 0); }
+void DataManager::SetBestScore_TimeAttack(int score) { Set(E_DATA::BestScore_TimeAttack, score); }
+int DataManager::GetBestScore_Infinite() const { return Get(E_DATA::BestScore_Infinite, 0); }
+void DataManager::SetBestScore_Infinite(int score) { Set(E_DATA::BestScore_Infinite, score); }
 int DataManager::GetBestScore() const {
     MainGameManager* game = MainGameManager::Instance();
     switch (game ? game->m_eGameType : E_GameType::E_CLASSIC) {
-        case E_GameType::E_TIMES_UP:
-            return GetBestScore_TimeAttack();
-        case E_GameType::E_INTINITE:
-            return GetBestScore_Infinite();
-        case E_GameType::E_CLASSIC:
-            break;
+        case E_GameType::E_TIMES_UP: return GetBestScore_TimeAttack();
+        case E_GameType::E_INTINITE: return GetBestScore_Infinite();
+        case E_GameType::E_CLASSIC: break;
     }
     return GetBestScore_Classic();
 }
 
-int DataManager::GetNormalScore_Infinite() const {
-    return Get(E_DATA::NormalScore_Infinite, 0);
-}
-void DataManager::SetNormalScore_Infinite(int score) {
-    Set(E_DATA::NormalScore_Infinite, score);
-}
+int DataManager::GetNormalScore_Infinite() const { return Get(E_DATA::NormalScore_Infinite, 0); }
+void DataManager::SetNormalScore_Infinite(int score) { Set(E_DATA::NormalScore_Infinite, score); }
 
 std::string DataManager::GetTotalScore_Infinite() const {
     return PlayerPrefs::GetString(KeyName(E_DATA::TotalScore_Infinite), "0");
@@ -145,41 +106,19 @@ void DataManager::SetTotalScore_Infinite(uint64_t total) {
     PlayerPrefs::SetString(KeyName(E_DATA::TotalScore_Infinite), std::to_string(total));
 }
 
-int DataManager::GetPrevRank_TimeAttack() const {
-    return Get(E_DATA::PrevRank_TimeAttack, 0);
-}
-void DataManager::SetPrevRank_TimeAttack(int rank) {
-    Set(E_DATA::PrevRank_TimeAttack, rank);
-}
-int DataManager::GetPrevRank_Infinite() const {
-    return Get(E_DATA::PrevRank_Infinite, 0);
-}
-void DataManager::SetPrevRank_Infinite(int rank) {
-    Set(E_DATA::PrevRank_Infinite, rank);
-}
+int DataManager::GetPrevRank_TimeAttack() const { return Get(E_DATA::PrevRank_TimeAttack, 0); }
+void DataManager::SetPrevRank_TimeAttack(int rank) { Set(E_DATA::PrevRank_TimeAttack, rank); }
+int DataManager::GetPrevRank_Infinite() const { return Get(E_DATA::PrevRank_Infinite, 0); }
+void DataManager::SetPrevRank_Infinite(int rank) { Set(E_DATA::PrevRank_Infinite, rank); }
 
-bool DataManager::GetViewTutorial() {
-    return ReadAndMarkSeen(E_DATA::ViewTutorial);
-}
-bool DataManager::GetViewTutorial_TimeAttack() {
-    return ReadAndMarkSeen(E_DATA::ViewTutorial_TimeAttack);
-}
-bool DataManager::GetViewTutorial_Infinite() {
-    return ReadAndMarkSeen(E_DATA::ViewTutorial_Infinite);
-}
+bool DataManager::GetViewTutorial() { return ReadAndMarkSeen(E_DATA::ViewTutorial); }
+bool DataManager::GetViewTutorial_TimeAttack() { return ReadAndMarkSeen(E_DATA::ViewTutorial_TimeAttack); }
+bool DataManager::GetViewTutorial_Infinite() { return ReadAndMarkSeen(E_DATA::ViewTutorial_Infinite); }
 
-bool DataManager::IsSoundOn() const {
-    return Get(E_DATA::Sound, 1) != 0;
-}
-void DataManager::SetSoundOn(bool on) {
-    Set(E_DATA::Sound, on ? 1 : 0);
-}
-bool DataManager::IsVibeOn() const {
-    return Get(E_DATA::Vibe, 1) != 0;
-}
-void DataManager::SetVibeOn(bool on) {
-    Set(E_DATA::Vibe, on ? 1 : 0);
-}
+bool DataManager::IsSoundOn() const { return Get(E_DATA::Sound, 1) != 0; }
+void DataManager::SetSoundOn(bool on) { Set(E_DATA::Sound, on ? 1 : 0); }
+bool DataManager::IsVibeOn() const { return Get(E_DATA::Vibe, 1) != 0; }
+void DataManager::SetVibeOn(bool on) { Set(E_DATA::Vibe, on ? 1 : 0); }
 
 int DataManager::GetLanguage() {
     int stored = PlayerPrefs::GetInt(kLanguageKey, kLanguageNotChosen);
@@ -197,43 +136,19 @@ void DataManager::SetLanguage(int language) {
     PlayerPrefs::SetInt(kLanguageKey, language);
 }
 
-bool DataManager::GetOpenGameMode_TimeAttack() const {
-    return GetFlag(E_DATA::Mode_TimeAttack);
-}
-void DataManager::SetGameMode_TimeAttack(bool open) {
-    SetFlag(E_DATA::Mode_TimeAttack, open);
-}
-bool DataManager::GetOpenGameMode_Infinite() const {
-    return GetFlag(E_DATA::Mode_Infinite);
-}
-void DataManager::SetGameMode_Infinite(bool open) {
-    SetFlag(E_DATA::Mode_Infinite, open);
-}
-bool DataManager::GetFirstOpen_TimeAttack() const {
-    return GetFlag(E_DATA::Mode_TimeAttackFirstOpen);
-}
-void DataManager::SetFirstOpen_TimeAttack() {
-    SetFlag(E_DATA::Mode_TimeAttackFirstOpen, true);
-}
-bool DataManager::GetFirstOpen_Infinite() const {
-    return GetFlag(E_DATA::Mode_InfiniteFirstOpen);
-}
-void DataManager::SetFirstOpen_Infinite() {
-    SetFlag(E_DATA::Mode_InfiniteFirstOpen, true);
-}
+bool DataManager::GetOpenGameMode_TimeAttack() const { return GetFlag(E_DATA::Mode_TimeAttack); }
+void DataManager::SetGameMode_TimeAttack(bool open) { SetFlag(E_DATA::Mode_TimeAttack, open); }
+bool DataManager::GetOpenGameMode_Infinite() const { return GetFlag(E_DATA::Mode_Infinite); }
+void DataManager::SetGameMode_Infinite(bool open) { SetFlag(E_DATA::Mode_Infinite, open); }
+bool DataManager::GetFirstOpen_TimeAttack() const { return GetFlag(E_DATA::Mode_TimeAttackFirstOpen); }
+void DataManager::SetFirstOpen_TimeAttack() { SetFlag(E_DATA::Mode_TimeAttackFirstOpen, true); }
+bool DataManager::GetFirstOpen_Infinite() const { return GetFlag(E_DATA::Mode_InfiniteFirstOpen); }
+void DataManager::SetFirstOpen_Infinite() { SetFlag(E_DATA::Mode_InfiniteFirstOpen, true); }
 
-int DataManager::GetClassicPokeCount() const {
-    return Get(E_DATA::Classic_Poke_Count, kDefaultPokeCount);
-}
-void DataManager::SetClassicPokeCount(int count) {
-    Set(E_DATA::Classic_Poke_Count, count);
-}
-int DataManager::GetInfinitePokeCount() const {
-    return Get(E_DATA::Infinite_Poke_Count, kDefaultPokeCount);
-}
-void DataManager::SetInfinitePokeCount(int count) {
-    Set(E_DATA::Infinite_Poke_Count, count);
-}
+int DataManager::GetClassicPokeCount() const { return Get(E_DATA::Classic_Poke_Count, kDefaultPokeCount); }
+void DataManager::SetClassicPokeCount(int count) { Set(E_DATA::Classic_Poke_Count, count); }
+int DataManager::GetInfinitePokeCount() const { return Get(E_DATA::Infinite_Poke_Count, kDefaultPokeCount); }
+void DataManager::SetInfinitePokeCount(int count) { Set(E_DATA::Infinite_Poke_Count, count); }
 
 namespace {
 const ObjectMerge* JellyOf(const platform::Ref<platform::SceneObject>& o) {
@@ -267,9 +182,7 @@ void DataManager::SaveInfiniteSaveDataClear() {
     }
 }
 
-void DataManager::SetUserInfo(const CreateNickNameInfo& info) {
-    lists_.SetData(kUserInfoKey, info);
-}
+void DataManager::SetUserInfo(const CreateNickNameInfo& info) { lists_.SetData(kUserInfoKey, info); }
 
 CreateNickNameInfo DataManager::GetUserInfo() const {
     CreateNickNameInfo info = lists_.GetData<CreateNickNameInfo>(kUserInfoKey).value_or(CreateNickNameInfo{});
@@ -277,9 +190,7 @@ CreateNickNameInfo DataManager::GetUserInfo() const {
     return info;
 }
 
-void DataManager::SetCreateUserInfoComplete() {
-    PlayerPrefs::SetInt(kCreateUserInfoKey, 1);
-}
+void DataManager::SetCreateUserInfoComplete() { PlayerPrefs::SetInt(kCreateUserInfoKey, 1); }
 bool DataManager::GetCreateUserInfoComplete() const {
     return PlayerPrefs::GetInt(kCreateUserInfoKey, 0) == 1;
 }

@@ -35,9 +35,7 @@ void Reader::Fail(std::string why) {
     if (error_.empty()) error_ = std::move(why);
 }
 
-uint8_t Reader::U8() {
-    return Need(1) ? in_.data[at_++] : 0;
-}
+uint8_t Reader::U8() { return Need(1) ? in_.data[at_++] : 0; }
 
 uint16_t Reader::U16() {
     if (!Need(2)) return 0;
@@ -82,12 +80,8 @@ uint32_t Reader::Count(size_t minItemBytes) {
 void Reader::Skip(Kind kind, int depth) {
     switch (kind) {
         case Kind::Int32:
-        case Kind::Float32:
-            U32();
-            break;
-        case Kind::String:
-            Str();
-            break;
+        case Kind::Float32: U32(); break;
+        case Kind::String: Str(); break;
         case Kind::Int32List: {
             uint32_t n = Count(4);
             if (Need(size_t{n} * 4)) at_ += size_t{n} * 4;
@@ -109,8 +103,7 @@ void Reader::Skip(Kind kind, int depth) {
             }
             break;
         }
-        default:
-            Fail("a field of unknown kind " + std::to_string(static_cast<int>(kind)));
+        default: Fail("a field of unknown kind " + std::to_string(static_cast<int>(kind)));
     }
 }
 

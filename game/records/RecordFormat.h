@@ -25,15 +25,9 @@ namespace RecordFormat {
 constexpr uint16_t kVersion = 1;
 
 // Each stored record names its type and lists its fields.
-inline const char* TypeName(const CreateNickNameInfo*) {
-    return "CreateNickNameInfo";
-}
-inline const char* TypeName(const InfiniteModeJellyData*) {
-    return "InfiniteModeJellyData";
-}
-inline const char* TypeName(const InfiniteModeSaveDataPref*) {
-    return "InfiniteModeSaveDataPref";
-}
+inline const char* TypeName(const CreateNickNameInfo*) { return "CreateNickNameInfo"; }
+inline const char* TypeName(const InfiniteModeJellyData*) { return "InfiniteModeJellyData"; }
+inline const char* TypeName(const InfiniteModeSaveDataPref*) { return "InfiniteModeSaveDataPref"; }
 
 template <class V>
 void Fields(V& v, CreateNickNameInfo& r) {

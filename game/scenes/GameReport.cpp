@@ -34,11 +34,13 @@ nlohmann::json Summary() {
         for (auto& r : play->listDropJellyClone)
             if (auto* om = r ? r->GetComponent<ObjectMerge>() : nullptr) {
                 Vec3 p = r->position();
-                jellies.push_back({{"level", om->level()}, {"x", p.x}, {"y", p.y}, {"resting", om->isMoveEnd}});
+                jellies.push_back(
+                    {{"level", om->level()}, {"x", p.x}, {"y", p.y}, {"resting", om->isMoveEnd}});
             }
         for (auto& r : play->listNextDropJelly)
             if (auto* om = r ? r->GetComponent<ObjectMerge>() : nullptr) queue.push_back(om->level());
-        if (auto* held = play->m_goDropTargetJelly ? play->m_goDropTargetJelly->GetComponent<ObjectMerge>() : nullptr)
+        if (auto* held =
+                play->m_goDropTargetJelly ? play->m_goDropTargetJelly->GetComponent<ObjectMerge>() : nullptr)
             j["held"] = held->level();
     }
     auto& panels = j["panels"] = nlohmann::json::array();

@@ -112,7 +112,8 @@ HudPanel BuildHudPanel(SceneObject& canvas, SceneObject* playField) {
     play->m_goInfoBtn = info->gameObject();
     Button* hammer = RoundButton(*panel, "BtnHammer", "sprites/ui/btn_round_hammer", 24, 1210, 100);
     hammer->onClick += platform::MakeAction(play, &InGamePopup::DropPoke);
-    play->mTxtPokeCount = AddText(*Place(*hammer->gameObject(), "Count", 100, 28, 60, 44)->gameObject(), 34, kInk);
+    play->mTxtPokeCount =
+        AddText(*Place(*hammer->gameObject(), "Count", 100, 28, 60, 44)->gameObject(), 34, kInk);
     play->mGoPokeItem = hammer->gameObject();
 
     // Start banner: stage, goal icon and sentence.

@@ -49,7 +49,8 @@ std::optional<JellyCatalogue> JellyCatalogue::Load(const std::string& path) {
         // Every template list holds the eleven levels in order.
         for (auto* list : {&c.jellies, &c.jelliesPastel}) {
             if (list == &c.jelliesPastel && list->empty()) continue;
-            if (list->size() != static_cast<size_t>(maxJellyLevel)) throw std::runtime_error("a jelly list needs 11 levels");
+            if (list->size() != static_cast<size_t>(maxJellyLevel))
+                throw std::runtime_error("a jelly list needs 11 levels");
             for (size_t i = 0; i < list->size(); ++i)
                 if ((*list)[i].level != static_cast<int>(i) + 1)
                     throw std::runtime_error("jelly " + std::to_string(i) + " has level " +

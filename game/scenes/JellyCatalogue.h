@@ -16,8 +16,8 @@ struct JellySpec {
     int MergePoint = 0;
     std::string NormalSprite, HardSprite, HappySprite, GoalSprite;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JellySpec, level, name, radius, MoveAreaWidth, AddPoint, MergePoint,
-                                                NormalSprite, HardSprite, HappySprite, GoalSprite)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JellySpec, level, name, radius, MoveAreaWidth, AddPoint,
+                                                MergePoint, NormalSprite, HardSprite, HappySprite, GoalSprite)
 
 struct BurstSpec {
     std::string sprite;

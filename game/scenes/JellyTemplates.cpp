@@ -9,8 +9,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/SoftBodySprite.h"
-#include "platform/render/SoftBodyRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/SoftBodyRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace platform;
@@ -24,7 +24,8 @@ constexpr int kJellyOrder = 10;
 // this removes two thirds of the trigger pairs.
 constexpr uint16_t kTwinCategories = 0x0FFE;  // levels 1-11
 uint16_t TwinCategory(int level) {
-    return level >= 1 && level <= 11 ? static_cast<uint16_t>(0x0002u << (level - 1)) : SoftBodySprite::kPieceTriggerCategory;
+    return level >= 1 && level <= 11 ? static_cast<uint16_t>(0x0002u << (level - 1))
+                                     : SoftBodySprite::kPieceTriggerCategory;
 }
 
 // A sprite scaled so that its larger side measures `size` world units.
@@ -44,7 +45,8 @@ SpriteRenderer* AddSprite(SceneObject& o, const std::string& path, float size, i
 
 namespace JellyTemplates {
 
-std::unique_ptr<SceneObject> Jelly(const JellySpec& entry, const JellyCatalogue& catalogue, SceneObject* mergeBurst) {
+std::unique_ptr<SceneObject> Jelly(const JellySpec& entry, const JellyCatalogue& catalogue,
+                                   SceneObject* mergeBurst) {
     char name[32];
     std::snprintf(name, sizeof name, "Jelly_%02d", entry.level);
     auto root = SceneObject::CreateTemplate(name);
@@ -63,8 +65,8 @@ std::unique_ptr<SceneObject> Jelly(const JellySpec& entry, const JellyCatalogue&
     // The jelly's own trigger area hears the box, the barrels and other jellies' areas; jelly
     // pieces meet through the pieces' own triggers, which keeps a pile cheap.
     auto* area = root->AddComponent<CircleCollider>(entry.radius * 1.02f, true);
-    area->SetCollisionFilter(
-        1, 0xFFFF & ~(SoftBodySprite::kSolidCategory | SoftBodySprite::kPieceTriggerCategory | kTwinCategories));
+    area->SetCollisionFilter(1, 0xFFFF & ~(SoftBodySprite::kSolidCategory |
+                                           SoftBodySprite::kPieceTriggerCategory | kTwinCategories));
 
     auto* merge = root->AddComponent<ObjectMerge>();
     ObjectType& t = merge->m_objectType;
@@ -94,7 +96,8 @@ std::unique_ptr<SceneObject> Jelly(const JellySpec& entry, const JellyCatalogue&
     bounce->localPosition = {0, -entry.radius * 0.6f, 0};
 
     SceneObject* bubble = root->CreateChild("bubble_ball_ef");
-    AddSprite(*bubble, catalogue.bubbleSprite, 2 * entry.radius * catalogue.bubbleScaleToJelly, kJellyOrder + 1);
+    AddSprite(*bubble, catalogue.bubbleSprite, 2 * entry.radius * catalogue.bubbleScaleToJelly,
+              kJellyOrder + 1);
     // The bubble's own trigger, in the bubble's scaled units: a little larger than the jelly.
     float bubbleScale = bubble->localScale.x > 0 ? bubble->localScale.x : 1;
     bubble->AddComponent<CircleCollider>(entry.radius * 1.08f / bubbleScale, true);

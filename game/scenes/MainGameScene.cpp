@@ -2,18 +2,18 @@
 
 #include "brimwell/Utility/InputManager.h"
 #include "game/play/ComboEffect.h"
-#include "game/records/DataManager.h"
-#include "game/sound/EffectManager.h"
 #include "game/play/InGamePopup.h"
 #include "game/play/InGameSettingManager.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
-#include "game/sound/SoundManager.h"
+#include "game/records/DataManager.h"
 #include "game/scenes/GameReport.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/JellyCatalogue.h"
 #include "game/scenes/JellyTemplates.h"
 #include "game/scenes/PanelBuilders.h"
+#include "game/sound/EffectManager.h"
+#include "game/sound/SoundManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
@@ -97,7 +97,8 @@ void BuildMainGame(Scene& scene) {
     auto* mgm = Manager<MainGameManager>(scene);
 
     // Templates.
-    SceneObject* mergeBurst = Register("Effects/MergeBurst", JellyTemplates::Burst(cat.mergeBurst, "MergeBurst"));
+    SceneObject* mergeBurst =
+        Register("Effects/MergeBurst", JellyTemplates::Burst(cat.mergeBurst, "MergeBurst"));
     for (const JellySpec& j : cat.jellies)
         settings->listDropJellyOrigin.emplace_back(
             Register("Jelly/Standard/" + std::to_string(j.level), JellyTemplates::Jelly(j, cat, mergeBurst)));
@@ -109,8 +110,10 @@ void BuildMainGame(Scene& scene) {
     for (auto& path : cat.backgrounds) settings->listBgSprite.push_back(Sprite::Load(path));
     settings->goBarrel = Register("Barrel", JellyTemplates::Barrel(cat));
     settings->goPoke = Register("Poke", JellyTemplates::Poke(cat));
-    mgm->m_goMerge_BarrelEffect = Register("Effects/BarrelBurst", JellyTemplates::Burst(cat.barrelBurst, "BarrelBurst"));
-    mgm->m_goMerge_BubbleEffect = Register("Effects/BubbleBurst", JellyTemplates::Burst(cat.bubbleBurst, "BubbleBurst"));
+    mgm->m_goMerge_BarrelEffect =
+        Register("Effects/BarrelBurst", JellyTemplates::Burst(cat.barrelBurst, "BarrelBurst"));
+    mgm->m_goMerge_BubbleEffect =
+        Register("Effects/BubbleBurst", JellyTemplates::Burst(cat.bubbleBurst, "BubbleBurst"));
     mgm->m_goEffectResultJelly = Register("Effects/ResultGlow", JellyTemplates::ResultGlow(cat));
     mgm->m_goInfoPopup = Register("UI/InfoPopup", BuildInfoPopupTemplate());
 
@@ -131,8 +134,8 @@ void BuildMainGame(Scene& scene) {
     auto* camera = cameraObject->AddComponent<Camera>();
     SceneObject* field = scene.CreateObject("PlayField");
     // Backgrounds are authored at one image pixel per reference pixel, half the sprites' density.
-    SceneObject* bg = WorldSprite(*field, "Background", cat.backgrounds.empty() ? "" : cat.backgrounds[0], {0, 0, 10},
-                                  2, -100);
+    SceneObject* bg = WorldSprite(*field, "Background", cat.backgrounds.empty() ? "" : cat.backgrounds[0],
+                                  {0, 0, 10}, 2, -100);
     SceneObject* bonus = WorldSprite(*field, "BonusBackground", cat.bonusBackground, {0, 0, 10}, 2, -100);
     bonus->SetActive(false);
     mgm->imgBgMain = bg;
@@ -158,7 +161,8 @@ void BuildMainGame(Scene& scene) {
     left->localPosition = {-kAimLimitX, kHangY, 0};
     SceneObject* right = field->CreateChild("LimitRight");
     right->localPosition = {kAimLimitX, kHangY, 0};
-    SceneObject* guide = WorldSprite(*field, "DropArea", cat.dropGuide, {0, (kFloorY + kEndLineY) / 2, 0}, 1, -50);
+    SceneObject* guide =
+        WorldSprite(*field, "DropArea", cat.dropGuide, {0, (kFloorY + kEndLineY) / 2, 0}, 1, -50);
     SceneObject* centre = field->CreateChild("JellyDropCenter");
     centre->localPosition = {0, (kFloorY + kEndLineY) / 2, 0};
 

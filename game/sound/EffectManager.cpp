@@ -71,14 +71,11 @@ SoundPlayerData Sound(const std::string& name, bool loop) {
 
 }  // namespace
 
-const char* EffectManager::SoundName(E_SoundFX cue) {
-    return kSoundFXNames.at(static_cast<size_t>(cue));
-}
+const char* EffectManager::SoundName(E_SoundFX cue) { return kSoundFXNames.at(static_cast<size_t>(cue)); }
 
 const char* EffectManager::SoundName(E_SoundBGM track) {
     switch (track) {
-        case E_SoundBGM::BGM_play:
-            return "BGM_play";
+        case E_SoundBGM::BGM_play: return "BGM_play";
     }
     return "";
 }
@@ -87,12 +84,8 @@ std::string EffectManager::ComboSoundName(int chainLevel, bool japanese) {
     return "fx_jelly_combo_" + std::to_string(chainLevel) + (japanese ? "_jp" : "_en");
 }
 
-SoundPlayer* EffectManager::FxPlayer() {
-    return FindPlayer(soundPlayerFx, "SoundPlayerFX");
-}
-SoundPlayer* EffectManager::BgmPlayer() {
-    return FindPlayer(soundPlayerBGM, "SoundPlayerBGM");
-}
+SoundPlayer* EffectManager::FxPlayer() { return FindPlayer(soundPlayerFx, "SoundPlayerFX"); }
+SoundPlayer* EffectManager::BgmPlayer() { return FindPlayer(soundPlayerBGM, "SoundPlayerBGM"); }
 
 void EffectManager::SoundPlay(const std::string& soundName) {
     if (SoundPlayer* player = FxPlayer())
@@ -100,13 +93,9 @@ void EffectManager::SoundPlay(const std::string& soundName) {
             sounds->PlaySound(player->gameObject(), soundName);
 }
 
-void EffectManager::SoundPlay(E_SoundFX cue) {
-    SoundPlay(std::string(SoundName(cue)));
-}
+void EffectManager::SoundPlay(E_SoundFX cue) { SoundPlay(std::string(SoundName(cue))); }
 
-void EffectManager::SoundPlay(E_SoundFX cue, float delay) {
-    StartRoutine(DelaySoundPlay(cue, delay));
-}
+void EffectManager::SoundPlay(E_SoundFX cue, float delay) { StartRoutine(DelaySoundPlay(cue, delay)); }
 
 platform::Routine EffectManager::DelaySoundPlay(E_SoundFX cue, float delay) {
     co_await platform::WaitSeconds(delay);
@@ -129,9 +118,7 @@ void EffectManager::BgmStop() {
     m_ListBgmPlayList.clear();
 }
 
-void EffectManager::BGM_ALL_Stop() {
-    m_ListBgmPlayList.clear();
-}
+void EffectManager::BGM_ALL_Stop() { m_ListBgmPlayList.clear(); }
 
 namespace {
 // A player wakes, making its channels, only once its sounds are in: it is built inactive.

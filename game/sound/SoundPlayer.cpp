@@ -66,9 +66,7 @@ void SoundPlayer::SetVolume(float volume, const std::string& soundKey) {
     ForEachChannel(soundKey, [volume](AudioSource& c) { c.SetVolume(volume); });
 }
 
-void SoundPlayer::AllMute(bool mute) {
-    Mute(mute, "");
-}
+void SoundPlayer::AllMute(bool mute) { Mute(mute, ""); }
 
 int SoundPlayer::PlayCount(const std::string& soundKey) const {
     auto it = playCounts_.find(soundKey);

@@ -48,9 +48,7 @@ bool Animation::Play(const std::string& name) {
     return false;
 }
 
-void Animation::Stop() {
-    playing_ = -1;
-}
+void Animation::Stop() { playing_ = -1; }
 
 bool Animation::IsPlaying(const std::string& name) const {
     return playing_ >= 0 && clips_[static_cast<size_t>(playing_)].name == name;
@@ -60,9 +58,7 @@ void Animation::OnEnable() {
     if (playAutomatically && !clip.empty()) Play(clip);
 }
 
-void Animation::OnDisable() {
-    Stop();
-}
+void Animation::OnDisable() { Stop(); }
 
 void Animation::Update() {
     if (playing_ < 0 || Engine::Get().frameCount() == startedFrame_) return;

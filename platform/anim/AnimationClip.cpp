@@ -31,9 +31,7 @@ T ValueAt(const std::vector<std::pair<float, T>>& keys, float time) {
     return Interpolate(prev->second, next->second, span > 0 ? (time - prev->first) / span : 1.f);
 }
 
-SceneObject* At(SceneObject& root, const std::string& path) {
-    return path.empty() ? &root : root.Find(path);
-}
+SceneObject* At(SceneObject& root, const std::string& path) { return path.empty() ? &root : root.Find(path); }
 
 void ApplyAlpha(SceneObject& o, float alpha) {
     if (auto* group = o.GetComponent<CanvasGroup>()) {

@@ -51,9 +51,7 @@ public:
 
 uint64_t nextId = 0;
 
-TweenRunner* RunnerOf(const SceneObject* o) {
-    return o ? o->GetComponent<TweenRunner>() : nullptr;
-}
+TweenRunner* RunnerOf(const SceneObject* o) { return o ? o->GetComponent<TweenRunner>() : nullptr; }
 
 }  // namespace
 

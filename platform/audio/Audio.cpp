@@ -76,14 +76,8 @@ void Audio::Close() {
     s = State{};
 }
 
-bool Audio::isOpen() {
-    return state().open;
-}
-int Audio::frequency() {
-    return state().frequency;
-}
-int Audio::bytesPerSecond() {
-    return state().bytesPerSecond;
-}
+bool Audio::isOpen() { return state().open; }
+int Audio::frequency() { return state().frequency; }
+int Audio::bytesPerSecond() { return state().bytesPerSecond; }
 
 }  // namespace platform

@@ -23,9 +23,7 @@ AudioClip::AudioClip(Mix_Chunk* chunk, std::string name, float length)
     : chunk_(chunk), name_(std::move(name)), length_(length) {}
 
 // Safe after the mixer closed too: Mix_FreeChunk only looks at open channels.
-AudioClip::~AudioClip() {
-    Mix_FreeChunk(chunk_);
-}
+AudioClip::~AudioClip() { Mix_FreeChunk(chunk_); }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath) {
     std::string file = Resources::ResolveFile(resourcePath, {".ogg", ".wav"});
@@ -52,8 +50,6 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
     return clip;
 }
 
-void AudioClip::ClearCache() {
-    cache().clear();
-}
+void AudioClip::ClearCache() { cache().clear(); }
 
 }  // namespace platform

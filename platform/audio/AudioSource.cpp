@@ -16,9 +16,7 @@ AudioSource::AudioSource(const AudioSource& o)
       mute_(o.mute_),
       volume_(o.volume_) {}
 
-AudioSource::~AudioSource() {
-    mixer::Stop(play_);
-}
+AudioSource::~AudioSource() { mixer::Stop(play_); }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == clip_) return;
@@ -92,11 +90,7 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() {
-    Stop();
-}
-void AudioSource::OnDestroy() {
-    Stop();
-}
+void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() { Stop(); }
 
 }  // namespace platform

@@ -15,7 +15,9 @@ void Behaviour::StopRoutine(const std::string& name) {
 void Behaviour::StopAllRoutines() {
     if (Engine::Exists()) Engine::Get().StopRoutines(this, nullptr);
 }
-bool Behaviour::IsRoutineRunning(const std::string& name) const { return Engine::Get().HasRoutine(this, name); }
+bool Behaviour::IsRoutineRunning(const std::string& name) const {
+    return Engine::Get().HasRoutine(this, name);
+}
 
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) {
     Engine::Get().AddInvoke(this, std::move(name), delay, -1, std::move(fn));

@@ -53,10 +53,8 @@ private:
 }  // namespace platform
 
 // Defines Clone() for a concrete component type.
-#define JB_COMPONENT(Type)                                                 \
-public:                                                                    \
-    std::unique_ptr<::platform::Component> Clone() const override {        \
-        return std::make_unique<Type>(*this);                              \
-    }                                                                      \
-                                                                           \
+#define JB_COMPONENT(Type)                                                                                  \
+public:                                                                                                     \
+    std::unique_ptr<::platform::Component> Clone() const override { return std::make_unique<Type>(*this); } \
+                                                                                                            \
 private:

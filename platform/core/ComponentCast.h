@@ -41,7 +41,7 @@ T* ComponentCast(Component* c) {
         if (!c) return nullptr;
         const std::type_info* type = &typeid(*c);
         auto& a = detail::CastMemo<Target>::answers[(reinterpret_cast<uintptr_t>(type) >> 4) %
-                                                     detail::CastMemo<Target>::kSize];
+                                                    detail::CastMemo<Target>::kSize];
         if (a.type != type) {
             Target* t = dynamic_cast<Target*>(c);
             a.type = type;

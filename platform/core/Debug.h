@@ -12,7 +12,8 @@ const char* LogTypeName(LogType t);
 // Listeners hear every message on the thread that logged it: they must only enqueue there.
 class Debug {
 public:
-    using Listener = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+    using Listener =
+        std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
     static void Log(std::string_view message) { Write(LogType::Log, message); }
     static void LogWarning(std::string_view message) { Write(LogType::Warning, message); }

@@ -18,7 +18,9 @@ constexpr double kMaxFrameDelta = 0.25;
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock)
-    : clock_(std::move(clock)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), previous_(current) {
+    : clock_(std::move(clock)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      previous_(current) {
     current = this;
     lastFrameTime_ = clock_->NextFrameTime();
     // The manual clock's first reading is one step in; frame 1 starts from there.
@@ -251,4 +253,3 @@ void Time::SetTimeScale(float scale) { Engine::Get().SetTimeScale(scale); }
 uint64_t Time::frameCount() { return Engine::Get().frameCount(); }
 
 }  // namespace platform
-

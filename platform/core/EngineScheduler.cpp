@@ -44,7 +44,8 @@ bool Engine::HasRoutine(const Behaviour* owner, const std::string& name) const {
     return false;
 }
 
-void Engine::AddInvoke(Behaviour* owner, std::string name, float delay, float period, std::function<void()> fn) {
+void Engine::AddInvoke(Behaviour* owner, std::string name, float delay, float period,
+                       std::function<void()> fn) {
     auto e = std::make_unique<Scheduled>();
     e->sequence = ++sequence_;
     e->owner = Ref<Behaviour>(owner);
@@ -64,7 +65,8 @@ void Engine::CancelInvokes(const Behaviour* owner, const std::string* name) {
 
 bool Engine::HasInvoke(const Behaviour* owner, const std::string* name) const {
     for (auto& e : scheduled_)
-        if (!e->dead && !e->routine && e->fn && e->ownerKey == owner && (!name || e->name == *name)) return true;
+        if (!e->dead && !e->routine && e->fn && e->ownerKey == owner && (!name || e->name == *name))
+            return true;
     return false;
 }
 
@@ -86,8 +88,8 @@ bool Engine::Resume(Scheduled& e, FramePhase phase) {
             ready = phase == FramePhase::Routines && frame_ > w.frame && time_ + kTimeEpsilon >= w.until;
             break;
         case K::RealTime:
-            ready = phase == FramePhase::Routines && frame_ > w.frame &&
-                    unscaledTime_ + kTimeEpsilon >= w.until;
+            ready =
+                phase == FramePhase::Routines && frame_ > w.frame && unscaledTime_ + kTimeEpsilon >= w.until;
             break;
         case K::Until: ready = phase == FramePhase::Routines && frame_ > w.frame && w.predicate(); break;
         case K::FixedStep: ready = phase == FramePhase::Fixed && fixedSteps_ > w.fixedStep; break;

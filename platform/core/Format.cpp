@@ -42,7 +42,9 @@ double AsDouble(const FormatArg& a) {
     return std::get<double>(a);
 }
 
-bool IsInteger(const FormatArg& a) { return std::holds_alternative<int64_t>(a) || std::holds_alternative<uint64_t>(a); }
+bool IsInteger(const FormatArg& a) {
+    return std::holds_alternative<int64_t>(a) || std::holds_alternative<uint64_t>(a);
+}
 
 // Decimal digits of |integer| exactly, without going through double.
 std::string IntegerDigits(const FormatArg& a) {
@@ -80,7 +82,10 @@ bool FormatNumber(const FormatArg& a, std::string_view pattern, std::string& out
         if (!rest.empty() && !ParseInt(rest, precision)) precision = -1;
         std::string ip, fp;
         switch (kind) {
-            case 'N': case 'n': case 'F': case 'f': {
+            case 'N':
+            case 'n':
+            case 'F':
+            case 'f': {
                 int d = precision < 0 ? 2 : precision;
                 if (IsInteger(a) && d == 0) {
                     ip = IntegerDigits(a);
@@ -91,7 +96,8 @@ bool FormatNumber(const FormatArg& a, std::string_view pattern, std::string& out
                 out = ip + (fp.empty() ? "" : "." + fp);
                 break;
             }
-            case 'D': case 'd': {
+            case 'D':
+            case 'd': {
                 if (!IsInteger(a)) {
                     error = "format D needs an integer";
                     return false;
@@ -106,10 +112,12 @@ bool FormatNumber(const FormatArg& a, std::string_view pattern, std::string& out
                     error = "format X needs an integer";
                     return false;
                 }
-                uint64_t v = std::holds_alternative<uint64_t>(a) ? std::get<uint64_t>(a)
-                                                                 : static_cast<uint64_t>(std::get<int64_t>(a));
+                uint64_t v = std::holds_alternative<uint64_t>(a)
+                                 ? std::get<uint64_t>(a)
+                                 : static_cast<uint64_t>(std::get<int64_t>(a));
                 char buf[32];
-                std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(v));
+                std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx",
+                              static_cast<unsigned long long>(v));
                 ip = buf;
                 while (static_cast<int>(ip.size()) < precision) ip = "0" + ip;
                 out = ip;
@@ -202,10 +210,13 @@ FormatResult FormatComposite(std::string_view f, const std::vector<FormatArg>& a
         }
         while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
         int index = 0;
-        if (!ParseInt(item, index) || index < 0) return {false, {}, "bad argument index \"" + std::string(item) + "\""};
+        if (!ParseInt(item, index) || index < 0)
+            return {false, {}, "bad argument index \"" + std::string(item) + "\""};
         if (index >= static_cast<int>(args.size()))
-            return {false, {}, "argument " + std::to_string(index) + " is missing (" +
-                                   std::to_string(args.size()) + " given)"};
+            return {false,
+                    {},
+                    "argument " + std::to_string(index) + " is missing (" + std::to_string(args.size()) +
+                        " given)"};
         const FormatArg& a = args[index];
         std::string text;
         if (pattern.empty() || std::holds_alternative<std::string>(a)) {

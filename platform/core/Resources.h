@@ -19,8 +19,8 @@ public:
     static std::string DefaultRoot(const std::string& executablePath);
 
     // File for a resource path, trying the usual extensions; empty when absent.
-    static std::string ResolveFile(const std::string& path,
-                                   const std::vector<std::string>& extensions = {".json", ".txt", ".bytes", ""});
+    static std::string ResolveFile(const std::string& path, const std::vector<std::string>& extensions = {
+                                                                ".json", ".txt", ".bytes", ""});
     static std::optional<std::string> LoadText(const std::string& path);
     static std::optional<std::vector<unsigned char>> LoadBytes(const std::string& path);
 

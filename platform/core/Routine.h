@@ -10,9 +10,9 @@ namespace platform {
 struct RoutineWait {
     enum class Kind { None, GameTime, RealTime, NextFrame, FixedStep, EndOfFrame, Until, Child };
     Kind kind = Kind::None;
-    double until = 0;            // GameTime / RealTime
-    uint64_t frame = 0;          // frame the wait began (NextFrame, GameTime...) or targets
-    uint64_t fixedStep = 0;      // FixedStep: the fixed step count at suspension
+    double until = 0;        // GameTime / RealTime
+    uint64_t frame = 0;      // frame the wait began (NextFrame, GameTime...) or targets
+    uint64_t fixedStep = 0;  // FixedStep: the fixed step count at suspension
     std::function<bool()> predicate;
 };
 
@@ -25,7 +25,9 @@ public:
         std::coroutine_handle<promise_type> child;  // routine being awaited, owned here
         std::coroutine_handle<promise_type> parent;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

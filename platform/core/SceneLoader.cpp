@@ -60,7 +60,9 @@ struct SceneActivation {
     }
 };
 
-void SceneLoader::Register(std::string name, Builder builder) { state().builders[std::move(name)] = std::move(builder); }
+void SceneLoader::Register(std::string name, Builder builder) {
+    state().builders[std::move(name)] = std::move(builder);
+}
 
 bool SceneLoader::IsRegistered(const std::string& name) { return state().builders.count(name) > 0; }
 

@@ -7,8 +7,8 @@ namespace platform {
 class Time {
 public:
     static constexpr float fixedDeltaTime = 1.0f / 60.0f;
-    static double time();              // scaled game time
-    static float deltaTime();          // scaled; fixedDeltaTime inside FixedUpdate
+    static double time();      // scaled game time
+    static float deltaTime();  // scaled; fixedDeltaTime inside FixedUpdate
     static double unscaledTime();
     static float unscaledDeltaTime();
     static float timeScale();

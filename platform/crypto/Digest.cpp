@@ -15,12 +15,8 @@ Bytes Run(const EVP_MD* md, ByteView data) {
 
 }  // namespace
 
-Bytes Digest::Md5(ByteView data) {
-    return Run(EVP_md5(), data);
-}
-Bytes Digest::Sha256(ByteView data) {
-    return Run(EVP_sha256(), data);
-}
+Bytes Digest::Md5(ByteView data) { return Run(EVP_md5(), data); }
+Bytes Digest::Sha256(ByteView data) { return Run(EVP_sha256(), data); }
 
 std::string Digest::Hex(ByteView bytes) {
     static const char digits[] = "0123456789abcdef";

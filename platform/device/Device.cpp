@@ -66,22 +66,16 @@ SystemLanguage Device::systemLanguage() {
     return SystemLanguage::English;
 }
 
-void Device::OverrideSystemLanguage(std::optional<SystemLanguage> language) {
-    overrideLanguage = language;
-}
+void Device::OverrideSystemLanguage(std::optional<SystemLanguage> language) { overrideLanguage = language; }
 
-std::string Device::platformName() {
-    return SDL_GetPlatform();
-}
+std::string Device::platformName() { return SDL_GetPlatform(); }
 
 Rect Device::safeArea() {
     if (overrideSafeArea) return *overrideSafeArea;
     return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-void Device::OverrideSafeArea(std::optional<Rect> area) {
-    overrideSafeArea = area;
-}
+void Device::OverrideSafeArea(std::optional<Rect> area) { overrideSafeArea = area; }
 
 std::string Device::deviceModel() {
     std::string vendor = FirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
@@ -129,9 +123,7 @@ bool Device::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::string& Device::lastOpenedURL() {
-    return lastUrl;
-}
+const std::string& Device::lastOpenedURL() { return lastUrl; }
 
 std::string Device::clipboard() {
     if (!sdl::window()) return localClipboard;
@@ -170,11 +162,7 @@ void Device::OverrideReachability(std::optional<NetworkReachability> reachabilit
     overrideReachability = reachability;
 }
 
-const std::string& Device::applicationVersion() {
-    return version;
-}
-void Device::SetApplicationVersion(std::string v) {
-    version = std::move(v);
-}
+const std::string& Device::applicationVersion() { return version; }
+void Device::SetApplicationVersion(std::string v) { version = std::move(v); }
 
 }  // namespace platform

@@ -36,14 +36,11 @@ bool Observe(const void* e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL:
-            return io.WantCaptureMouse;
+        case SDL_MOUSEWHEEL: return io.WantCaptureMouse;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-        case SDL_TEXTINPUT:
-            return io.WantCaptureKeyboard;
-        default:
-            return false;
+        case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
+        default: return false;
     }
 }
 
@@ -113,8 +110,6 @@ void ImmediateGui::Detach() {
     s = GuiState{};
 }
 
-bool ImmediateGui::attached() {
-    return state().token != nullptr;
-}
+bool ImmediateGui::attached() { return state().token != nullptr; }
 
 }  // namespace platform

@@ -118,12 +118,15 @@ void Input::Reset() { state() = InputState{}; }
 
 KeyCode Input::KeyFromName(const std::string& name) {
     static const std::map<std::string, KeyCode> names = {
-        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},     {"`", KeyCode::BackQuote},
-        {"backquote", KeyCode::BackQuote}, {"return", KeyCode::Return}, {"enter", KeyCode::Return},
-        {"tab", KeyCode::Tab},       {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},
-        {"space", KeyCode::Space},   {"up", KeyCode::UpArrow},     {"down", KeyCode::DownArrow},
-        {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"home", KeyCode::Home},
-        {"end", KeyCode::End},       {"shift", KeyCode::LeftShift}, {"ctrl", KeyCode::LeftControl},
+        {"escape", KeyCode::Escape},   {"back", KeyCode::Escape},
+        {"`", KeyCode::BackQuote},     {"backquote", KeyCode::BackQuote},
+        {"return", KeyCode::Return},   {"enter", KeyCode::Return},
+        {"tab", KeyCode::Tab},         {"backspace", KeyCode::Backspace},
+        {"delete", KeyCode::Delete},   {"space", KeyCode::Space},
+        {"up", KeyCode::UpArrow},      {"down", KeyCode::DownArrow},
+        {"left", KeyCode::LeftArrow},  {"right", KeyCode::RightArrow},
+        {"home", KeyCode::Home},       {"end", KeyCode::End},
+        {"shift", KeyCode::LeftShift}, {"ctrl", KeyCode::LeftControl},
     };
     auto it = names.find(name);
     return it == names.end() ? KeyCode::None : it->second;

@@ -16,8 +16,22 @@ struct Touch {
 };
 
 enum class KeyCode {
-    None, Escape, BackQuote, Return, Tab, Backspace, Delete, Space,
-    UpArrow, DownArrow, LeftArrow, RightArrow, Home, End, LeftShift, LeftControl,
+    None,
+    Escape,
+    BackQuote,
+    Return,
+    Tab,
+    Backspace,
+    Delete,
+    Space,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    Home,
+    End,
+    LeftShift,
+    LeftControl,
 };
 
 // Input state of the current frame. The event phase of the frame loop feeds it (the SDL pump,

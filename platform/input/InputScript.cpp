@@ -49,11 +49,16 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
         if (!(in >> verb)) return fail("missing event");
         if (verb == "touch") {
             std::string phase;
-            if (!(in >> e.finger >> e.position.x >> e.position.y >> phase)) return fail("touch needs finger x y phase");
-            if (phase == "down" || phase == "began") e.kind = K::TouchDown;
-            else if (phase == "move" || phase == "moved") e.kind = K::TouchMove;
-            else if (phase == "up" || phase == "ended") e.kind = K::TouchUp;
-            else return fail("unknown touch phase");
+            if (!(in >> e.finger >> e.position.x >> e.position.y >> phase))
+                return fail("touch needs finger x y phase");
+            if (phase == "down" || phase == "began")
+                e.kind = K::TouchDown;
+            else if (phase == "move" || phase == "moved")
+                e.kind = K::TouchMove;
+            else if (phase == "up" || phase == "ended")
+                e.kind = K::TouchUp;
+            else
+                return fail("unknown touch phase");
             events_.push_back(e);
         } else if (verb == "tap") {
             if (!(in >> e.position.x >> e.position.y)) return fail("tap needs x y");
@@ -68,9 +73,12 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
             if (!(in >> dir >> name)) return fail("key needs down|up and a name");
             e.key = Input::KeyFromName(name);
             if (e.key == KeyCode::None) return fail("unknown key");
-            if (dir == "down") e.kind = K::KeyDown;
-            else if (dir == "up") e.kind = K::KeyUp;
-            else return fail("key direction must be down or up");
+            if (dir == "down")
+                e.kind = K::KeyDown;
+            else if (dir == "up")
+                e.kind = K::KeyUp;
+            else
+                return fail("key direction must be down or up");
             events_.push_back(e);
         } else if (verb == "pause" || verb == "resume" || verb == "quit") {
             e.kind = verb == "pause" ? K::Pause : verb == "resume" ? K::Resume : K::Quit;

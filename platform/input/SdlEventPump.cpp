@@ -12,9 +12,11 @@ namespace {
 
 KeyCode Translate(SDL_Keycode k) {
     switch (k) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
         case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_DELETE: return KeyCode::Delete;
@@ -25,8 +27,10 @@ KeyCode Translate(SDL_Keycode k) {
         case SDLK_RIGHT: return KeyCode::RightArrow;
         case SDLK_HOME: return KeyCode::Home;
         case SDLK_END: return KeyCode::End;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return KeyCode::LeftShift;
-        case SDLK_LCTRL: case SDLK_RCTRL: return KeyCode::LeftControl;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return KeyCode::LeftShift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return KeyCode::LeftControl;
         default: return KeyCode::None;
     }
 }
@@ -34,8 +38,10 @@ KeyCode Translate(SDL_Keycode k) {
 // Window points to output pixels, origin bottom-left.
 Vec2 FromWindow(int x, int y) {
     int ww = 1, wh = 1;
-    if (SDL_Window* w = sdl::window()) SDL_GetWindowSize(w, &ww, &wh);
-    else ww = Display::outputWidth(), wh = Display::outputHeight();
+    if (SDL_Window* w = sdl::window())
+        SDL_GetWindowSize(w, &ww, &wh);
+    else
+        ww = Display::outputWidth(), wh = Display::outputHeight();
     float sx = static_cast<float>(Display::outputWidth()) / static_cast<float>(ww > 0 ? ww : 1);
     float sy = static_cast<float>(Display::outputHeight()) / static_cast<float>(wh > 0 ? wh : 1);
     return {x * sx, Display::outputHeight() - y * sy};
@@ -73,9 +79,15 @@ void PumpSdlEvents(Engine& engine) {
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                     Input::TouchUp(0, FromWindow(ev.button.x, ev.button.y));
                 break;
-            case SDL_FINGERDOWN: Input::TouchDown(FingerOf(ev.tfinger.fingerId), FromNormalized(ev.tfinger.x, ev.tfinger.y)); break;
-            case SDL_FINGERMOTION: Input::TouchMove(FingerOf(ev.tfinger.fingerId), FromNormalized(ev.tfinger.x, ev.tfinger.y)); break;
-            case SDL_FINGERUP: Input::TouchUp(FingerOf(ev.tfinger.fingerId), FromNormalized(ev.tfinger.x, ev.tfinger.y)); break;
+            case SDL_FINGERDOWN:
+                Input::TouchDown(FingerOf(ev.tfinger.fingerId), FromNormalized(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                Input::TouchMove(FingerOf(ev.tfinger.fingerId), FromNormalized(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                Input::TouchUp(FingerOf(ev.tfinger.fingerId), FromNormalized(ev.tfinger.x, ev.tfinger.y));
+                break;
             case SDL_KEYDOWN:
                 if (!ev.key.repeat) Input::KeyDown(Translate(ev.key.keysym.sym));
                 break;

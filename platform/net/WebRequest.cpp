@@ -19,9 +19,7 @@ const WebTransfer& Empty() {
     return empty;
 }
 
-bool HasLineBreak(const std::string& s) {
-    return s.find_first_of("\r\n") != std::string::npos;
-}
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 }  // namespace
 
@@ -62,9 +60,7 @@ WebRequest WebRequest::Patch(std::string url, std::string body, std::string cont
     return r;
 }
 
-void WebRequest::SetUrl(std::string url) {
-    t_->url = std::move(url);
-}
+void WebRequest::SetUrl(std::string url) { t_->url = std::move(url); }
 
 void WebRequest::SetMethod(std::string method) {
     bool valid = !method.empty() &&
@@ -97,32 +93,16 @@ void WebRequest::SetUploadData(std::string body, std::string contentType) {
     if (!contentType.empty()) SetRequestHeader("Content-Type", contentType);
 }
 
-void WebRequest::SetTimeout(int seconds) {
-    t_->timeoutSeconds = std::max(0, seconds);
-}
-void WebRequest::SetMaxResponseBytes(size_t bytes) {
-    t_->maxResponseBytes = bytes;
-}
-void WebRequest::SetStallSeconds(int seconds) {
-    t_->stallSeconds = std::max(0, seconds);
-}
-void WebRequest::SetCaFile(std::string pemPath) {
-    t_->caFile = std::move(pemPath);
-}
-void WebRequest::SetLogTraffic(bool on) {
-    t_->logTraffic = on;
-}
+void WebRequest::SetTimeout(int seconds) { t_->timeoutSeconds = std::max(0, seconds); }
+void WebRequest::SetMaxResponseBytes(size_t bytes) { t_->maxResponseBytes = bytes; }
+void WebRequest::SetStallSeconds(int seconds) { t_->stallSeconds = std::max(0, seconds); }
+void WebRequest::SetCaFile(std::string pemPath) { t_->caFile = std::move(pemPath); }
+void WebRequest::SetLogTraffic(bool on) { t_->logTraffic = on; }
 
-const std::string& WebRequest::url() const {
-    return (t_ ? *t_ : Empty()).url;
-}
-const std::string& WebRequest::method() const {
-    return (t_ ? *t_ : Empty()).method;
-}
+const std::string& WebRequest::url() const { return (t_ ? *t_ : Empty()).url; }
+const std::string& WebRequest::method() const { return (t_ ? *t_ : Empty()).method; }
 
-bool WebRequest::SendAwaiter::await_ready() const noexcept {
-    return !transfer || transfer->done;
-}
+bool WebRequest::SendAwaiter::await_ready() const noexcept { return !transfer || transfer->done; }
 
 void WebRequest::SendAwaiter::await_suspend(Routine::Handle h) {
     WaitUntil([t = transfer] { return t->done; }).await_suspend(h);
@@ -137,21 +117,11 @@ void WebRequest::Abort() {
     if (t_) TransferLoop::Cancel(*t_, "Request aborted");
 }
 
-bool WebRequest::isDone() const {
-    return (t_ ? *t_ : Empty()).done;
-}
-WebRequest::Result WebRequest::result() const {
-    return (t_ ? *t_ : Empty()).result;
-}
-long WebRequest::responseCode() const {
-    return (t_ ? *t_ : Empty()).status;
-}
-const std::string& WebRequest::error() const {
-    return (t_ ? *t_ : Empty()).error;
-}
-const std::string& WebRequest::downloadText() const {
-    return (t_ ? *t_ : Empty()).response;
-}
+bool WebRequest::isDone() const { return (t_ ? *t_ : Empty()).done; }
+WebRequest::Result WebRequest::result() const { return (t_ ? *t_ : Empty()).result; }
+long WebRequest::responseCode() const { return (t_ ? *t_ : Empty()).status; }
+const std::string& WebRequest::error() const { return (t_ ? *t_ : Empty()).error; }
+const std::string& WebRequest::downloadText() const { return (t_ ? *t_ : Empty()).response; }
 
 const std::vector<std::pair<std::string, std::string>>& WebRequest::responseHeaders() const {
     return (t_ ? *t_ : Empty()).responseHeaders;
@@ -180,11 +150,7 @@ std::string WebRequest::EscapeURL(std::string_view text) {
     return out;
 }
 
-void WebRequest::PumpAll() {
-    TransferLoop::Pump();
-}
-size_t WebRequest::activeCount() {
-    return TransferLoop::activeCount();
-}
+void WebRequest::PumpAll() { TransferLoop::Pump(); }
+size_t WebRequest::activeCount() { return TransferLoop::activeCount(); }
 
 }  // namespace platform

@@ -233,8 +233,6 @@ void TransferLoop::Pump() {
     }
 }
 
-size_t TransferLoop::activeCount() {
-    return loop().live.size();
-}
+size_t TransferLoop::activeCount() { return loop().live.size(); }
 
 }  // namespace platform::detail

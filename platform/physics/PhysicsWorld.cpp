@@ -8,8 +8,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/SpringJoint2D.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 
 namespace platform {
 namespace physics_detail {
@@ -27,7 +27,6 @@ namespace {
 float ScaleOf(Vec2 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
 
 }  // namespace
-
 
 WorldImpl::WorldImpl() : world(b2Vec2(0, -9.81f)) {
     world.SetContactListener(this);
@@ -58,7 +57,8 @@ WorldImpl& WorldImpl::Of(const Component& c) {
 
 // The collider's shape in its body's frame. The frame comes from the transforms alone (the body's
 // object without its scale), so a body that lags its transform does not shift its shapes.
-b2Shape* WorldImpl::ShapeInBodyFrame(const ColliderState& s, const BodyState& b, b2CircleShape& circle, b2PolygonShape& box) {
+b2Shape* WorldImpl::ShapeInBodyFrame(const ColliderState& s, const BodyState& b, b2CircleShape& circle,
+                                     b2PolygonShape& box) {
     ShapeBuilder shape;
     s.component->BuildShape(shape);
     const SceneObject& obj = *s.component->gameObject();
@@ -72,8 +72,8 @@ b2Shape* WorldImpl::ShapeInBodyFrame(const ColliderState& s, const BodyState& b,
         return &circle;
     }
     Vec2 sc = m.Scale();
-    box.SetAsBox(std::max(shape.halfSize.x * sc.x, b2_linearSlop), std::max(shape.halfSize.y * sc.y, b2_linearSlop),
-                 centre, m.RotationDegrees() * kDegToRad);
+    box.SetAsBox(std::max(shape.halfSize.x * sc.x, b2_linearSlop),
+                 std::max(shape.halfSize.y * sc.y, b2_linearSlop), centre, m.RotationDegrees() * kDegToRad);
     return &box;
 }
 
@@ -112,7 +112,8 @@ std::vector<physics_detail::ColliderState*> Candidates(const b2World& world, con
 
 }  // namespace
 
-std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 centre, float radius, const ColliderFilter& filter) const {
+std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 centre, float radius,
+                                                   const ColliderFilter& filter) const {
     b2CircleShape probe;
     probe.m_radius = radius;
     b2Transform at(physics_detail::B2(centre), b2Rot(0));
@@ -131,7 +132,8 @@ std::vector<CastHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 di
     float len = direction.Length();
     if (len <= 0 || distance <= 0) {
         std::vector<CastHit> out;
-        for (Collider* c : OverlapCircle(origin, radius, filter)) out.push_back({c, 0, origin, direction * -1.f});
+        for (Collider* c : OverlapCircle(origin, radius, filter))
+            out.push_back({c, 0, origin, direction * -1.f});
         return out;
     }
     Vec2 travel = direction * (distance / len);
@@ -164,7 +166,8 @@ std::vector<CastHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 di
                         s->id});
     }
     std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) {
-        return a.first.distance != b.first.distance ? a.first.distance < b.first.distance : a.second < b.second;
+        return a.first.distance != b.first.distance ? a.first.distance < b.first.distance
+                                                    : a.second < b.second;
     });
     std::vector<CastHit> out;
     for (auto& h : hits) out.push_back(h.first);
@@ -184,4 +187,3 @@ size_t PhysicsWorld::triggerPairCount() const {
 }
 
 }  // namespace platform
-

@@ -15,7 +15,7 @@ constexpr float kTwoPi = 6.28318530718f;
 // The piece triggers' default mask leaves solid pieces out: a trigger that paired with every
 // solid piece near it would triple the trigger pairs of a pile.
 constexpr uint16_t kSoftSolid = SoftBodySprite::kSolidCategory;
-}
+}  // namespace
 
 void SoftBodySprite::SetSprite(std::shared_ptr<const Sprite> sprite) {
     sprite_ = std::move(sprite);

@@ -34,20 +34,20 @@ public:
     static constexpr uint16_t kSolidCategory = 0x8000;
     static constexpr uint16_t kPieceTriggerCategory = 0x4000;  // the pieces' trigger circles
 
-    float radius = 1;             // of the ring, through the piece centres
+    float radius = 1;  // of the ring, through the piece centres
     int pieceCount = 8;
     float pieceRadius = 0.4f;     // solid circle of a piece, as a fraction of radius
     float coreRadius = 0.5f;      // solid circle of the centre, as a fraction of radius
     float triggerRadius = 1.05f;  // trigger circle of a piece, as a fraction of pieceRadius; 0: none
     uint16_t triggerCategory = kPieceTriggerCategory;  // collision filter of the piece triggers
     uint16_t triggerMask = 0xFFFF & ~kSolidCategory;
-    float frequency = 15;         // springs, Hz
+    float frequency = 15;  // springs, Hz
     float dampingRatio = 0.5f;
-    float minSpoke = 0.9f;        // hard limits of a spoke, as fractions of its rest length
+    float minSpoke = 0.9f;  // hard limits of a spoke, as fractions of its rest length
     float maxSpoke = 1.2f;
-    float minLink = 0.8f;         // hard limits of a link between neighbours, likewise
+    float minLink = 0.8f;  // hard limits of a link between neighbours, likewise
     float maxLink = 1.5f;
-    float density = 1;            // per area of a jelly of radius 1: mass grows with the radius
+    float density = 1;  // per area of a jelly of radius 1: mass grows with the radius
     float friction = 0.4f;
 
     void SetSprite(std::shared_ptr<const Sprite> sprite);

@@ -29,7 +29,7 @@ public:
     float maxDistance() const { return maxDistance_; }
     void SetDistance(float rest, float min = 0, float max = 0);
 
-    float frequency() const { return frequency_; }      // Hz
+    float frequency() const { return frequency_; }        // Hz
     float dampingRatio() const { return dampingRatio_; }  // 0 none, 1 critical
     void SetSpring(float frequency, float dampingRatio);
 

@@ -3,11 +3,11 @@
 #include <cassert>
 #include <cfloat>
 
-#include "platform/physics/Body2D.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentCast.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Body2D.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/SpringJoint2D.h"
 
@@ -328,7 +328,8 @@ void WorldImpl::UpdateJointSprings() {
     springsDirty = false;
     for (auto& j : joints) {
         if (!j->joint) continue;
-        if (!j->dirty && j->massVersionA == j->a->massVersion && j->massVersionB == j->b->massVersion) continue;
+        if (!j->dirty && j->massVersionA == j->a->massVersion && j->massVersionB == j->b->massVersion)
+            continue;
         SpringJoint2D& c = *j->component;
         float stiffness = 0, damping = 0;
         b2LinearStiffness(stiffness, damping, c.frequency_, c.dampingRatio_, j->a->body, j->b->body);
@@ -354,7 +355,6 @@ void WorldImpl::SayGoodbye(b2Joint* joint) {
 void WorldImpl::SayGoodbye(b2Fixture* fixture) {
     if (ColliderState* s = StateOf(fixture)) s->fixture = nullptr;
 }
-
 
 }  // namespace physics_detail
 }  // namespace platform

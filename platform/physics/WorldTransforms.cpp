@@ -58,7 +58,8 @@ void WorldImpl::PushTransforms() {
         bool dynamic = b->GetType() == b2_dynamicBody && !s->fresh;
         // A dynamic body moves only when code moved its own transform since the last write-back; a
         // change of its parent's scale must not shift it (a growing soft body pushes instead).
-        if (dynamic && o.localPosition.xy() == s->writtenLocal && o.localEulerAngles.z == s->writtenRotation) continue;
+        if (dynamic && o.localPosition.xy() == s->writtenLocal && o.localEulerAngles.z == s->writtenRotation)
+            continue;
         if (parent && !parentPoseKnown) {
             parentMatrix = parent->localToWorld();
             parentRotation = parent->rotation();
@@ -91,7 +92,8 @@ void WorldImpl::CarryDescendants(const BodyState& moved, const b2Transform& from
     b2Body* mb = moved.body;
     for (auto& d : bodies) {
         b2Body* db = d->body;
-        if (d.get() == &moved || db->GetType() != b2_dynamicBody || !d->object->IsChildOf(moved.object)) continue;
+        if (d.get() == &moved || db->GetType() != b2_dynamicBody || !d->object->IsChildOf(moved.object))
+            continue;
         b2Vec2 rel = b2MulT(from, db->GetPosition());
         db->SetTransform(b2Mul(mb->GetTransform(), rel), mb->GetAngle() + db->GetAngle() - fromAngle);
     }
@@ -131,7 +133,6 @@ void WorldImpl::Step(float dt, int velocityIterations, int positionIterations) {
     PullTransforms();
     Dispatch();
 }
-
 
 }  // namespace physics_detail
 }  // namespace platform

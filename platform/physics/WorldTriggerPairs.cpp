@@ -78,14 +78,17 @@ bool WorldImpl::Desired(const Pair& p) const {
     }
     // A circle and a box (a zone or a wall): the contact's own routine, far cheaper than the
     // general distance routine behind b2TestOverlap, and it draws the same line.
-    auto circleBox = [](const b2Shape* circle, const b2Body* circleBody, const b2Shape* box, const b2Body* boxBody) {
+    auto circleBox = [](const b2Shape* circle, const b2Body* circleBody, const b2Shape* box,
+                        const b2Body* boxBody) {
         b2Manifold m;
         b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(box), boxBody->GetTransform(),
                                   static_cast<const b2CircleShape*>(circle), circleBody->GetTransform());
         return m.pointCount > 0;
     };
-    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon) return circleBox(sa, ba, sb, bb);
-    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_circle) return circleBox(sb, bb, sa, ba);
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon)
+        return circleBox(sa, ba, sb, bb);
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_circle)
+        return circleBox(sb, bb, sa, ba);
     return b2TestOverlap(sa, 0, sb, 0, ba->GetTransform(), bb->GetTransform());
 }
 
@@ -113,7 +116,8 @@ void WorldImpl::Dispatch() {
         else if (!want)
             pairs.erase(it);
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.enter < y.enter; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& x, const Event& y) { return x.enter < y.enter; });
 
     // A callback may change anything; each event is checked again just before it goes out.
     for (const Event& e : events) {
@@ -159,7 +163,8 @@ void WorldImpl::Deliver(Collider& self, Collider& other, bool enter) {
         if (!obj) continue;
         std::vector<Ref<Behaviour>> receivers;
         for (auto& c : obj->components())
-            if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->isActiveAndEnabled()) receivers.emplace_back(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->isActiveAndEnabled())
+                receivers.emplace_back(b);
         for (auto& r : receivers) {
             Behaviour* b = r.get();
             Collider* o = otherRef.get();
@@ -171,7 +176,6 @@ void WorldImpl::Deliver(Collider& self, Collider& other, bool enter) {
         }
     }
 }
-
 
 }  // namespace physics_detail
 }  // namespace platform

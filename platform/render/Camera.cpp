@@ -21,9 +21,7 @@ void Camera::OnEnable() {
     WorldRenderPass::Install();
 }
 
-void Camera::OnDisable() {
-    std::erase(enabledCameras(), this);
-}
+void Camera::OnDisable() { std::erase(enabledCameras(), this); }
 
 Camera* Camera::main() {
     auto& all = enabledCameras();

@@ -45,7 +45,8 @@ bool Display::Open(const DisplayOptions& o, std::string* error) {
     }
     // Without a desktop SDL falls back to drivers that show nothing; say so instead.
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!o.headless && (driver == "dummy" || driver == "offscreen" || driver == "KMSDRM" || driver == "evdev")) {
+    if (!o.headless &&
+        (driver == "dummy" || driver == "offscreen" || driver == "KMSDRM" || driver == "evdev")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         if (error) *error = "no display available (no desktop session found); run with --headless";
         return false;
@@ -57,7 +58,8 @@ bool Display::Open(const DisplayOptions& o, std::string* error) {
         s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                     o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (s.window) {
-            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            s.renderer =
+                SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
@@ -123,8 +125,10 @@ bool Display::SaveScreenshot(const std::string& path, std::string* error) {
         return false;
     }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+    bool ok =
+        shot &&
+        SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok && error) *error = "screenshot " + path + ": " + SDL_GetError();
     if (shot) SDL_FreeSurface(shot);
     return ok;

@@ -12,12 +12,8 @@
 namespace platform {
 namespace {
 
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
-}
-SDL_Color ToSdl(Color c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
-}
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
 // A texture shown this much smaller than its size is sampled from its half-size pixels.
 constexpr float kHalfSizeFrom = 1.41421356f;
@@ -69,9 +65,7 @@ bool SoftwareMesh(SDL_Renderer* ren, const Texture* texture, const Draw::Vertex*
 
 }  // namespace
 
-bool Draw::available() {
-    return sdl::renderer() != nullptr;
-}
+bool Draw::available() { return sdl::renderer() != nullptr; }
 
 void Draw::Image(const Texture& texture, const Rect* source, const Rect& dest, Color color, float degrees,
                  Vec2 pivot, bool flipX, bool flipY) {

@@ -46,18 +46,14 @@ void ParticleBurst::Play() {
     }
 }
 
-void ParticleBurst::Clear() {
-    particles_.clear();
-}
+void ParticleBurst::Clear() { particles_.clear(); }
 
 void ParticleBurst::OnEnable() {
     WorldRenderPass::Install();
     if (playOnEnable) Play();
 }
 
-void ParticleBurst::OnDisable() {
-    Clear();
-}
+void ParticleBurst::OnDisable() { Clear(); }
 
 void ParticleBurst::Update() {
     float dt = Time::deltaTime();

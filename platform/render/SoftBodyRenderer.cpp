@@ -9,9 +9,7 @@
 
 namespace platform {
 
-void SoftBodyRenderer::OnEnable() {
-    WorldRenderPass::Install();
-}
+void SoftBodyRenderer::OnEnable() { WorldRenderPass::Install(); }
 
 void SoftBodyRenderer::Render(const Camera& camera) const {
     const SoftBodySprite* body = owner().GetComponent<SoftBodySprite>();

@@ -16,9 +16,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 }
 
 // 255ths: x / 255 for x in [0, 255 * 255], exact.
-inline uint32_t Div255(uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
 inline uint32_t Modulate(uint32_t texel, SDL_Color c) {
     uint32_t a = Div255((texel >> 24) * c.a), r = Div255(((texel >> 16) & 0xff) * c.r),

@@ -70,8 +70,6 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& resourcePath) {
     return sprite;
 }
 
-void Sprite::ClearCache() {
-    cache().clear();
-}
+void Sprite::ClearCache() { cache().clear(); }
 
 }  // namespace platform

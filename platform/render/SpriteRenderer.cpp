@@ -9,9 +9,7 @@
 
 namespace platform {
 
-void SpriteRenderer::OnEnable() {
-    WorldRenderPass::Install();
-}
+void SpriteRenderer::OnEnable() { WorldRenderPass::Install(); }
 
 void SpriteRenderer::Render(const Camera& camera) const {
     if (!sprite || color.a <= 0) return;

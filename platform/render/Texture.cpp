@@ -107,15 +107,11 @@ std::shared_ptr<const Texture> Texture::Load(const std::string& file) {
     int w = 0, h = 0;
     std::shared_ptr<const Texture> t;
     switch (ReadPngSize(file, w, h)) {
-        case Header::Png:
-            t.reset(new Texture(file, w, h));
-            break;
+        case Header::Png: t.reset(new Texture(file, w, h)); break;
         case Header::Other:  // other formats have no cheap size: decoded now
             if (SDL_Surface* argb = Decode(file)) t.reset(new Texture(argb, file));
             break;
-        case Header::Unreadable:
-            Debug::LogWarning("Texture: cannot read " + file);
-            break;
+        case Header::Unreadable: Debug::LogWarning("Texture: cannot read " + file); break;
     }
     if (t) c.emplace(file, t);
     return t;
@@ -130,13 +126,9 @@ std::shared_ptr<const Texture> Texture::FromSurface(SDL_Surface* surface, std::s
     return std::shared_ptr<const Texture>(new Texture(argb, std::move(name)));
 }
 
-void Texture::ClearCache() {
-    cache().clear();
-}
+void Texture::ClearCache() { cache().clear(); }
 
-bool Texture::opaque() const {
-    return pixels() && opaque_;
-}
+bool Texture::opaque() const { return pixels() && opaque_; }
 
 float Texture::AlphaAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

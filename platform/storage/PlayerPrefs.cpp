@@ -170,18 +170,14 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     return v && v->kind == StoredValue::Kind::Int ? static_cast<int>(v->i) : defaultValue;
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) {
-    Put(key, StoredValue::OfInt(value));
-}
+void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, StoredValue::OfInt(value)); }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     auto v = Read(key);
     return v && v->kind == StoredValue::Kind::Float ? static_cast<float>(v->f) : defaultValue;
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    Put(key, StoredValue::OfFloat(value));
-}
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Put(key, StoredValue::OfFloat(value)); }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto v = Read(key);
@@ -192,9 +188,7 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     Put(key, StoredValue::OfString(value));
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) {
-    return Read(key).has_value();
-}
+bool PlayerPrefs::HasKey(const std::string& key) { return Read(key).has_value(); }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     Write("deleting key '" + key + "'", [&](SqliteStore& st, std::string* r) { return st.Delete(key, r); });
@@ -221,15 +215,9 @@ nlohmann::json PlayerPrefs::ToJson() {
     std::string reason;
     for (auto& [key, v] : s.store->All(&reason)) {
         switch (v.kind) {
-            case StoredValue::Kind::Int:
-                out[key] = v.i;
-                break;
-            case StoredValue::Kind::Float:
-                out[key] = v.f;
-                break;
-            case StoredValue::Kind::String:
-                out[key] = v.s;
-                break;
+            case StoredValue::Kind::Int: out[key] = v.i; break;
+            case StoredValue::Kind::Float: out[key] = v.f; break;
+            case StoredValue::Kind::String: out[key] = v.s; break;
         }
     }
     if (!reason.empty()) Debug::LogError("store: cannot list keys: " + reason);

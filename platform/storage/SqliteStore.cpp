@@ -62,9 +62,7 @@ StoredValue ReadValue(sqlite3_stmt* st, int kindColumn) {
     v.kind = static_cast<StoredValue::Kind>(sqlite3_column_int(st, kindColumn));
     int col = kindColumn + 1;
     switch (v.kind) {
-        case StoredValue::Kind::Int:
-            v.i = sqlite3_column_int64(st, col);
-            break;
+        case StoredValue::Kind::Int: v.i = sqlite3_column_int64(st, col); break;
         case StoredValue::Kind::Float:
             // SQLite keeps NaN as NULL.
             v.f = sqlite3_column_type(st, col) == SQLITE_NULL ? std::nan("") : sqlite3_column_double(st, col);
@@ -89,9 +87,7 @@ SqliteStore::~SqliteStore() {
     if (db_) sqlite3_close(db_);
 }
 
-int SqliteStore::latestSchemaVersion() {
-    return kLatestVersion;
-}
+int SqliteStore::latestSchemaVersion() { return kLatestVersion; }
 
 std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, Status* status,
                                                    std::string* reason) {
@@ -232,15 +228,9 @@ bool SqliteStore::Put(const std::string& key, const StoredValue& value, std::str
     BindText(put_, 1, key);
     sqlite3_bind_int(put_, 2, static_cast<int>(value.kind));
     switch (value.kind) {
-        case StoredValue::Kind::Int:
-            sqlite3_bind_int64(put_, 3, value.i);
-            break;
-        case StoredValue::Kind::Float:
-            sqlite3_bind_double(put_, 3, value.f);
-            break;
-        case StoredValue::Kind::String:
-            BindText(put_, 3, value.s);
-            break;
+        case StoredValue::Kind::Int: sqlite3_bind_int64(put_, 3, value.i); break;
+        case StoredValue::Kind::Float: sqlite3_bind_double(put_, 3, value.f); break;
+        case StoredValue::Kind::String: BindText(put_, 3, value.s); break;
     }
     if (sqlite3_step(put_) == SQLITE_DONE) return true;
     *reason = sqlite3_errmsg(db_);

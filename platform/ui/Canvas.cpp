@@ -70,8 +70,6 @@ void Canvas::OnEnable() {
     UIRenderPass::Install();
 }
 
-void Canvas::OnDisable() {
-    std::erase(enabledCanvases(), this);
-}
+void Canvas::OnDisable() { std::erase(enabledCanvases(), this); }
 
 }  // namespace platform

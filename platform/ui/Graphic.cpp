@@ -5,9 +5,7 @@
 
 namespace platform {
 
-RectTransform* Graphic::rectTransform() const {
-    return owner().GetComponent<RectTransform>();
-}
+RectTransform* Graphic::rectTransform() const { return owner().GetComponent<RectTransform>(); }
 
 Color Graphic::DrawColor(float groupAlpha) const {
     return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b,

@@ -64,9 +64,7 @@ void Image::SetNativeSize() {
     rt->sizeDelta = sprite->nativeSize();
 }
 
-Vec2 Image::preferredSize() const {
-    return sprite ? sprite->nativeSize() : Vec2{};
-}
+Vec2 Image::preferredSize() const { return sprite ? sprite->nativeSize() : Vec2{}; }
 
 Image::Mesh Image::BuildMesh(const Rect& rect) const {
     Rect draw = rect;

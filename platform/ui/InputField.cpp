@@ -19,12 +19,8 @@ namespace {
 constexpr double kBlinkPeriod = 1.06;  // seconds, half on and half off
 constexpr float kCaretWidth = 3;       // canvas units
 
-bool IsDigit(char32_t c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLatinLetter(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsLatinLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Removes the last whole character (its continuation bytes, then its lead byte).
 void PopBack(std::string& s) {
@@ -59,22 +55,17 @@ void InputField::SetText(std::string text) {
     onValueChanged(text_);
 }
 
-void InputField::SetTextWithoutNotify(std::string text) {
-    text_ = Limited(std::move(text));
-}
+void InputField::SetTextWithoutNotify(std::string text) { text_ = Limited(std::move(text)); }
 
 bool InputField::Accepts(const std::string& sofar, char32_t c) const {
     if (c < 0x20 || c == 0x7F) return false;
     switch (contentType) {
-        case ContentType::Standard:
-            return true;
-        case ContentType::IntegerNumber:
-            return IsDigit(c) || (c == '-' && sofar.empty());
+        case ContentType::Standard: return true;
+        case ContentType::IntegerNumber: return IsDigit(c) || (c == '-' && sofar.empty());
         case ContentType::DecimalNumber:
             return IsDigit(c) || (c == '-' && sofar.empty()) ||
                    (c == '.' && sofar.find('.') == std::string::npos);
-        case ContentType::Alphanumeric:
-            return IsDigit(c) || IsLatinLetter(c);
+        case ContentType::Alphanumeric: return IsDigit(c) || IsLatinLetter(c);
     }
     return false;
 }
@@ -121,9 +112,7 @@ void InputField::OnDeselect() {
     onEndEdit(text_);
 }
 
-void InputField::OnPointerClick(const PointerEventData&) {
-    ActivateInputField();
-}
+void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
@@ -142,9 +131,7 @@ void InputField::Update() {
     if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
 }
 
-void InputField::LateUpdate() {
-    ShowText();
-}
+void InputField::LateUpdate() { ShowText(); }
 
 void InputField::ShowText() {
     if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());

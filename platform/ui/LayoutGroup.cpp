@@ -20,9 +20,7 @@ std::vector<RectTransform*> LaidOutChildren(const SceneObject& o) {
     return out;
 }
 
-float Axis(Vec2 v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
+float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
 }  // namespace
 

@@ -108,7 +108,9 @@ private:
         SetText(text);
         SetFont(languageType);
     }
-    Delegate<void(Language)> Handler() { return Delegate<void(Language)>::Bind(this, &LocalizedTextBase::OnChangeLanguageType); }
+    Delegate<void(Language)> Handler() {
+        return Delegate<void(Language)>::Bind(this, &LocalizedTextBase::OnChangeLanguageType);
+    }
     void Subscribe() {
         if (Manager* m = Manager::Instance()) m->OnChangeLanguageType += Handler();
     }

@@ -10,9 +10,7 @@ RectTransform* RectTransform::Create(SceneObject* parent, std::string name) {
     return parent->CreateChild(std::move(name))->AddComponent<RectTransform>();
 }
 
-Vec2 RectTransform::anchoredPosition() const {
-    return owner().localPosition.xy();
-}
+Vec2 RectTransform::anchoredPosition() const { return owner().localPosition.xy(); }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
     owner().localPosition.x = p.x;
@@ -64,17 +62,11 @@ void RectTransform::SetSize(int axis, float size) {
     (axis == 0 ? sizeDelta.x : sizeDelta.y) = size - anchorSpan * parentSpan;
 }
 
-Rect RectTransform::rect() const {
-    return UIGeometry::Of(owner()).rect;
-}
+Rect RectTransform::rect() const { return UIGeometry::Of(owner()).rect; }
 
-Affine2 RectTransform::localToCanvas() const {
-    return UIGeometry::Of(owner()).toCanvas;
-}
+Affine2 RectTransform::localToCanvas() const { return UIGeometry::Of(owner()).toCanvas; }
 
-Rect RectTransform::canvasRect() const {
-    return UIGeometry::Of(owner()).Bounds();
-}
+Rect RectTransform::canvasRect() const { return UIGeometry::Of(owner()).Bounds(); }
 
 Rect RectTransform::screenRect() const {
     Canvas* c = canvas();

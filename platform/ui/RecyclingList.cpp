@@ -18,18 +18,14 @@ RecyclingList::RecyclingList(const RecyclingList& o)
       paddingBottom(o.paddingBottom),
       bindItem(o.bindItem) {}
 
-ScrollRect* RecyclingList::Scroll() const {
-    return owner().GetComponent<ScrollRect>();
-}
+ScrollRect* RecyclingList::Scroll() const { return owner().GetComponent<ScrollRect>(); }
 
 void RecyclingList::SetRowCount(int rows) {
     rowCount_ = std::max(0, rows);
     Layout(true);
 }
 
-void RecyclingList::Refresh() {
-    Layout(true);
-}
+void RecyclingList::Refresh() { Layout(true); }
 
 void RecyclingList::ScrollToRow(int row) {
     ScrollRect* scroll = Scroll();
@@ -53,9 +49,7 @@ SceneObject* RecyclingList::ItemForRow(int row) const {
     return nullptr;
 }
 
-void RecyclingList::LateUpdate() {
-    Layout(false);
-}
+void RecyclingList::LateUpdate() { Layout(false); }
 
 void RecyclingList::Layout(bool rebind) {
     ScrollRect* scroll = Scroll();

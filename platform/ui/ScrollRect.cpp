@@ -77,9 +77,7 @@ void ScrollRect::SetHorizontalNormalizedPosition(float x) {
     SetNormalizedPosition({x, normalizedPosition().y});
 }
 
-void ScrollRect::ScrollBy(Vec2 delta) {
-    MoveContent(delta);
-}
+void ScrollRect::ScrollBy(Vec2 delta) { MoveContent(delta); }
 
 Vec2 ScrollRect::MoveContent(Vec2 delta) {
     RectTransform* view = View();
@@ -133,12 +131,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData&) {
     if (content) lastPosition_ = content->canvasRect().center();
 }
 
-void ScrollRect::OnDrag(const PointerEventData& e) {
-    MoveContent(e.delta / PixelsPerUnit());
-}
+void ScrollRect::OnDrag(const PointerEventData& e) { MoveContent(e.delta / PixelsPerUnit()); }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) {
-    dragging_ = false;
-}
+void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
 }  // namespace platform

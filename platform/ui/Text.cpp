@@ -13,9 +13,7 @@
 namespace platform {
 namespace {
 
-int ToPixels(float units, float ppu) {
-    return static_cast<int>(std::lround(units * ppu));
-}
+int ToPixels(float units, float ppu) { return static_cast<int>(std::lround(units * ppu)); }
 
 TextStyle StyleOf(const Text& t, int size, float ppu, float wrapUnits, float maxHeightUnits) {
     TextStyle s;
@@ -34,9 +32,7 @@ TextStyle StyleOf(const Text& t, int size, float ppu, float wrapUnits, float max
 
 }  // namespace
 
-Font* Text::ResolvedFont() const {
-    return font ? font.get() : Font::Default().get();
-}
+Font* Text::ResolvedFont() const { return font ? font.get() : Font::Default().get(); }
 
 float Text::PixelsPerUnit() const {
     Canvas* c = owner().GetComponentInParent<Canvas>();

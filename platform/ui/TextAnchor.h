@@ -16,11 +16,7 @@ enum class TextAnchor {
 };
 
 // Fraction of the free space left of the content (0, 0.5, 1) and below it (1 upper, 0 lower).
-inline float AnchorFractionX(TextAnchor a) {
-    return static_cast<float>(static_cast<int>(a) % 3) / 2.f;
-}
-inline float AnchorFractionY(TextAnchor a) {
-    return 1.f - static_cast<float>(static_cast<int>(a) / 3) / 2.f;
-}
+inline float AnchorFractionX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) / 2.f; }
+inline float AnchorFractionY(TextAnchor a) { return 1.f - static_cast<float>(static_cast<int>(a) / 3) / 2.f; }
 
 }  // namespace platform

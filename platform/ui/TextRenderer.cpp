@@ -23,21 +23,15 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-bool In(std::u32string_view set, char32_t c) {
-    return set.find(c) != std::u32string_view::npos;
-}
+bool In(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 // Japanese line-breaking rules: closing marks, small kana and the long vowel mark never start
 // a line; opening brackets never end one.
 bool NoBreakBefore(char32_t c) {
     return In(
         U"、。，．・：；？！ー）」』】〕〉》’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…‥)]},.!?:;%", c);
 }
-bool NoBreakAfter(char32_t c) {
-    return In(U"（「『【〔〈《‘“([{", c);
-}
-bool IsSpace(char32_t c) {
-    return c == ' ' || c == '\t' || c == 0x3000;
-}
+bool NoBreakAfter(char32_t c) { return In(U"（「『【〔〈《‘“([{", c); }
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 struct Segment {
     int run;
@@ -341,12 +335,8 @@ Vec2 TextRenderer::Measure(const Font& font, const TextStyle& style) {
     return size;
 }
 
-size_t TextRenderer::cachedCount() {
-    return cache().entries.size();
-}
+size_t TextRenderer::cachedCount() { return cache().entries.size(); }
 
-void TextRenderer::ClearCache() {
-    cache() = Cache{};
-}
+void TextRenderer::ClearCache() { cache() = Cache{}; }
 
 }  // namespace platform

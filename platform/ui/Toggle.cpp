@@ -5,9 +5,7 @@
 
 namespace platform {
 
-ToggleGroup* Toggle::group() const {
-    return group_.get();
-}
+ToggleGroup* Toggle::group() const { return group_.get(); }
 
 void Toggle::SetGroup(ToggleGroup* g) {
     if (group_.get() == g) return;

@@ -22,9 +22,7 @@ void ToggleGroup::Unregister(Toggle* t) {
     std::erase_if(toggles_, [t](const Ref<Toggle>& r) { return !r || r.get() == t; });
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
-    return !ActiveToggles().empty();
-}
+bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;
@@ -59,8 +57,6 @@ void ToggleGroup::EnsureValidState() {
     NotifyToggleOn(on.front(), true);
 }
 
-void ToggleGroup::Start() {
-    EnsureValidState();
-}
+void ToggleGroup::Start() { EnsureValidState(); }
 
 }  // namespace platform

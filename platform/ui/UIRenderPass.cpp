@@ -14,9 +14,7 @@ namespace platform {
 namespace {
 
 // Screen pixels (origin bottom-left) to output pixels (origin top-left).
-Affine2 ScreenToOutput() {
-    return {1, 0, 0, -1, 0, static_cast<float>(Screen::height())};
-}
+Affine2 ScreenToOutput() { return {1, 0, 0, -1, 0, static_cast<float>(Screen::height())}; }
 
 void DrawCanvas(Canvas& canvas) {
     Affine2 toOutput = ScreenToOutput() * canvas.canvasToScreen();

@@ -22,9 +22,7 @@ ZipWriter::~ZipWriter() {
     if (archive_) zip_discard(archive_);
 }
 
-void ZipWriter::SetPassword(std::string password) {
-    password_ = std::move(password);
-}
+void ZipWriter::SetPassword(std::string password) { password_ = std::move(password); }
 
 bool ZipWriter::Added(long long index, std::string* error) {
     if (index < 0) {

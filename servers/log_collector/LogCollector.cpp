@@ -38,9 +38,7 @@ nlohmann::json ReadEntries(const std::string& body) {
 LogCollector::LogCollector(Options options)
     : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {}
 
-LogCollector::~LogCollector() {
-    Stop();
-}
+LogCollector::~LogCollector() { Stop(); }
 
 int LogCollector::Start() {
     server_->set_payload_max_length(options_.maxBodyBytes);

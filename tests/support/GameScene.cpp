@@ -6,8 +6,8 @@
 #include "game/play/InGameSettingManager.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/ObjectMerge.h"
-#include "game/sound/SoundPlayer.h"
 #include "game/scenes/MainGameScene.h"
+#include "game/sound/SoundPlayer.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -49,12 +49,8 @@ void GameScene::Boot(unsigned seed) {
     harness_->Step();
 }
 
-MainGameManager& GameScene::mgm() {
-    return *MainGameManager::Instance();
-}
-InGamePopup& GameScene::play() {
-    return *mgm().ingamePopup;
-}
+MainGameManager& GameScene::mgm() { return *MainGameManager::Instance(); }
+InGamePopup& GameScene::play() { return *mgm().ingamePopup; }
 
 ObjectMerge* GameScene::Spawn(int level, Vec2 at, bool resting) {
     auto* settings = InGameSettingManager::Instance();
@@ -68,9 +64,7 @@ ObjectMerge* GameScene::Spawn(int level, Vec2 at, bool resting) {
     return om;
 }
 
-Vec2 GameScene::ToScreen(Vec2 world) {
-    return Camera::main()->WorldToScreenPoint(world);
-}
+Vec2 GameScene::ToScreen(Vec2 world) { return Camera::main()->WorldToScreenPoint(world); }
 
 void GameScene::Tap(Vec2 screen) {
     harness_->TouchDown(screen);

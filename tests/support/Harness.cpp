@@ -43,9 +43,15 @@ void Harness::Step(int frames) {
 
 void Harness::StepSeconds(double seconds) { Step(static_cast<int>(std::lround(seconds * 60.0))); }
 
-void Harness::TouchDown(Vec2 p, int finger) { queued_->push_back({[=] { Input::TouchDown(finger, p); }}); }
-void Harness::TouchMove(Vec2 p, int finger) { queued_->push_back({[=] { Input::TouchMove(finger, p); }}); }
-void Harness::TouchUp(Vec2 p, int finger) { queued_->push_back({[=] { Input::TouchUp(finger, p); }}); }
+void Harness::TouchDown(Vec2 p, int finger) {
+    queued_->push_back({[=] { Input::TouchDown(finger, p); }});
+}
+void Harness::TouchMove(Vec2 p, int finger) {
+    queued_->push_back({[=] { Input::TouchMove(finger, p); }});
+}
+void Harness::TouchUp(Vec2 p, int finger) {
+    queued_->push_back({[=] { Input::TouchUp(finger, p); }});
+}
 
 void Harness::Tap(Vec2 p) {
     TouchDown(p);

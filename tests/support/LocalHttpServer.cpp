@@ -170,17 +170,13 @@ void LocalHttpServer::Route(const std::string& path, Handler handler) {
     impl_->routes[path] = std::move(handler);
 }
 
-int LocalHttpServer::port() const {
-    return impl_->port;
-}
+int LocalHttpServer::port() const { return impl_->port; }
 
 std::string LocalHttpServer::url(const std::string& path) const {
     return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port) + path;
 }
 
-const std::string& LocalHttpServer::certificateFile() const {
-    return impl_->certFile;
-}
+const std::string& LocalHttpServer::certificateFile() const { return impl_->certFile; }
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::requests() const {
     std::lock_guard lock(impl_->mutex);

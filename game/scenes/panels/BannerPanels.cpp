@@ -18,13 +18,17 @@ SceneObject* Banner(SceneObject& canvas, const std::string& name, const std::str
     auto* popup = panel->AddComponent<Popup>();
     Image* shade = Shade(*panel, {0.16f, 0.08f, 0.14f, 0.45f});
     shade->gameObject()->AddComponent<Button>()->onClick += MakeAction(popup, &Popup::OnClickBtn);
-    LocalizedPicture(*panel, "Title", "sprites/ui/title_" + title + "_jp", "sprites/ui/title_" + title + "_en",
-                     {0, 60});
+    LocalizedPicture(*panel, "Title", "sprites/ui/title_" + title + "_jp",
+                     "sprites/ui/title_" + title + "_en", {0, 60});
     GameLabel(*panel, "Hint", 35, {0, -60}, {600, 44}, 28, kWhite);
     return panel;
 }
 
 }  // namespace
 
-SceneObject* BuildGameOverPanel(SceneObject& canvas) { return Banner<GameOverPopup>(canvas, "GameOver", "gameover"); }
-SceneObject* BuildTimesUpPanel(SceneObject& canvas) { return Banner<TimesUpPopup>(canvas, "TimesUp", "timesup"); }
+SceneObject* BuildGameOverPanel(SceneObject& canvas) {
+    return Banner<GameOverPopup>(canvas, "GameOver", "gameover");
+}
+SceneObject* BuildTimesUpPanel(SceneObject& canvas) {
+    return Banner<TimesUpPopup>(canvas, "TimesUp", "timesup");
+}

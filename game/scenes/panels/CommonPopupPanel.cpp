@@ -17,7 +17,9 @@ SceneObject* BuildCommonPopupPanel(SceneObject& canvas) {
     SceneObject* board = Board(*panel, "Popup", {0, 0}, {600, 440});
     Text* content = Label(*board, "Txt_Contents", {0, 55}, {520, 220}, 34, kInk);
     content->resizeTextMinSize = 20;
-    TextButton(*board, "BtnOK", "pink", 36, {0, -140}, {250, 100}, MakeAction(popup, &MergeCommonPopup::OnClickOK));
-    RoundButton(*board, "BtnClose", "close", {265, 185}, 84, MakeAction(popup, &MergeCommonPopup::OnClickClose));
+    TextButton(*board, "BtnOK", "pink", 36, {0, -140}, {250, 100},
+               MakeAction(popup, &MergeCommonPopup::OnClickOK));
+    RoundButton(*board, "BtnClose", "close", {265, 185}, 84,
+                MakeAction(popup, &MergeCommonPopup::OnClickClose));
     return panel;
 }

@@ -21,7 +21,8 @@ struct Page {
     int text;
 };
 
-std::vector<Ref<SceneObject>> Pages(SceneObject& board, const std::string& group, const std::vector<Page>& pages) {
+std::vector<Ref<SceneObject>> Pages(SceneObject& board, const std::string& group,
+                                    const std::vector<Page>& pages) {
     std::vector<Ref<SceneObject>> out;
     for (size_t i = 0; i < pages.size(); ++i) {
         SceneObject* page = Fill(board, group + std::to_string(i + 1))->gameObject();
@@ -53,11 +54,12 @@ std::unique_ptr<SceneObject> BuildInfoPopupTemplate() {
     Picture(*board, "Ribbon", "sprites/ui/panel_ribbon", {0, 490}, {560, 120});
     GameLabel(*board, "Title", 70, {0, 500}, {400, 60}, 40, kWhite)->fontStyle = Text::FontStyle::Bold;
 
-    popup->listInfoGoImgClassic = Pages(*board, "Classic", {{"classic_1", 71, 72},
-                                                            {"classic_2", 73, 74},
-                                                            {"classic_3", 75, 76},
-                                                            {"classic_4", 77, 78},
-                                                            {"classic_5", 17, 79}});
+    popup->listInfoGoImgClassic = Pages(*board, "Classic",
+                                        {{"classic_1", 71, 72},
+                                         {"classic_2", 73, 74},
+                                         {"classic_3", 75, 76},
+                                         {"classic_4", 77, 78},
+                                         {"classic_5", 17, 79}});
     popup->listInfoGoImg = Pages(*board, "TimeAttack", {{"timeattack_1", 2, 63}, {"timeattack_2", 2, 64}});
     popup->listInfoGoImgInfinite =
         Pages(*board, "Infinite", {{"infinite_1", 3, 65}, {"infinite_2", 3, 66}, {"infinite_2", 3, 67}});

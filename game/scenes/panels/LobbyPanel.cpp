@@ -43,7 +43,8 @@ Text* Title(SceneObject& face, int id) {
 }
 
 // A text the card fills in itself: the language switch comes from the card, not the table.
-Brimwell::Localization::LocalizationText* CardLine(SceneObject& face, const std::string& name, int id, float y) {
+Brimwell::Localization::LocalizationText* CardLine(SceneObject& face, const std::string& name, int id,
+                                                   float y) {
     Text* t = Label(face, name, {kTextX, y}, {kTextWidth, 40}, 28, kWhite);
     auto* l = t->gameObject()->AddComponent<Brimwell::Localization::LocalizationText>();
     l->StringNumber = id;
@@ -74,8 +75,8 @@ void LockClips(Animation& a, Vec2 at) {
     a.clip = MainNew_ModeUi::kLockClip;
 }
 
-MainNew_ModeUi* ModeCard(SceneObject& parent, const std::string& name, const std::string& art, Mode mode, int titleId,
-                         Vec2 centre) {
+MainNew_ModeUi* ModeCard(SceneObject& parent, const std::string& name, const std::string& art, Mode mode,
+                         int titleId, Vec2 centre) {
     Card c = CardFaces(parent, name, art, centre);
     auto* card = c.root->AddComponent<MainNew_ModeUi>();
     card->m_E_PlayMode = mode;
@@ -119,9 +120,9 @@ LobbyPanel BuildLobbyPanel(SceneObject& canvas) {
     lobby->spriteBiEn = Sprite::Load("sprites/ui/logo_en");
     lobby->spriteBiJp = Sprite::Load("sprites/ui/logo_jp");
 
-    SceneObject* best =
-        LocalizedPicture(*panel, "BestScoreEffect", "sprites/ui/title_bestscore_jp", "sprites/ui/title_bestscore_en",
-                         {0, 345})->gameObject();
+    SceneObject* best = LocalizedPicture(*panel, "BestScoreEffect", "sprites/ui/title_bestscore_jp",
+                                         "sprites/ui/title_bestscore_en", {0, 345})
+                            ->gameObject();
     best->SetActive(false);
     lobby->m_goBestScoreEffect = best;
 
@@ -142,9 +143,11 @@ LobbyPanel BuildLobbyPanel(SceneObject& canvas) {
     GameLabel(*tip, "Text", 12, {0, 0}, {640, 80}, 22, kInk);
     lobby->Tip = tip;
 
-    RoundButton(*panel, "BtnOption", "option", {-255, -580}, 100, MakeAction(lobby, &MainLobby::OnClickOption));
+    RoundButton(*panel, "BtnOption", "option", {-255, -580}, 100,
+                MakeAction(lobby, &MainLobby::OnClickOption));
     GameLabel(*panel, "OptionLabel", 19, {-255, -648}, {200, 30}, 22, kInk);
-    RoundButton(*panel, "BtnRanking", "ranking", {255, -580}, 100, MakeAction(lobby, &MainLobby::OnClickBtnRanking));
+    RoundButton(*panel, "BtnRanking", "ranking", {255, -580}, 100,
+                MakeAction(lobby, &MainLobby::OnClickBtnRanking));
     GameLabel(*panel, "RankingLabel", 18, {255, -648}, {200, 30}, 22, kInk);
 
     return {panel, duration};

@@ -41,7 +41,8 @@ SceneObject* BuildOptionPopupPanel(SceneObject& canvas) {
         float y = 45 - 90.f * i;
         Toggle* t = Radio(*langs, i == 0 ? "ToggleJP" : "ToggleEN", {-180, y});
         t->SetGroup(group);
-        Text* label = GameLabel(*langs, i == 0 ? "LabelJP" : "LabelEN", names[i], {60, y}, {360, 56}, 32, kInk);
+        Text* label =
+            GameLabel(*langs, i == 0 ? "LabelJP" : "LabelEN", names[i], {60, y}, {360, 56}, 32, kInk);
         label->alignment = TextAnchor::MiddleLeft;
         t->onValueChanged += [self, i](bool) {
             if (!self) return;
@@ -53,6 +54,7 @@ SceneObject* BuildOptionPopupPanel(SceneObject& canvas) {
         popup->m_toggleLangList.emplace_back(t);
     }
 
-    TextButton(*board, "BtnContact", "sky", 44, {0, -250}, {350, 140}, MakeAction(popup, &OptionPopup::ShowContactUs));
+    TextButton(*board, "BtnContact", "sky", 44, {0, -250}, {350, 140},
+               MakeAction(popup, &OptionPopup::ShowContactUs));
     return panel;
 }

@@ -89,7 +89,8 @@ RectTransform* Fill(SceneObject& parent, const std::string& name) {
     return rt;
 }
 
-Image* Picture(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 centre, Vec2 size) {
+Image* Picture(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 centre,
+               Vec2 size) {
     RectTransform* rt = Node(parent, name, centre, size);
     auto* img = rt->gameObject()->AddComponent<Image>();
     img->sprite = sprite.empty() ? nullptr : Sprite::Load(sprite);
@@ -125,16 +126,17 @@ Text* Label(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size
 
 Text* GameLabel(SceneObject& parent, const std::string& name, int id, Vec2 centre, Vec2 size, int fontSize,
                 Color color) {
-    return Localized<Brimwell::Localization::LocalizationText>(parent, name, id, centre, size, fontSize, color);
+    return Localized<Brimwell::Localization::LocalizationText>(parent, name, id, centre, size, fontSize,
+                                                               color);
 }
 
-Text* FrameworkLabel(SceneObject& parent, const std::string& name, int id, Vec2 centre, Vec2 size, int fontSize,
-                     Color color) {
+Text* FrameworkLabel(SceneObject& parent, const std::string& name, int id, Vec2 centre, Vec2 size,
+                     int fontSize, Color color) {
     return Localized<HALCY::Common::HCLocalizationText>(parent, name, id, centre, size, fontSize, color);
 }
 
-Button* TextButton(SceneObject& parent, const std::string& name, const std::string& colour, int labelId, Vec2 centre,
-                   Vec2 size, const Action& onClick) {
+Button* TextButton(SceneObject& parent, const std::string& name, const std::string& colour, int labelId,
+                   Vec2 centre, Vec2 size, const Action& onClick) {
     // One image (not slices) so that the pressed tint covers the whole button; sizes keep the
     // art's 5:2 shape.
     Image* img = Picture(parent, name, "sprites/ui/btn_" + colour, centre, size);
@@ -148,8 +150,8 @@ Button* TextButton(SceneObject& parent, const std::string& name, const std::stri
     return button;
 }
 
-Button* RoundButton(SceneObject& parent, const std::string& name, const std::string& icon, Vec2 centre, float size,
-                    const Action& onClick) {
+Button* RoundButton(SceneObject& parent, const std::string& name, const std::string& icon, Vec2 centre,
+                    float size, const Action& onClick) {
     Image* img = Picture(parent, name, "sprites/ui/btn_round_" + icon, centre, {size, size});
     img->raycastTarget = true;
     auto* button = img->gameObject()->AddComponent<Button>();
@@ -158,8 +160,8 @@ Button* RoundButton(SceneObject& parent, const std::string& name, const std::str
 }
 
 namespace {
-Toggle* MakeToggle(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size, const std::string& off,
-                   const std::string& on) {
+Toggle* MakeToggle(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size,
+                   const std::string& off, const std::string& on) {
     Image* back = Picture(parent, name, off, centre, size);
     back->raycastTarget = true;
     Image* check = Picture(*back->gameObject(), "Checkmark", on, {0, 0}, size);

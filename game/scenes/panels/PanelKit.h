@@ -32,8 +32,9 @@ platform::RectTransform* Fill(platform::SceneObject& parent, const std::string& 
 platform::Image* Picture(platform::SceneObject& parent, const std::string& name, const std::string& sprite,
                          platform::Vec2 centre, platform::Vec2 size = {});
 // A picture in each interface language, following the game's language.
-platform::Image* LocalizedPicture(platform::SceneObject& parent, const std::string& name, const std::string& spriteJp,
-                                  const std::string& spriteEn, platform::Vec2 centre);
+platform::Image* LocalizedPicture(platform::SceneObject& parent, const std::string& name,
+                                  const std::string& spriteJp, const std::string& spriteEn,
+                                  platform::Vec2 centre);
 // A full-screen colour that takes every touch (what is below gets none).
 platform::Image* Shade(platform::SceneObject& parent, platform::Color color);
 // The popup board, stretched without distorting its rounded border.
@@ -43,16 +44,18 @@ platform::SceneObject* Board(platform::SceneObject& parent, const std::string& n
 platform::Text* Label(platform::SceneObject& parent, const std::string& name, platform::Vec2 centre,
                       platform::Vec2 size, int fontSize, platform::Color color);
 // A label showing a text of the game's string table (ids of the table's README).
-platform::Text* GameLabel(platform::SceneObject& parent, const std::string& name, int id, platform::Vec2 centre,
-                          platform::Vec2 size, int fontSize, platform::Color color);
+platform::Text* GameLabel(platform::SceneObject& parent, const std::string& name, int id,
+                          platform::Vec2 centre, platform::Vec2 size, int fontSize, platform::Color color);
 // The same from the framework's string table.
-platform::Text* FrameworkLabel(platform::SceneObject& parent, const std::string& name, int id, platform::Vec2 centre,
-                               platform::Vec2 size, int fontSize, platform::Color color);
+platform::Text* FrameworkLabel(platform::SceneObject& parent, const std::string& name, int id,
+                               platform::Vec2 centre, platform::Vec2 size, int fontSize,
+                               platform::Color color);
 
 // A wide candy button ("pink", "mint", "sky", "yellow", "gray") with a game text on it;
 // the art is 5:2.
-platform::Button* TextButton(platform::SceneObject& parent, const std::string& name, const std::string& colour,
-                             int labelId, platform::Vec2 centre, platform::Vec2 size, const platform::Action& onClick);
+platform::Button* TextButton(platform::SceneObject& parent, const std::string& name,
+                             const std::string& colour, int labelId, platform::Vec2 centre,
+                             platform::Vec2 size, const platform::Action& onClick);
 // A round icon button ("close", "option", "ranking", "home", "next", "prev", "retry", ...).
 platform::Button* RoundButton(platform::SceneObject& parent, const std::string& name, const std::string& icon,
                               platform::Vec2 centre, float size, const platform::Action& onClick);

@@ -4,8 +4,8 @@
 #include "game/scenes/panels/PanelKit.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -18,10 +18,10 @@ namespace {
 struct RankingLayout {
     SceneObject* panel;
     SceneObject* board;
-    SceneObject* list;      // the list area shown online
-    SceneObject* rows;      // parent of the row cells
-    SceneObject* cell;      // the row template, hidden
-    SceneObject* offline;   // the network notice
+    SceneObject* list;     // the list area shown online
+    SceneObject* rows;     // parent of the row cells
+    SceneObject* cell;     // the row template, hidden
+    SceneObject* offline;  // the network notice
 };
 
 // A row: rank, nickname and score on the cell art, with the player's highlight.
@@ -80,10 +80,12 @@ SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
         float x = i == 0 ? -140.f : 140.f;
         Toggle* t = Radio(*tabs, i == 0 ? "TabTimeAttack" : "TabInfinite", {x - 100, 0});
         t->SetGroup(group);
-        GameLabel(*tabs, i == 0 ? "LabelTimeAttack" : "LabelInfinite", names[i], {x + 30, 0}, {200, 50}, 28, kInk);
+        GameLabel(*tabs, i == 0 ? "LabelTimeAttack" : "LabelInfinite", names[i], {x + 30, 0}, {200, 50}, 28,
+                  kInk);
         (i == 0 ? popup->m_toggleTimeAttack : popup->m_toggleInfinite) = t;
     }
-    RoundButton(*b.board, "BtnClose", "close", {285, 440}, 84, MakeAction(popup, &LobbyRankingPopup::OnClickBtn));
+    RoundButton(*b.board, "BtnClose", "close", {285, 440}, 84,
+                MakeAction(popup, &LobbyRankingPopup::OnClickBtn));
     return b.panel;
 }
 
@@ -97,11 +99,12 @@ SceneObject* BuildResultRankingPanel(SceneObject& canvas) {
     Text* score = Label(*b.board, "Score", {0, 370}, {520, 70}, 56, kPink);
     score->fontStyle = Text::FontStyle::Bold;
     popup->m_txtHighScore = score;
-    SceneObject* best =
-        LocalizedPicture(*b.board, "NewBest", "sprites/ui/title_newrecord_jp", "sprites/ui/title_newrecord_en",
-                         {0, 300})->gameObject();
+    SceneObject* best = LocalizedPicture(*b.board, "NewBest", "sprites/ui/title_newrecord_jp",
+                                         "sprites/ui/title_newrecord_en", {0, 300})
+                            ->gameObject();
     best->SetActive(false);
     popup->m_goBestScore = best;
-    RoundButton(*b.board, "BtnNext", "next", {0, -420}, 100, MakeAction(popup, &ResultRankingPopup::OnClickBtnNext));
+    RoundButton(*b.board, "BtnNext", "next", {0, -420}, 100,
+                MakeAction(popup, &ResultRankingPopup::OnClickBtnNext));
     return b.panel;
 }

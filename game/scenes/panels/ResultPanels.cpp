@@ -30,15 +30,15 @@ Result ResultBoard(SceneObject& canvas, const std::string& name, Type type, cons
     Shade(*panel, {0.16f, 0.08f, 0.14f, 0.55f});
     SceneObject* board = Board(*panel, "Board", {0, -20}, kBoardSize);
     if (!title.empty())
-        LocalizedPicture(*board, "Title", "sprites/ui/title_" + title + "_jp", "sprites/ui/title_" + title + "_en",
-                         {0, 430});
+        LocalizedPicture(*board, "Title", "sprites/ui/title_" + title + "_jp",
+                         "sprites/ui/title_" + title + "_en", {0, 430});
     GameLabel(*board, "ScoreLabel", 13, {0, -20}, {400, 40}, 28, kInk);
     Text* score = Label(*board, "Score", {0, -60}, {560, 80}, 68, kPink);
     score->fontStyle = Text::FontStyle::Bold;
     popup->m_txtHighScore = score;
-    SceneObject* best =
-        LocalizedPicture(*board, "NewBest", "sprites/ui/title_newrecord_jp", "sprites/ui/title_newrecord_en",
-                         {0, -150})->gameObject();
+    SceneObject* best = LocalizedPicture(*board, "NewBest", "sprites/ui/title_newrecord_jp",
+                                         "sprites/ui/title_newrecord_en", {0, -150})
+                            ->gameObject();
     best->localScale = {0.8f, 0.8f, 1};
     best->SetActive(false);
     popup->m_goBestScore = best;
@@ -47,7 +47,8 @@ Result ResultBoard(SceneObject& canvas, const std::string& name, Type type, cons
 
 // The goal jelly (or the barrel) of the stage, with the glow of a new best behind it.
 void Goal(Result& r) {
-    SceneObject* glow = Picture(*r.board, "BestEffect", "sprites/fx/glow_result", {0, 170}, {300, 300})->gameObject();
+    SceneObject* glow =
+        Picture(*r.board, "BestEffect", "sprites/fx/glow_result", {0, 170}, {300, 300})->gameObject();
     glow->SetActive(false);
     r.popup->m_goBestEffect = glow;
     r.popup->m_imgNextJelly = Picture(*r.board, "GoalJelly", "", {0, 170}, {180, 180});

@@ -5,5 +5,6 @@
 void LoadStringTables() {
     constexpr const char* kTable = "json/LocalizationText";
     if (auto* game = Brimwell::Localization::LocalizationManager::Instance()) game->LoadStringAsset(kTable);
-    if (auto* framework = HALCY::Common::HCLocalizationManager::Instance()) framework->LoadStringAsset(kTable);
+    if (auto* framework = HALCY::Common::HCLocalizationManager::Instance())
+        framework->LoadStringAsset(kTable);
 }

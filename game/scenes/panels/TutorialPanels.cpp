@@ -5,9 +5,9 @@
 #include "game/scenes/PanelBuilders.h"
 #include "game/scenes/panels/PanelKit.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 using namespace platform;
@@ -61,5 +61,6 @@ SceneObject* BuildTutorialTimeAttackPanel(SceneObject& canvas) {
 }
 
 SceneObject* BuildTutorialInfinitePanel(SceneObject& canvas) {
-    return TextTutorial(canvas, "Tutorial_Infinite", {{"infinite_1", 65}, {"infinite_2", 66}, {"infinite_2", 67}});
+    return TextTutorial(canvas, "Tutorial_Infinite",
+                        {{"infinite_1", 65}, {"infinite_2", 66}, {"infinite_2", 67}});
 }

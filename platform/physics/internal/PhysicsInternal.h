@@ -54,7 +54,7 @@ struct ColliderState {
     uint32_t id = 0;  // join order, the key of trigger pairs
     BodyState* body = nullptr;
     b2Fixture* fixture = nullptr;
-    Vec2 scale;     // object scale the shape was built with
+    Vec2 scale;            // object scale the shape was built with
     bool trigger = false;  // as the fixture was built
 };
 
@@ -88,7 +88,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     std::vector<std::unique_ptr<BodyState>> bodies;  // sorted by depth before write-back
     bool bodiesSorted = true;
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in join order
-    std::vector<ColliderState*> childColliders;  // on an object below their body's, in join order
+    std::vector<ColliderState*> childColliders;             // on an object below their body's, in join order
     std::vector<std::unique_ptr<JointState>> joints;
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<uint64_t> changed;  // pairs whose contact began or ended during the step
@@ -96,7 +96,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     uint32_t nextColliderId = 1;
     int nextGroup = 0;
     bool stepping = false;
-    bool springsDirty = false;  // a joint's settings or a body's mass changed since the last step
+    bool springsDirty = false;   // a joint's settings or a body's mass changed since the last step
     bool jointsPending = false;  // a joint may be waiting for its bodies
 
     // Membership, called by the components' OnEnable/OnDisable.
@@ -110,7 +110,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     // Setting changes from the components.
     void ApplyBodySettings(BodyState& s);
     void SetBodyType(BodyState& s, BodyType type);
-    void RebuildFixture(ColliderState& s);  // trigger flag changed
+    void RebuildFixture(ColliderState& s);   // trigger flag changed
     void RefreshGeometry(ColliderState& s);  // size or scale changed: the fixture is kept
     void Reshape(ColliderState& s);          // the shape alone, for a body's colliders at once
     void Reshaped(BodyState& b);             // then the body's mass and broad-phase boxes

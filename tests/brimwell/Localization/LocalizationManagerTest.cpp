@@ -50,10 +50,8 @@ TEST_F(GameLocalization, CodesSettleAsJapaneseOrEnglish) {
         const char* text1;
     };
     const Case cases[] = {
-        {"jp", "jp", LanguageType::jp, "いち"},
-        {"kr", "en", LanguageType::en, "one"},  // no Korean here
-        {"fr", "en", LanguageType::en, "one"},
-        {"", "en", LanguageType::en, "one"},
+        {"jp", "jp", LanguageType::jp, "いち"}, {"kr", "en", LanguageType::en, "one"},  // no Korean here
+        {"fr", "en", LanguageType::en, "one"},  {"", "en", LanguageType::en, "one"},
         {"JP", "en", LanguageType::en, "one"},  // case matters
     };
     Manager().LoadStringAsset("json/Table");
@@ -94,9 +92,9 @@ TEST(GameLocalizationStart, StartsFromTheSystemLanguageAndSettlesOnTheFirstLoad)
 TEST_F(GameLocalization, TableEdgeCases) {
     Manager().SetLanguage("jp");
     Manager().LoadStringAsset("json/Table");
-    EXPECT_EQ(Manager().GetString(2), "に");              // id written as text
-    EXPECT_EQ(Manager().GetString(3), "3 is empty");      // untranslated in Japanese
-    EXPECT_EQ(Manager().GetString(1), "いち");            // the first of a duplicate stays
+    EXPECT_EQ(Manager().GetString(2), "に");          // id written as text
+    EXPECT_EQ(Manager().GetString(3), "3 is empty");  // untranslated in Japanese
+    EXPECT_EQ(Manager().GetString(1), "いち");        // the first of a duplicate stays
     EXPECT_TRUE(log.Has("1 is Already Used."));
     EXPECT_EQ(Manager().GetString(0), "なまえなし");      // an unreadable id counts as 0
     EXPECT_EQ(Manager().GetString(777), "777 is empty");  // not in any table

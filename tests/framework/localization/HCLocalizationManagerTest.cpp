@@ -36,11 +36,12 @@ protected:
     FrameworkLocalization() {
         assets.Write("json/Table.json", kTable);
         assets.Write("json/Extra.json", R"({"StringList": [{"String_id": 1, "jp": "べつ", "en": "other"}]})");
-        HCLocalizationManager::SetAddressableTextLoader([this](const std::string& address) -> std::optional<std::string> {
-            ++addressLoads[address];
-            auto it = addressable.find(address);
-            return it != addressable.end() ? std::optional(it->second) : std::nullopt;
-        });
+        HCLocalizationManager::SetAddressableTextLoader(
+            [this](const std::string& address) -> std::optional<std::string> {
+                ++addressLoads[address];
+                auto it = addressable.find(address);
+                return it != addressable.end() ? std::optional(it->second) : std::nullopt;
+            });
     }
     ~FrameworkLocalization() override { HCLocalizationManager::SetAddressableTextLoader(nullptr); }
 
@@ -63,9 +64,12 @@ TEST_F(FrameworkLocalization, CodesMapToTheirLanguages) {
         const char* localeCode;
     };
     const Case cases[] = {
-        {"ko", "kr", LanguageType::kr, "하나 둘", "ko"}, {"kr", "kr", LanguageType::kr, "하나 둘", "ko"},
-        {"ja", "jp", LanguageType::jp, "にばんめ", "ja"}, {"jp", "jp", LanguageType::jp, "にばんめ", "ja"},
-        {"fr", "en", LanguageType::en, "second one", "en"}, {"KO", "en", LanguageType::en, "second one", "en"},
+        {"ko", "kr", LanguageType::kr, "하나 둘", "ko"},
+        {"kr", "kr", LanguageType::kr, "하나 둘", "ko"},
+        {"ja", "jp", LanguageType::jp, "にばんめ", "ja"},
+        {"jp", "jp", LanguageType::jp, "にばんめ", "ja"},
+        {"fr", "en", LanguageType::en, "second one", "en"},
+        {"KO", "en", LanguageType::en, "second one", "en"},
     };
     Manager().LoadStringAsset("json/Table");
     for (const Case& c : cases) {
@@ -131,8 +135,8 @@ TEST_F(FrameworkLocalization, ServerRepliesKeepTheFirstTextOfAnId) {
     EXPECT_EQ(Manager().GetString(31), "31 is empty");
     EXPECT_FALSE(Manager().IsString(32));
 
-    Manager().ParseJsonLocalizationText(nlohmann::json::parse(R"({"rows": [{"String_id": 40, "en": "forty"}]})"), "rows",
-                                        "");
+    Manager().ParseJsonLocalizationText(
+        nlohmann::json::parse(R"({"rows": [{"String_id": 40, "en": "forty"}]})"), "rows", "");
     EXPECT_EQ(Manager().GetString(40), "forty");
     Manager().ParseJsonLocalizationText(reply, "missing", "");  // no such array: nothing
 }
@@ -143,12 +147,14 @@ TEST_F(FrameworkLocalization, AMissingIdWarnsWithTheLoadedTables) {
     Manager().LoadStringAsset("json/Extra");
     log.Clear();
     EXPECT_EQ(Manager().GetString(5), "5 is empty");
-    EXPECT_TRUE(log.Has("[HCLocalizationManager] Fail GetString 5!! stringDic Count : 3, loadAssetPaths Count : 2"
-                        "\n\nloadAssetPaths => {\n    json/Table,\n    json/Extra\n}"));
+    EXPECT_TRUE(
+        log.Has("[HCLocalizationManager] Fail GetString 5!! stringDic Count : 3, loadAssetPaths Count : 2"
+                "\n\nloadAssetPaths => {\n    json/Table,\n    json/Extra\n}"));
 }
 
 TEST_F(FrameworkLocalization, AddressableTablesAndOtherCountries) {
-    addressable["tables/consent.txt"] = R"({"StringList": [{"String_id": 7, "kr": "동의", "jp": "同意", "en": "agree"},
+    addressable["tables/consent.txt"] =
+        R"({"StringList": [{"String_id": 7, "kr": "동의", "jp": "同意", "en": "agree"},
                                                            {"String_id": 8, "kr": "", "en": "empty in Korean"}]})";
     Manager().SetLanguage("jp");
     Manager().LoadStringAssetByAddressable("tables/consent.txt");
@@ -169,7 +175,8 @@ TEST_F(FrameworkLocalization, AddressableTablesAndOtherCountries) {
 }
 
 TEST_F(FrameworkLocalization, InitPicksTheLanguageAndLoadsTheEnclosedTable) {
-    assets.Write("json/LocalizationText_Enclosed.json", R"({"StringList": [{"String_id": 1, "kr": "가", "jp": "あ", "en": "a"}]})");
+    assets.Write("json/LocalizationText_Enclosed.json",
+                 R"({"StringList": [{"String_id": 1, "kr": "가", "jp": "あ", "en": "a"}]})");
     struct Case {
         const char* argument;
         SystemLanguage system;

@@ -2,11 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "brimwell/Localization/LocalizationManager.h"
-#include "game/records/DataManager.h"
 #include "game/panels/GameText.h"
-#include "game/play/InGamePopup.h"
-#include "game/play/MainGameManager.h"
-#include "game/play/MainGameUIManager.h"
 #include "game/panels/InfoPopup.h"
 #include "game/panels/LobbyRankingPopup.h"
 #include "game/panels/MainLobby.h"
@@ -14,6 +10,10 @@
 #include "game/panels/MergeCommonPopup.h"
 #include "game/panels/OptionPopup.h"
 #include "game/panels/ResultPopup.h"
+#include "game/play/InGamePopup.h"
+#include "game/play/MainGameManager.h"
+#include "game/play/MainGameUIManager.h"
+#include "game/records/DataManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Format.h"
 #include "platform/core/Resources.h"
@@ -219,8 +219,13 @@ TEST_F(Screens, ResultScoreSpacingAndTheRankingModeTotal) {
         int score;
         const char* text;
     };
-    const Case cases[] = {{0, "  0  "}, {9, "  9  "}, {10, " 10 "}, {99, " 99 "}, {100, "100"},
-                          {999'999'999, "999,999,999"}, {1'000'000'000, "999,999,999+"}};
+    const Case cases[] = {{0, "  0  "},
+                          {9, "  9  "},
+                          {10, " 10 "},
+                          {99, " 99 "},
+                          {100, "100"},
+                          {999'999'999, "999,999,999"},
+                          {1'000'000'000, "999,999,999+"}};
     for (const Case& c : cases) {
         g.mgm().curGameScore = c.score;
         ui().ShowResult(false);
@@ -286,7 +291,8 @@ TEST_F(Screens, DirectorEdgeCases) {
     ResScoreInfoList list;
     list.hasRankingList = true;
     list.myRanking = 2;
-    list.rankingList = {{1, "Ann", 0, 5000, "JP"}, {2, DataManager::Instance()->GetUserInfo().nickName, 0, 1200, "US"}};
+    list.rankingList = {{1, "Ann", 0, 5000, "JP"},
+                        {2, DataManager::Instance()->GetUserInfo().nickName, 0, 1200, "US"}};
     ui().SetRanking_Lobby(list);
     EXPECT_TRUE(Shown(E_UI::LobbyRanking));
     auto* popup = PanelOf(E_UI::LobbyRanking)->GetComponent<LobbyRankingPopup>();
@@ -369,7 +375,8 @@ TEST_F(Screens, OptionsSwitchLanguageAndSoundAndEverythingFollows) {
 }
 
 TEST(OptionMail, EscapingAndTheMailAddress) {
-    EXPECT_EQ(OptionPopup::EscapeURL("Bug report / Other inquiries."), "Bug%20report%20%2F%20Other%20inquiries.");
+    EXPECT_EQ(OptionPopup::EscapeURL("Bug report / Other inquiries."),
+              "Bug%20report%20%2F%20Other%20inquiries.");
     EXPECT_EQ(OptionPopup::EscapeURL("a+b c\n"), "a%2Bb%20c%0A");
     EXPECT_EQ(OptionPopup::EscapeURL("日本"), "%E6%97%A5%E6%9C%AC");
 }
@@ -379,7 +386,9 @@ TEST_F(Screens, ContactMailGoesToTheConfiguredMailbox) {
     ui().ShowOptionPopup();
     TapOn(E_UI::OptionPopup, "Board/BtnContact");
     const std::string& url = Device::lastOpenedURL();
-    EXPECT_EQ(url.rfind("mailto:" + option->MailTo + "?subject=Bug%20report%20%2F%20Other%20inquiries.&body=", 0), 0u)
+    EXPECT_EQ(
+        url.rfind("mailto:" + option->MailTo + "?subject=Bug%20report%20%2F%20Other%20inquiries.&body=", 0),
+        0u)
         << url;
     EXPECT_NE(url.find("Device%20Model%20%3A%20"), std::string::npos);
     EXPECT_EQ(url.find('+'), std::string::npos);

@@ -67,7 +67,8 @@ TEST_F(InfiniteGame, PieceTriggersMeetOnlyTwinsAndLevelSixGetsItsOwnWhenItWakes)
             SceneObject* piece = jelly->gameObject()->Find("Piece" + std::to_string(i));
             ASSERT_NE(piece, nullptr);
             std::vector<CircleCollider*> solid, trigger;
-            for (CircleCollider* c : piece->GetComponents<CircleCollider>()) (c->isTrigger() ? trigger : solid).push_back(c);
+            for (CircleCollider* c : piece->GetComponents<CircleCollider>())
+                (c->isTrigger() ? trigger : solid).push_back(c);
             ASSERT_EQ(solid.size(), 1u);
             ASSERT_EQ(trigger.size(), 1u);
             EXPECT_NEAR(trigger[0]->radius() / solid[0]->radius(), level == 6 ? 0.95f : 1.05f, 1e-4);
@@ -75,7 +76,8 @@ TEST_F(InfiniteGame, PieceTriggersMeetOnlyTwinsAndLevelSixGetsItsOwnWhenItWakes)
         }
     }
     for (auto& [level, t] : triggers) {
-        for (auto& [other, u] : triggers) EXPECT_EQ(meets(*t, *u), level == other) << level << " and " << other;
+        for (auto& [other, u] : triggers)
+            EXPECT_EQ(meets(*t, *u), level == other) << level << " and " << other;
         for (const CircleCollider* area : areas) EXPECT_FALSE(meets(*t, *area)) << level;
     }
     EXPECT_TRUE(meets(*areas[0], *areas[1]));
@@ -116,7 +118,8 @@ TEST_F(InfiniteGame, TwoTouchingTwinsMergeOnceIntoTheNextLevelAboveTheirMidpoint
 TEST_F(InfiniteGame, HeldJellyAndTopLevelJelliesDoNotMerge) {
     ObjectMerge* held = g.play().m_goDropTargetJelly->GetComponent<ObjectMerge>();
     Vec3 hang = held->gameObject()->position();
-    ObjectMerge* twin = g.Spawn(held->level(), {hang.x + held->m_objectType.MoveAreaWidth / 75.f * 0.9f, hang.y}, true);
+    ObjectMerge* twin =
+        g.Spawn(held->level(), {hang.x + held->m_objectType.MoveAreaWidth / 75.f * 0.9f, hang.y}, true);
     g.Spawn(11, {-2.4f, -5.2f}, true);
     g.Spawn(11, {2.4f, -5.2f}, true);
     g.h().StepSeconds(1.5);
@@ -187,7 +190,8 @@ protected:
         rows.assign(1, row);
         g.mgm().m_gamelevel = 1;
         g.mgm().GameStart();
-        ASSERT_TRUE(g.StepUntil([&] { return !g.mgm().isMessageFuncStop && g.play().m_goDropTargetJelly; }, 5));
+        ASSERT_TRUE(
+            g.StepUntil([&] { return !g.mgm().isMessageFuncStop && g.play().m_goDropTargetJelly; }, 5));
     }
     GameScene g;
 };
@@ -227,14 +231,16 @@ TEST(ClassicTutorial, FirstStageHandsOutLevelsOneOneOneThenOneOrTwoThenTwoWithCa
     std::vector<int> held;
     Vec2 screen{Screen::width() * 0.5f, Screen::height() * 0.5f};
     for (int drop = 0; drop < 5; ++drop) {
-        ASSERT_TRUE(g.StepUntil([&] { return !g.mgm().isMessageFuncStop && g.play().m_goDropTargetJelly; }, 6))
+        ASSERT_TRUE(
+            g.StepUntil([&] { return !g.mgm().isMessageFuncStop && g.play().m_goDropTargetJelly; }, 6))
             << "drop " << drop;
         held.push_back(g.play().m_goDropTargetJelly->GetComponent<ObjectMerge>()->level());
         if (drop < 3) {
             EXPECT_TRUE(PanelShown(E_UI::Tutorial)) << drop;
             auto caption = [&](int i) {
-                auto& t = i == 1 ? g.play().m_TutorialText_Step1 : i == 2 ? g.play().m_TutorialText_Step2
-                                                                            : g.play().m_TutorialText_Step3;
+                auto& t = i == 1   ? g.play().m_TutorialText_Step1
+                          : i == 2 ? g.play().m_TutorialText_Step2
+                                   : g.play().m_TutorialText_Step3;
                 return t && t->gameObject()->activeSelf();
             };
             EXPECT_TRUE(caption(drop + 1)) << "caption " << drop + 1;

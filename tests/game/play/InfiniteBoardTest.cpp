@@ -165,9 +165,7 @@ TEST_F(InfiniteBoard, PausingAfterAGameOverKeepsNothing) {
 // How the first session of the game ended.
 enum class Closed { Quit, Paused };
 
-void PrintTo(Closed how, std::ostream* os) {
-    *os << (how == Closed::Quit ? "quit" : "paused");
-}
+void PrintTo(Closed how, std::ostream* os) { *os << (how == Closed::Quit ? "quit" : "paused"); }
 
 // Both processes name the store after the test's process.
 std::filesystem::path StoreOf(pid_t testProcess) {

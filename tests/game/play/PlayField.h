@@ -10,15 +10,15 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "game/panels/ResultPopup.h"
 #include "game/play/ComboEffect.h"
-#include "game/records/DataManager.h"
-#include "game/sound/EffectManager.h"
 #include "game/play/InGamePopup.h"
 #include "game/play/JellyBody.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
 #include "game/play/ObjectMerge.h"
-#include "game/panels/ResultPopup.h"
+#include "game/records/DataManager.h"
+#include "game/sound/EffectManager.h"
 #include "platform/core/Debug.h"
 #include "platform/device/Screen.h"
 #include "platform/physics/Body2D.h"
@@ -41,9 +41,7 @@ inline bool Shown(E_UI panel) {
     return p && p->activeSelf();
 }
 
-inline bool Active(const Ref<SceneObject>& o) {
-    return o && o->activeSelf();
-}
+inline bool Active(const Ref<SceneObject>& o) { return o && o->activeSelf(); }
 
 inline std::vector<ObjectMerge*> InPlay(InGamePopup& play, int level) {
     std::vector<ObjectMerge*> out;
@@ -59,9 +57,7 @@ inline float Reach(ObjectMerge* jelly) {
 }
 
 // The jelly's radius: its trigger area reaches 2 % beyond it.
-inline float Radius(ObjectMerge* jelly) {
-    return Reach(jelly) / 1.02f;
-}
+inline float Radius(ObjectMerge* jelly) { return Reach(jelly) / 1.02f; }
 
 // Log lines that start with a prefix, from construction on.
 class LogLines {

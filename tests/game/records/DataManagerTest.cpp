@@ -9,10 +9,10 @@
 
 #include "brimwell/Localization/LocalizationManager.h"
 #include "framework/localization/HCLocalizationManager.h"
-#include "game/records/DataManager.h"
-#include "game/records/EncryptedPrefs.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/ObjectMerge.h"
+#include "game/records/DataManager.h"
+#include "game/records/EncryptedPrefs.h"
 #include "platform/core/Debug.h"
 #include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"

@@ -29,13 +29,15 @@ class Bare : public Component {
 // including the adjusted pointer of a cross-cast.
 TEST(ComponentCast, AnswersAsDynamicCastDoesWhenAskedAgain) {
     auto obj = SceneObject::CreateTemplate("o");
-    Component* components[] = {obj->AddComponent<Both>(), obj->AddComponent<Plain>(), obj->AddComponent<Bare>()};
+    Component* components[] = {obj->AddComponent<Both>(), obj->AddComponent<Plain>(),
+                               obj->AddComponent<Bare>()};
     for (int round = 0; round < 2; ++round) {
         for (Component* c : components) {
             EXPECT_EQ(ComponentCast<Listener>(c), dynamic_cast<Listener*>(c));
             EXPECT_EQ(ComponentCast<Behaviour>(c), dynamic_cast<Behaviour*>(c));
             EXPECT_EQ(ComponentCast<Both>(c), dynamic_cast<Both*>(c));
-            EXPECT_EQ(ComponentCast<const Plain>(static_cast<const Component*>(c)), dynamic_cast<const Plain*>(c));
+            EXPECT_EQ(ComponentCast<const Plain>(static_cast<const Component*>(c)),
+                      dynamic_cast<const Plain*>(c));
         }
     }
     auto* listener = ComponentCast<Listener>(components[0]);

@@ -9,9 +9,10 @@ TEST(InputScript, ParsesAndReplaysTouchesKeysAndTimes) {
     Input::Reset();
     InputScript s;
     std::string error;
-    ASSERT_TRUE(s.Parse("# aim and drop\n2 touch 0 100 200 down\n3 touch 0 150 200 move\n0.1s touch 0 150 200 up\n"
-                        "7 key down escape\n8 quit\n",
-                        &error))
+    ASSERT_TRUE(
+        s.Parse("# aim and drop\n2 touch 0 100 200 down\n3 touch 0 150 200 move\n0.1s touch 0 150 200 up\n"
+                "7 key down escape\n8 quit\n",
+                &error))
         << error;
 
     auto frame = [&](unsigned long long f) {
@@ -55,7 +56,8 @@ TEST(InputScript, TapThatGoesDownAndUpInOneFrameIsStillSeenBegun) {
 }
 
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
-    const char* bad[] = {"x touch 0 1 2 down", "1 touch 0 1 down", "1 swipe", "1 key down nokey", "1 touch 0 1 2 hover"};
+    const char* bad[] = {"x touch 0 1 2 down", "1 touch 0 1 down", "1 swipe", "1 key down nokey",
+                         "1 touch 0 1 2 hover"};
     for (const char* text : bad) {
         InputScript s;
         std::string error;

@@ -11,8 +11,8 @@ namespace {
 class Holder : public Behaviour {
     JB_COMPONENT(Holder)
 public:
-    Ref<SceneObject> inside;    // points into the template
-    Ref<SceneObject> outside;   // points at a scene object
+    Ref<SceneObject> inside;   // points into the template
+    Ref<SceneObject> outside;  // points at a scene object
     Ref<Holder> sibling;
     std::vector<Ref<SceneObject>> list;
     int value = 0;

@@ -74,8 +74,8 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndLateObjectsStartNextFrame) {
     log.clear();
     h.Step();
     // The child made in Update awakes at once but starts only in the next frame.
-    EXPECT_EQ(log, (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "late.Awake", "late.OnEnable",
-                                             "p.LateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "late.Awake",
+                                             "late.OnEnable", "p.LateUpdate"}));
     log.clear();
     h.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"late.Start", "p.FixedUpdate", "late.FixedUpdate", "p.Update",
@@ -110,7 +110,8 @@ TEST_F(LifecycleTest, EachBehaviourGetsTheHooksItHasOncePerFrameThroughSwitching
     h.scene().CreateObject("b")->AddComponent<Probe>();
     h.Step(2);
     log.clear();
-    const std::vector<std::string> inOrder{"p.FixedUpdate", "u.Update", "p.Update", "l.LateUpdate", "p.LateUpdate"};
+    const std::vector<std::string> inOrder{"p.FixedUpdate", "u.Update", "p.Update", "l.LateUpdate",
+                                           "p.LateUpdate"};
     h.Step();
     EXPECT_EQ(log, inOrder);
     // Off and on within one frame keeps the place; off for a frame goes to the back, as a newcomer.
@@ -124,7 +125,8 @@ TEST_F(LifecycleTest, EachBehaviourGetsTheHooksItHasOncePerFrameThroughSwitching
     a->SetActive(true);
     log.clear();
     h.Step(2);
-    const std::vector<std::string> back{"p.FixedUpdate", "p.Update", "u.Update", "p.LateUpdate", "l.LateUpdate"};
+    const std::vector<std::string> back{"p.FixedUpdate", "p.Update", "u.Update", "p.LateUpdate",
+                                        "l.LateUpdate"};
     std::vector<std::string> twice = back;
     twice.insert(twice.end(), back.begin(), back.end());
     EXPECT_EQ(log, twice);

@@ -78,7 +78,8 @@ std::string JellyPile::Check(float minAreaRatio) const {
         for (Vec2 p : s->RingPoints()) {
             if (p.x < -half || p.x > half || p.y < 0) return who + ": a piece left the box";
             float d = Vec2::Distance(p, c) / s->CurrentRadius();
-            if (d < s->minSpoke * 0.95f || d > s->maxSpoke * 1.05f) return who + ": spoke at " + std::to_string(d);
+            if (d < s->minSpoke * 0.95f || d > s->maxSpoke * 1.05f)
+                return who + ": spoke at " + std::to_string(d);
         }
     }
     return {};

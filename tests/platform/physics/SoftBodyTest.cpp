@@ -66,7 +66,8 @@ TEST(SoftBodyPile, AJellyGrownInsideThePilePushesItsNeighboursAway) {
     auto nearest = [&](Vec2 p, SoftBodySprite* skip) {
         SoftBodySprite* best = nullptr;
         for (auto* j : jellies)
-            if (j != skip && (!best || Vec2::Distance(j->Centre(), p) < Vec2::Distance(best->Centre(), p))) best = j;
+            if (j != skip && (!best || Vec2::Distance(j->Centre(), p) < Vec2::Distance(best->Centre(), p)))
+                best = j;
         return best;
     };
     SoftBodySprite* a = nearest(middle, nullptr);

@@ -24,7 +24,8 @@ public:
     void OnTriggerEnter(Collider& other) override { Note(other, true); }
     void OnTriggerExit(Collider& other) override { Note(other, false); }
     void Note(Collider& other, bool enter) {
-        if (journal) journal->push_back(owner().name + (enter ? ">enter:" : ">exit:") + other.gameObject()->name);
+        if (journal)
+            journal->push_back(owner().name + (enter ? ">enter:" : ">exit:") + other.gameObject()->name);
         if (react) react(*this, other, enter);
     }
 };
@@ -68,7 +69,8 @@ TEST_F(TriggerTest, PairsReportOnlyWhenATriggerMeetsABodyThatMoves) {
         {"trigger through solid", BodyType::Dynamic, true, BodyType::Static, false, true},
         {"trigger through trigger", BodyType::Dynamic, true, BodyType::Static, true, true},
         {"solid through trigger", BodyType::Dynamic, false, BodyType::Static, true, true},
-        {"kinematic trigger through dynamic solid", BodyType::Kinematic, true, BodyType::Dynamic, false, true},
+        {"kinematic trigger through dynamic solid", BodyType::Kinematic, true, BodyType::Dynamic, false,
+         true},
         {"solid against solid", BodyType::Dynamic, false, BodyType::Static, false, false},
         {"kinematic trigger through static", BodyType::Kinematic, true, BodyType::Static, false, false},
     };
@@ -103,16 +105,24 @@ struct EndCase {
 // A dynamic trigger "a" rests inside a static solid "b"; each case ends or keeps the pair.
 TEST_F(TriggerTest, ExitsFollowWhatEndsAPairAndNothingElse) {
     const EndCase cases[] = {
-        {"collider disabled", [](SceneObject* a, auto&) { a->GetComponent<CircleCollider>()->SetEnabled(false); },
+        {"collider disabled",
+         [](SceneObject* a, auto&) { a->GetComponent<CircleCollider>()->SetEnabled(false); },
          {"a>exit:b", "b>exit:a"}},
-        {"collider destroyed at once", [](SceneObject* a, auto&) { DestroyImmediate(a->GetComponent<CircleCollider>()); },
+        {"collider destroyed at once",
+         [](SceneObject* a, auto&) { DestroyImmediate(a->GetComponent<CircleCollider>()); },
          {"a>exit:b", "b>exit:a"}},
         {"object destroyed at the end of the frame", [](SceneObject* a, auto&) { Destroy(a); }, {"b>exit:a"}},
         {"object deactivated", [](SceneObject* a, auto&) { a->SetActive(false); }, {"b>exit:a"}},
-        {"body no longer simulated", [](SceneObject* a, auto&) { a->GetComponent<Body2D>()->SetSimulated(false); },
+        {"body no longer simulated",
+         [](SceneObject* a, auto&) { a->GetComponent<Body2D>()->SetSimulated(false); },
          {"a>exit:b", "b>exit:a"}},
-        {"moved away by code", [](SceneObject* a, auto&) { a->localPosition = {5, 0, 0}; }, {"a>exit:b", "b>exit:a"}},
-        {"trigger made solid", [](SceneObject* a, auto&) { a->GetComponent<CircleCollider>()->SetTrigger(false); },
+        {"moved away by code",
+         [](SceneObject* a, auto&) {
+             a->localPosition = {5, 0, 0};
+         },
+         {"a>exit:b", "b>exit:a"}},
+        {"trigger made solid",
+         [](SceneObject* a, auto&) { a->GetComponent<CircleCollider>()->SetTrigger(false); },
          {"a>exit:b", "b>exit:a"}},
         {"frozen and released while overlapping",
          [](SceneObject* a, testing_support::Harness& h) {
@@ -206,8 +216,8 @@ TEST_F(TriggerTest, DeliveryReachesTheColliderObjectAndItsBodyObjectInStableOrde
     jelly->localPosition = {0, 3, 0};
     h.Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"piece>exit:end", "jelly>exit:end", "end>exit:piece",
-                                                "piece>exit:bottom", "jelly>exit:bottom", "piece>enter:barrel",
-                                                "jelly>enter:barrel"}));
+                                                "piece>exit:bottom", "jelly>exit:bottom",
+                                                "piece>enter:barrel", "jelly>enter:barrel"}));
 }
 
 TEST_F(TriggerTest, ChangesAskedForInACallbackTakeEffectAfterTheStep) {
@@ -240,8 +250,9 @@ TEST_F(TriggerTest, ChangesAskedForInACallbackTakeEffectAfterTheStep) {
     EXPECT_GT(b->localPosition.y, 0.5f);  // the velocity set in the callback moved it
     // The shape added in the callback is in the world, the one switched off is gone.
     auto& world = h.scene().System<PhysicsWorld>();
-    EXPECT_EQ(world.OverlapCircle(spawned->position().xy(), 0.1f),
-              (std::vector<Collider*>{a->GetComponent<CircleCollider>(), spawned->GetComponent<CircleCollider>()}));
+    EXPECT_EQ(
+        world.OverlapCircle(spawned->position().xy(), 0.1f),
+        (std::vector<Collider*>{a->GetComponent<CircleCollider>(), spawned->GetComponent<CircleCollider>()}));
     EXPECT_TRUE(world.OverlapCircle(c->position().xy(), 0.1f).empty());
 }
 
@@ -294,7 +305,8 @@ TEST(PhysicsQueries, OverlapAndCastFindCollidersInOrderAndHonourTheFilter) {
     EXPECT_NEAR(hits[0].distance, 1.25f, 0.015f);
     EXPECT_NEAR(hits[0].point.x, 1.5f, 0.015f);
     EXPECT_EQ(hits[1].collider, far);
-    auto solidOnly = world.CircleCast({0, 0}, 0.25f, {1, 0}, 10, [](const Collider& c) { return !c.isTrigger(); });
+    auto solidOnly =
+        world.CircleCast({0, 0}, 0.25f, {1, 0}, 10, [](const Collider& c) { return !c.isTrigger(); });
     ASSERT_EQ(solidOnly.size(), 1u);
     // Zero length: an overlap test at the origin of the cast.
     EXPECT_TRUE(world.CircleCast({0, 0}, 0.5f, {0, 0}, 0).empty());

@@ -18,12 +18,8 @@ Surface Make(int w, int h, Uint32 fill) {
     SDL_FillRect(s.get(), nullptr, fill);
     return s;
 }
-Uint32& At(SDL_Surface* s, int x, int y) {
-    return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-}
-int Channel(Uint32 p, int shift) {
-    return static_cast<int>((p >> shift) & 0xff);
-}
+Uint32& At(SDL_Surface* s, int x, int y) { return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
+int Channel(Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
 
 // A picture whose colour says where it was sampled (red across, green down, blue along the
 // diagonal) with a soft, clear edge: alpha falls off towards the rim.

@@ -30,9 +30,7 @@ protected:
 };
 
 // Red on the left half, clear on the right: 40 x 20 pixels.
-SDL_Color HalfRed(float x, float) {
-    return x < 0 ? kRed : SDL_Color{0, 0, 0, 0};
-}
+SDL_Color HalfRed(float x, float) { return x < 0 ? kRed : SDL_Color{0, 0, 0, 0}; }
 
 TEST_F(TextureLoading, AFileSpriteHasItsSizeBeforeItsPixelsAreReadAndDrawsOnFirstUse) {
     Open(375, 667);
