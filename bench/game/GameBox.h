@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/support/GameScene.h"
+#include "tests/support/game/GameScene.h"
 
 // The real play scene with a box of K resting jellies, filled by a seeded script: an Infinite game
 // starts (no barrels, no bubbles, no stage goal) and jellies of levels 1-4 are laid on the pile one

@@ -23,7 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
-#include "tests/support/GameScene.h"
+#include "tests/support/game/GameScene.h"
 
 using namespace platform;
 

@@ -24,7 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "tests/support/GameScene.h"
+#include "tests/support/game/GameScene.h"
 
 using namespace platform;
 using testing_support::GameScene;

@@ -11,7 +11,7 @@
 #include "platform/physics/Body2D.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/ui/Text.h"
-#include "tests/support/GameScene.h"
+#include "tests/support/game/GameScene.h"
 
 using namespace platform;
 using testing_support::GameScene;

@@ -27,7 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tests/support/GameScene.h"
+#include "tests/support/game/GameScene.h"
 
 namespace play_field {
 

@@ -24,7 +24,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
-#include "tests/support/GameScene.h"
+#include "tests/support/game/GameScene.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "tests/support/GameScene.h"
+#include "tests/support/game/GameScene.h"
 
 #include <stdlib.h>
 
