@@ -15,9 +15,9 @@
 #include "bench/game/GameBox.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Display.h"
-#include "platform/render/SdlContext.h"
 #include "platform/render/WorldRenderPass.h"
 #include "platform/ui/UIRenderPass.h"
+#include "platform/window/SdlContext.h"
 
 using namespace platform;
 

@@ -22,9 +22,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Draw.h"
-#include "platform/render/SdlContext.h"
 #include "platform/render/SoftBodyRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/window/SdlContext.h"
 
 using namespace platform;
 

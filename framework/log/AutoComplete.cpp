@@ -1,9 +1,9 @@
-#include "framework/log/AutoComplete.h"
+#include "framework/log/internal/AutoComplete.h"
 
 #include <algorithm>
 
 #include "framework/log/HCLogUtility.h"
-#include "framework/log/TextCompare.h"
+#include "framework/log/internal/TextCompare.h"
 
 namespace HALCY::Common {
 

@@ -4,11 +4,11 @@
 #include <exception>
 #include <stdexcept>
 
-#include "framework/log/AutoComplete.h"
 #include "framework/log/HCConfigSystem.h"
 #include "framework/log/HCLogSystem.h"
 #include "framework/log/HCLogUtility.h"
-#include "framework/log/TextCompare.h"
+#include "framework/log/internal/AutoComplete.h"
+#include "framework/log/internal/TextCompare.h"
 #include "platform/core/Debug.h"
 #include "platform/device/Device.h"
 

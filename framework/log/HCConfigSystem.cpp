@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/log/AutoComplete.h"
 #include "framework/log/HCLogUtility.h"
-#include "framework/log/TextCompare.h"
+#include "framework/log/internal/AutoComplete.h"
+#include "framework/log/internal/TextCompare.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 

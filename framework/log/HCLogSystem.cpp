@@ -11,7 +11,7 @@
 
 #include "framework/log/HCConfigSystem.h"
 #include "framework/log/HCLogUtility.h"
-#include "framework/log/TextCompare.h"
+#include "framework/log/internal/TextCompare.h"
 
 namespace HALCY::Common {
 namespace {

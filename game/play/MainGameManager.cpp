@@ -11,7 +11,7 @@
 #include "game/play/JellyBody.h"
 #include "game/play/MainGameUIManager.h"
 #include "game/play/ObjectMerge.h"
-#include "game/play/SceneActions.h"
+#include "game/play/internal/SceneActions.h"
 #include "game/records/DataManager.h"
 #include "game/sound/EffectManager.h"
 #include "game/sound/SoundManager.h"

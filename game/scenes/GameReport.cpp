@@ -1,4 +1,4 @@
-#include "game/scenes/GameReport.h"
+#include "game/scenes/internal/GameReport.h"
 
 #include "game/play/InGamePopup.h"
 #include "game/play/MainGameManager.h"

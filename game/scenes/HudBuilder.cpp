@@ -1,4 +1,4 @@
-#include "game/scenes/HudBuilder.h"
+#include "game/scenes/internal/HudBuilder.h"
 
 #include "game/play/ComboEffect.h"
 #include "game/play/InGamePopup.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/JellyTemplates.h"
+#include "game/scenes/internal/JellyTemplates.h"
 
 #include "game/play/ObjectMerge.h"
 #include "game/play/Obstacle.h"

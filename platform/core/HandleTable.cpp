@@ -1,4 +1,4 @@
-#include "platform/core/HandleTable.h"
+#include "platform/core/internal/HandleTable.h"
 
 #include <cassert>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/core/InstantiateRemap.h"
 
-#include "platform/core/HandleTable.h"
+#include "platform/core/internal/HandleTable.h"
 
 namespace platform {
 namespace {

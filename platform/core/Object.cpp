@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/HandleTable.h"
 #include "platform/core/InstantiateRemap.h"
+#include "platform/core/internal/HandleTable.h"
 
 namespace platform {
 

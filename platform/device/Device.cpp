@@ -15,7 +15,7 @@
 #include "platform/core/Debug.h"
 #include "platform/crypto/Digest.h"
 #include "platform/device/Screen.h"
-#include "platform/render/SdlContext.h"
+#include "platform/window/SdlContext.h"
 
 namespace platform {
 namespace {

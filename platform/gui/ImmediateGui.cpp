@@ -12,7 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/render/Display.h"
-#include "platform/render/SdlContext.h"
+#include "platform/window/SdlContext.h"
 
 namespace platform {
 namespace {

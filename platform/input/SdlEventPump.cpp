@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
-#include "platform/render/SdlContext.h"
+#include "platform/window/SdlContext.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Debug.h"
-#include "platform/net/WebTransfer.h"
+#include "platform/net/internal/WebTransfer.h"
 
 namespace platform {
 

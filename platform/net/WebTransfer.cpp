@@ -1,4 +1,4 @@
-#include "platform/net/WebTransfer.h"
+#include "platform/net/internal/WebTransfer.h"
 
 #include <strings.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/device/Screen.h"
-#include "platform/render/SdlContext.h"
+#include "platform/window/SdlContext.h"
 
 namespace platform {
 namespace {
@@ -27,12 +27,6 @@ DisplayState& state() {
 unsigned long long renderersMade = 0;
 
 }  // namespace
-
-namespace sdl {
-SDL_Window* window() { return state().window; }
-SDL_Renderer* renderer() { return state().renderer; }
-SDL_Surface* target() { return state().target; }
-}  // namespace sdl
 
 bool Display::Open(const DisplayOptions& o, std::string* error) {
     DisplayState& s = state();
@@ -71,12 +65,14 @@ bool Display::Open(const DisplayOptions& o, std::string* error) {
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     ++renderersMade;
     s.open = true;
+    sdl::Publish(s.window, s.renderer, s.target);
     RefreshOutputSize();
     return true;
 }
 
 void Display::Close() {
     DisplayState& s = state();
+    sdl::Publish(nullptr, nullptr, nullptr);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.target) SDL_FreeSurface(s.target);
     if (s.window) SDL_DestroyWindow(s.window);

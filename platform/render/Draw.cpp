@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/SdlContext.h"
-#include "platform/render/SoftwareRaster.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/render/internal/SoftwareRaster.h"
+#include "platform/window/SdlContext.h"
 
 namespace platform {
 namespace {

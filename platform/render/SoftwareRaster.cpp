@@ -1,4 +1,4 @@
-#include "platform/render/SoftwareRaster.h"
+#include "platform/render/internal/SoftwareRaster.h"
 
 #include <algorithm>
 #include <cmath>

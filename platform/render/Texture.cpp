@@ -9,7 +9,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/render/Display.h"
-#include "platform/render/SdlContext.h"
+#include "platform/window/SdlContext.h"
 
 namespace platform {
 namespace {

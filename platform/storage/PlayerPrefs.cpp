@@ -9,7 +9,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/storage/SqliteStore.h"
+#include "platform/storage/internal/SqliteStore.h"
 
 namespace platform {
 namespace {

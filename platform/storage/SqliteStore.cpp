@@ -1,4 +1,4 @@
-#include "platform/storage/SqliteStore.h"
+#include "platform/storage/internal/SqliteStore.h"
 
 #include <sqlite3.h>
 

@@ -9,7 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutRebuilder.h"
-#include "platform/ui/UITree.h"
+#include "platform/ui/internal/UITree.h"
 
 namespace platform {
 namespace {

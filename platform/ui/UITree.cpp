@@ -1,4 +1,4 @@
-#include "platform/ui/UITree.h"
+#include "platform/ui/internal/UITree.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/zip/ZipOpen.h"
+#include "platform/zip/internal/ZipOpen.h"
 
 #include <zip.h>
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/zip/ZipOpen.h"
+#include "platform/zip/internal/ZipOpen.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "game/panels/InfoPopup.h"
-#include "game/scenes/PanelBuilders.h"
-#include "game/scenes/panels/PanelKit.h"
+#include "game/scenes/internal/PanelBuilders.h"
+#include "game/scenes/panels/internal/PanelKit.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "game/panels/OptionPopup.h"
-#include "game/scenes/PanelBuilders.h"
-#include "game/scenes/panels/PanelKit.h"
+#include "game/scenes/internal/PanelBuilders.h"
+#include "game/scenes/panels/internal/PanelKit.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/panels/PanelKit.h"
+#include "game/scenes/panels/internal/PanelKit.h"
 
 #include <algorithm>
 #include <memory>

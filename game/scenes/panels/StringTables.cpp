@@ -1,6 +1,6 @@
 #include "brimwell/Localization/LocalizationManager.h"
 #include "framework/localization/HCLocalizationManager.h"
-#include "game/scenes/PanelBuilders.h"
+#include "game/scenes/internal/PanelBuilders.h"
 
 void LoadStringTables() {
     constexpr const char* kTable = "json/LocalizationText";

@@ -2,8 +2,8 @@
 
 #include "game/panels/TutorialPopup.h"
 #include "game/panels/Tutorial_StrPopup.h"
-#include "game/scenes/PanelBuilders.h"
-#include "game/scenes/panels/PanelKit.h"
+#include "game/scenes/internal/PanelBuilders.h"
+#include "game/scenes/panels/internal/PanelKit.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/gui/ImmediateGui.h"
 #include "platform/render/Display.h"
-#include "platform/render/SdlContext.h"
+#include "platform/window/SdlContext.h"
 #include "tests/support/Harness.h"
 
 using namespace platform;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/SoftwareRaster.h"
+#include "platform/render/internal/SoftwareRaster.h"
 
 using namespace platform;
 
