@@ -1,7 +1,15 @@
 #include "game/play/LevelTables.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataLevel, level, multiValue)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataLevelGroup, levelGroup)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataStageClear, stageLevel, jellyLevel, clearCount,
+                                                barrel, bubble)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataStageClearGroup, stageClearGroup)
 
 namespace LevelTables {
 namespace {

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 // Next-jelly creation tables: row r applies while the highest level reached is r + 1; entry k is
 // the chance in percent of the template at index k.
 struct JsonDataLevel {
@@ -35,12 +33,6 @@ struct LevelClearData {
     int barrelCreate = 0;
     int bubbleCreate = 0;
 };
-
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataLevel, level, multiValue)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataLevelGroup, levelGroup)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataStageClear, stageLevel, jellyLevel, clearCount,
-                                                barrel, bubble)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JsonDataStageClearGroup, stageClearGroup)
 
 namespace LevelTables {
 

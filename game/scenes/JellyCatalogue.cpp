@@ -1,8 +1,14 @@
 #include "game/scenes/JellyCatalogue.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/play/GameTypes.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JellySpec, level, name, radius, MoveAreaWidth, AddPoint,
+                                                MergePoint, NormalSprite, HardSprite, HappySprite, GoalSprite)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BurstSpec, sprite, size, particles)
 
 std::optional<JellyCatalogue> JellyCatalogue::Load(const std::string& path) {
     auto text = platform::Resources::LoadText(path);

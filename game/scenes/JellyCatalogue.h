@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 // The authored catalogue (assets/json/JellyCatalogue.json): jelly sizes, points and skins, and
 // the field art the scene set-up turns into templates.
 struct JellySpec {
@@ -16,15 +14,12 @@ struct JellySpec {
     int MergePoint = 0;
     std::string NormalSprite, HardSprite, HappySprite, GoalSprite;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(JellySpec, level, name, radius, MoveAreaWidth, AddPoint,
-                                                MergePoint, NormalSprite, HardSprite, HappySprite, GoalSprite)
 
 struct BurstSpec {
     std::string sprite;
     float size = 2;
     std::vector<std::string> particles;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BurstSpec, sprite, size, particles)
 
 struct JellyCatalogue {
     std::vector<JellySpec> jellies, jelliesPastel;
