@@ -1,6 +1,5 @@
 #include "framework/log/HCConfigSystem.h"
 
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,6 +7,7 @@
 #include "framework/log/HCLogUtility.h"
 #include "framework/log/internal/AutoComplete.h"
 #include "framework/log/internal/TextCompare.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 
@@ -83,8 +83,8 @@ HCConfigSystem::Config::Config(std::string k, std::string value, ConfigFlag flag
       flags(flag),
       onChangeValue(std::move(onChange)),
       secret(isSecret) {
-    [[maybe_unused]] bool ok = Set(value, false);
-    assert(ok && "a config entry's default must read as its type");
+    bool ok = Set(value, false);
+    JB_ASSERT(ok, "a config entry's default must read as its type");
     next = Head();
     Head() = this;
 }

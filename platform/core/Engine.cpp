@@ -1,8 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
@@ -39,7 +39,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-    assert(current && "no Engine is running: create one (the app or the test harness does)");
+    JB_ASSERT(current, "no Engine is running: create one (the app or the test harness does)");
     return *current;
 }
 

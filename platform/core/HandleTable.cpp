@@ -1,7 +1,8 @@
 #include "platform/core/internal/HandleTable.h"
 
-#include <cassert>
 #include <vector>
+
+#include "platform/core/Assert.h"
 
 namespace platform::HandleTable {
 
@@ -49,7 +50,7 @@ Handle Allocate(Object* o) {
 
 void Bind(Handle h, Object* o) {
     Slot& s = table().slots[h.index];
-    assert(s.used && s.generation == h.generation && "binding a handle that was not reserved");
+    JB_ASSERT(s.used && s.generation == h.generation, "bind only a handle that Reserve returned");
     s.object = o;
 }
 

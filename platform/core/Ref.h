@@ -1,7 +1,7 @@
 #pragma once
-#include <cassert>
 #include <type_traits>
 
+#include "platform/core/Assert.h"
 #include "platform/core/InstantiateRemap.h"
 #include "platform/core/Object.h"
 
@@ -29,7 +29,7 @@ public:
     }
     T* operator->() const {
         T* p = get();
-        assert(p && "Ref is empty: its target was destroyed or never set; test it with if (ref) first");
+        JB_ASSERT(p, "Ref is empty: its target was destroyed or never set; test it with if (ref) first");
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -1,8 +1,8 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -95,13 +95,15 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
 
 void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (newParent == parent_ && (newParent || scene_)) return;
-    assert(!(newParent && newParent->IsChildOf(this)) && "SetParent would make a cycle");
+    JB_REQUIRE(!(newParent && newParent->IsChildOf(this)),
+               "SetParent would make a cycle: parent it elsewhere");
+    JB_REQUIRE(parent_ || scene_, "SetParent on a template root: Instantiate it first");
+    Scene* sceneOfObject = scene();
+    JB_REQUIRE(newParent || sceneOfObject, "SetParent(nullptr) outside a scene: give it a parent");
     Vec3 worldPos = position();
     float worldRot = rotation();
     Vec2 worldScale = lossyScale();
-    Scene* sceneOfObject = scene();
     std::unique_ptr<SceneObject> self = DetachFromOwner();
-    assert(self && "SetParent on a template root: Instantiate it first");
     if (newParent)
         newParent->AdoptChild(std::move(self));
     else if (sceneOfObject)
@@ -333,7 +335,8 @@ static std::unique_ptr<SceneObject> CopyTree(const SceneObject& source) {
 SceneObject* Instantiate(const SceneObject& source, SceneObject* parent) {
     if (!parent) {
         Scene* s = Engine::Get().activeScene();
-        assert(s && "Instantiate without a parent needs an active scene");
+        JB_REQUIRE(s, "Instantiate without a parent needs an active scene: load one or pass a parent",
+                   nullptr);
         return Instantiate(source, *s);
     }
     auto copy = CopyTree(source);

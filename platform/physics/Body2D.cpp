@@ -1,5 +1,6 @@
 #include "platform/physics/Body2D.h"
 
+#include "platform/core/Assert.h"
 #include "platform/physics/internal/PhysicsInternal.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ void Body2D::OnDisable() {
 
 void Body2D::SetBodyType(BodyType type) {
     if (type_ == type) return;
+    JB_REQUIRE(!state_ || !state_->world->stepping,
+               "change body types after the physics step, not from inside it");
     type_ = type;
     if (state_) state_->world->SetBodyType(*state_, type);
 }

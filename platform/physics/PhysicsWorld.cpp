@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cfloat>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/Collider.h"
@@ -51,7 +51,7 @@ WorldImpl::~WorldImpl() {
 
 WorldImpl& WorldImpl::Of(const Component& c) {
     Scene* scene = c.gameObject()->scene();
-    assert(scene && "physics components work only in a scene");
+    JB_ASSERT(scene, "physics components work only in a scene");
     return scene->System<PhysicsWorld>().impl();
 }
 

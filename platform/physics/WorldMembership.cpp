@@ -1,8 +1,8 @@
 #include "platform/physics/internal/PhysicsInternal.h"
 
-#include <cassert>
 #include <cfloat>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentCast.h"
 #include "platform/core/Ref.h"
@@ -43,7 +43,7 @@ BodyState* WorldImpl::NearestBody(const SceneObject* from) const {
 }
 
 void WorldImpl::AddBody(Body2D& c) {
-    assert(!stepping && "bodies cannot be created during the physics step");
+    JB_REQUIRE(!stepping, "enable bodies after the physics step, not from inside it");
     auto s = std::make_unique<BodyState>();
     s->world = this;
     s->component = &c;
@@ -107,7 +107,6 @@ void WorldImpl::ApplyBodySettings(BodyState& s) {
 }
 
 void WorldImpl::SetBodyType(BodyState& s, BodyType type) {
-    assert(!stepping && "body types cannot change during the physics step");
     // Box2D drops the body's contacts here; the pairs they carried are marked lost and kept while
     // the shapes still overlap.
     s.body->SetType(B2Type(type));
@@ -120,7 +119,7 @@ void WorldImpl::SetBodyType(BodyState& s, BodyType type) {
 // Colliders -----------------------------------------------------------------------------------
 
 void WorldImpl::AddCollider(Collider& c) {
-    assert(!stepping && "colliders cannot be created during the physics step");
+    JB_REQUIRE(!stepping, "enable colliders after the physics step, not from inside it");
     auto s = std::make_unique<ColliderState>();
     s->world = this;
     s->component = &c;
