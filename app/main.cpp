@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::error_code ec;
+    if (!cl.assetsDir.empty() && !std::filesystem::is_directory(cl.assetsDir, ec)) {
+        std::fprintf(stderr, "jellybox: --assets %s is not a folder\n", cl.assetsDir.c_str());
+        return 2;
+    }
     InputScript script;
     if (!cl.input.empty() && !script.Load(cl.input, &error)) {
         std::fprintf(stderr, "jellybox: %s\n", error.c_str());
@@ -105,7 +111,7 @@ int main(int argc, char** argv) {
         engine.RunFrame();
         if (last) break;
     }
-    int status = 0;
+    int status = Display::screenshotFailed() ? 1 : 0;
     if (!cl.report.empty() && !Report::Write(cl.report, &error)) {
         Debug::LogError(error);
         status = 1;

@@ -1,6 +1,7 @@
 #include "game/play/MainGameManager.h"
 
 #include <charconv>
+#include <limits>
 
 #include "brimwell/Utility/InputManager.h"
 #include "game/panels/GameText.h"
@@ -38,6 +39,10 @@ std::optional<uint64_t> ParseU64(const std::string& s) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty()) return std::nullopt;
     return v;
+}
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
 }
 
 }  // namespace
@@ -466,7 +471,7 @@ void MainGameManager::SaveInfiniteModeSave() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
     if (auto total = ParseU64(data->GetTotalScore_Infinite()))
-        data->SetTotalScore_Infinite(*total + static_cast<uint64_t>(std::max(0, curGameScore)));
+        data->SetTotalScore_Infinite(SaturatingAdd(*total, static_cast<uint64_t>(std::max(0, curGameScore))));
     data->SetNormalScore_Infinite(curGameScore);
     if (curGameScore > data->GetBestScore_Infinite()) {
         isCheckNewBestScore = true;

@@ -1,6 +1,9 @@
 #include "game/records/DataManager.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
 
 #include "brimwell/Localization/LocalizationManager.h"
 #include "framework/localization/HCLocalizationManager.h"
@@ -43,6 +46,9 @@ constexpr std::array<const char*, 25> kKeyNames = {
 };
 
 constexpr int kDefaultPokeCount = 5;
+// Limits of what the game can reach, with room for a game's gains on top without overflow.
+constexpr int kMaxStage = 1000000;
+constexpr int kMaxCount = 1000000000;
 
 }  // namespace
 
@@ -60,6 +66,17 @@ void DataManager::OnApplicationPause(bool paused) {
 }
 
 int DataManager::Get(E_DATA key, int defaultValue) { return PlayerPrefs::GetInt(KeyName(key), defaultValue); }
+
+int DataManager::GetInRange(E_DATA key, int defaultValue, int lo, int hi) {
+    int stored = Get(key, defaultValue);
+    if (stored >= lo && stored <= hi) return stored;
+    int fixed = std::clamp(stored, lo, hi);
+    platform::Debug::LogWarning(std::string("records: stored ") + KeyName(key) + " " +
+                                std::to_string(stored) + " is out of range, using " + std::to_string(fixed));
+    Set(key, fixed);
+    return fixed;
+}
+
 void DataManager::Set(E_DATA key, int value) { PlayerPrefs::SetInt(KeyName(key), value); }
 bool DataManager::GetFlag(E_DATA key) { return Get(key, 0) == 1; }
 void DataManager::SetFlag(E_DATA key, bool value) { Set(key, value ? 1 : 0); }
@@ -70,21 +87,25 @@ bool DataManager::ReadAndMarkSeen(E_DATA key) {
     return seen > 0;
 }
 
-int DataManager::GetCurrentPlayLevel() const { return Get(E_DATA::CurrentPlayLevel, 1); }
+int DataManager::GetCurrentPlayLevel() const { return GetInRange(E_DATA::CurrentPlayLevel, 1, 1, kMaxStage); }
 void DataManager::SetCurrentPlayLevel(int stage) {
     if (GetHigestPlayLevel() < stage) SetHigestPlayLevel(stage);
     Set(E_DATA::CurrentPlayLevel, stage);
 }
-int DataManager::GetHigestPlayLevel() const { return Get(E_DATA::HighestPlayLevel, 1); }
+int DataManager::GetHigestPlayLevel() const { return GetInRange(E_DATA::HighestPlayLevel, 1, 1, kMaxStage); }
 void DataManager::SetHigestPlayLevel(int stage) { Set(E_DATA::HighestPlayLevel, stage); }
 
-int DataManager::GetBestScore_Classic() const { return Get(E_DATA::BestScore, 0); }
+int DataManager::GetBestScore_Classic() const { return GetInRange(E_DATA::BestScore, 0, 0, kMaxCount); }
 void DataManager::SetBestScore(int score) { Set(E_DATA::BestScore, score); }
-int DataManager::GetLastScore() const { return Get(E_DATA::LastScore, 0); }
+int DataManager::GetLastScore() const { return GetInRange(E_DATA::LastScore, 0, 0, kMaxCount); }
 void DataManager::SetLastScore(int score) { Set(E_DATA::LastScore, score); }
-int DataManager::GetBestScore_TimeAttack() const { return Get(E_DATA::BestScore_TimeAttack, 0); }
+int DataManager::GetBestScore_TimeAttack() const {
+    return GetInRange(E_DATA::BestScore_TimeAttack, 0, 0, kMaxCount);
+}
 void DataManager::SetBestScore_TimeAttack(int score) { Set(E_DATA::BestScore_TimeAttack, score); }
-int DataManager::GetBestScore_Infinite() const { return Get(E_DATA::BestScore_Infinite, 0); }
+int DataManager::GetBestScore_Infinite() const {
+    return GetInRange(E_DATA::BestScore_Infinite, 0, 0, kMaxCount);
+}
 void DataManager::SetBestScore_Infinite(int score) { Set(E_DATA::BestScore_Infinite, score); }
 int DataManager::GetBestScore() const {
     MainGameManager* game = MainGameManager::Instance();
@@ -96,19 +117,31 @@ int DataManager::GetBestScore() const {
     return GetBestScore_Classic();
 }
 
-int DataManager::GetNormalScore_Infinite() const { return Get(E_DATA::NormalScore_Infinite, 0); }
+int DataManager::GetNormalScore_Infinite() const {
+    return GetInRange(E_DATA::NormalScore_Infinite, 0, 0, kMaxCount);
+}
 void DataManager::SetNormalScore_Infinite(int score) { Set(E_DATA::NormalScore_Infinite, score); }
 
 std::string DataManager::GetTotalScore_Infinite() const {
-    return PlayerPrefs::GetString(KeyName(E_DATA::TotalScore_Infinite), "0");
+    std::string stored = PlayerPrefs::GetString(KeyName(E_DATA::TotalScore_Infinite), "0");
+    uint64_t total = 0;
+    auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), total);
+    if (ec == std::errc() && end == stored.data() + stored.size() && !stored.empty()) return stored;
+    platform::Debug::LogWarning("records: stored TotalScore_Infinite is not a number, starting again from 0");
+    PlayerPrefs::SetString(KeyName(E_DATA::TotalScore_Infinite), "0");
+    return "0";
 }
 void DataManager::SetTotalScore_Infinite(uint64_t total) {
     PlayerPrefs::SetString(KeyName(E_DATA::TotalScore_Infinite), std::to_string(total));
 }
 
-int DataManager::GetPrevRank_TimeAttack() const { return Get(E_DATA::PrevRank_TimeAttack, 0); }
+int DataManager::GetPrevRank_TimeAttack() const {
+    return GetInRange(E_DATA::PrevRank_TimeAttack, 0, 0, std::numeric_limits<int>::max());
+}
 void DataManager::SetPrevRank_TimeAttack(int rank) { Set(E_DATA::PrevRank_TimeAttack, rank); }
-int DataManager::GetPrevRank_Infinite() const { return Get(E_DATA::PrevRank_Infinite, 0); }
+int DataManager::GetPrevRank_Infinite() const {
+    return GetInRange(E_DATA::PrevRank_Infinite, 0, 0, std::numeric_limits<int>::max());
+}
 void DataManager::SetPrevRank_Infinite(int rank) { Set(E_DATA::PrevRank_Infinite, rank); }
 
 bool DataManager::GetViewTutorial() { return ReadAndMarkSeen(E_DATA::ViewTutorial); }
@@ -122,7 +155,10 @@ void DataManager::SetVibeOn(bool on) { Set(E_DATA::Vibe, on ? 1 : 0); }
 
 int DataManager::GetLanguage() {
     int stored = PlayerPrefs::GetInt(kLanguageKey, kLanguageNotChosen);
-    if (stored != kLanguageNotChosen) return stored;
+    if (stored == 0 || stored == 1) return stored;
+    if (stored != kLanguageNotChosen)
+        platform::Debug::LogWarning("records: stored Language " + std::to_string(stored) +
+                                    " is unknown, choosing it again");
     int language = platform::Device::systemLanguage() == platform::SystemLanguage::Japanese ? 0 : 1;
     SetLanguage(language);
     return language;
@@ -145,9 +181,13 @@ void DataManager::SetFirstOpen_TimeAttack() { SetFlag(E_DATA::Mode_TimeAttackFir
 bool DataManager::GetFirstOpen_Infinite() const { return GetFlag(E_DATA::Mode_InfiniteFirstOpen); }
 void DataManager::SetFirstOpen_Infinite() { SetFlag(E_DATA::Mode_InfiniteFirstOpen, true); }
 
-int DataManager::GetClassicPokeCount() const { return Get(E_DATA::Classic_Poke_Count, kDefaultPokeCount); }
+int DataManager::GetClassicPokeCount() const {
+    return GetInRange(E_DATA::Classic_Poke_Count, kDefaultPokeCount, 0, kMaxCount);
+}
 void DataManager::SetClassicPokeCount(int count) { Set(E_DATA::Classic_Poke_Count, count); }
-int DataManager::GetInfinitePokeCount() const { return Get(E_DATA::Infinite_Poke_Count, kDefaultPokeCount); }
+int DataManager::GetInfinitePokeCount() const {
+    return GetInRange(E_DATA::Infinite_Poke_Count, kDefaultPokeCount, 0, kMaxCount);
+}
 void DataManager::SetInfinitePokeCount(int count) { Set(E_DATA::Infinite_Poke_Count, count); }
 
 namespace {

@@ -12,8 +12,9 @@
 // The player's records: every value that survives a restart, written through at once to the
 // persistent store (platform::PlayerPrefs). Most keys are the names of E_DATA members; the
 // language, the ranking identity and its completion mark have literal keys. Flags are stored as
-// 1 and 0 and read as true only for 1. The saved Infinite board and the ranking identity are
-// encrypted lists (see EncryptedPrefs).
+// 1 and 0 and read as true only for 1. Numbers read back are clamped to what the game can reach
+// (logged), so no stored value can stall a mode or overflow. The saved Infinite board and the ranking
+// identity are encrypted lists (see EncryptedPrefs).
 class DataManager : public Brimwell::Utility::Singleton<DataManager> {
     JB_COMPONENT(DataManager)
 public:
@@ -131,6 +132,8 @@ public:
 
 private:
     static int Get(E_DATA key, int defaultValue);
+    // A stored value outside [lo, hi] is clamped into it, stored back and logged.
+    static int GetInRange(E_DATA key, int defaultValue, int lo, int hi);
     static void Set(E_DATA key, int value);
     static bool GetFlag(E_DATA key);
     static void SetFlag(E_DATA key, bool value);

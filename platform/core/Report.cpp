@@ -53,8 +53,12 @@ bool Report::Write(const std::string& path, std::string* error) {
         if (error) *error = "cannot write report " + path;
         return false;
     }
-    out << Build().dump(2) << "\n";
-    return static_cast<bool>(out);
+    // Stored strings need not be UTF-8; the report shows them with the bad bytes replaced.
+    out << Build().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out.close();
+    if (out) return true;
+    if (error) *error = "cannot write report " + path;
+    return false;
 }
 
 }  // namespace platform

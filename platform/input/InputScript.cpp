@@ -1,25 +1,45 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace platform {
 namespace {
 
+// A script spans at most a day of play; later times would never fire.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr double kMaxFrame = kMaxSeconds * 60;
+constexpr int kMaxFinger = 31;
+
 bool ParseWhen(const std::string& word, InputScript::Event& e) {
-    try {
-        size_t used = 0;
-        if (!word.empty() && word.back() == 's') {
-            e.atTime = true;
-            e.when = std::stod(word.substr(0, word.size() - 1), &used);
-            return used == word.size() - 1 && e.when >= 0;
-        }
-        e.when = static_cast<double>(std::stoull(word, &used));
-        return used == word.size();
-    } catch (...) {
+    bool seconds = !word.empty() && word.back() == 's';
+    std::string number = seconds ? word.substr(0, word.size() - 1) : word;
+    // Digits and one decimal point only: no sign, exponent, "inf" or "nan".
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos ||
+        std::count(number.begin(), number.end(), '.') > (seconds ? 1 : 0) || number == ".")
         return false;
+    e.atTime = seconds;
+    e.when = std::strtod(number.c_str(), nullptr);
+    return e.when <= (seconds ? kMaxSeconds : kMaxFrame);
+}
+
+// The line as it appears in an error: bytes that are not printable ASCII are shown as \xNN.
+std::string Escaped(const std::string& line) {
+    std::string out;
+    for (unsigned char c : line) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
     }
+    return out;
 }
 
 double SortKey(const InputScript::Event& e) { return e.atTime ? e.when * 60.0 : e.when; }
@@ -33,7 +53,7 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
-        if (error) *error = "input script line " + std::to_string(number) + ": " + why + ": " + line;
+        if (error) *error = "input script line " + std::to_string(number) + ": " + why + ": " + Escaped(line);
         events_.clear();
         return false;
     };
@@ -45,12 +65,13 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
         std::string when, verb;
         if (!(in >> when)) continue;
         Event e{};
-        if (!ParseWhen(when, e)) return fail("bad frame or time");
+        if (!ParseWhen(when, e)) return fail("bad frame or time (a frame number or seconds up to a day)");
         if (!(in >> verb)) return fail("missing event");
         if (verb == "touch") {
             std::string phase;
             if (!(in >> e.finger >> e.position.x >> e.position.y >> phase))
                 return fail("touch needs finger x y phase");
+            if (e.finger < 0 || e.finger > kMaxFinger) return fail("finger must be 0 to 31");
             if (phase == "down" || phase == "began")
                 e.kind = K::TouchDown;
             else if (phase == "move" || phase == "moved")
@@ -93,14 +114,20 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = "cannot read input script " + path;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "input script " + path + ": " + why;
         return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), error);
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot be read");
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return fail("cannot be read");
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) return fail("is larger than " + std::to_string(kMaxBytes >> 20) + " MB");
+    return Parse(text, error);
 }
 
 std::vector<InputScript::Event> InputScript::Due(unsigned long long frame, double unscaledTime) {

@@ -12,9 +12,12 @@ namespace platform {
 //   <when> tap <x> <y>                             (finger 0 down, up one frame later)
 //   <when> key down|up <name>                      (escape, return, tab, `, up, down, ...)
 //   <when> pause | resume | quit
-// <when> is a frame number ("120") or seconds of unscaled time ("2.5s"). '#' starts a comment.
+// <when> is a frame number ("120") or seconds of unscaled time ("2.5s"), at most a day; fingers
+// are 0 to 31. '#' starts a comment.
 class InputScript {
 public:
+    static constexpr size_t kMaxBytes = 4 << 20;
+
     struct Event {
         enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Pause, Resume, Quit };
         Kind kind;
@@ -25,8 +28,10 @@ public:
         KeyCode key = KeyCode::None;
     };
 
-    // Parses the text; on failure returns false and says which line is wrong.
+    // Parses the text; on failure returns false and says which line is wrong (the line shown
+    // with unprintable bytes escaped).
     bool Parse(const std::string& text, std::string* error);
+    // Reads a file of at most kMaxBytes; a folder, an unreadable or a larger file fails.
     bool Load(const std::string& path, std::string* error);
 
     // Events due at this frame, in script order; each is handed out once.

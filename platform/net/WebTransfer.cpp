@@ -114,12 +114,30 @@ void End(WebTransfer& t, Result result, std::string error) {
                    std::to_string(t.response.size()) + " bytes)" + (t.error.empty() ? "" : ": " + t.error));
 }
 
+// Headers that carry no credentials; any other may (a token, a key, a cookie).
+bool CarriesCredentials(const WebTransfer& t) {
+    static const char* const plain[] = {"Accept",     "Accept-Encoding", "Accept-Language",
+                                        "User-Agent", "Cache-Control",   "Content-Type"};
+    for (auto& [name, value] : t.headers) {
+        bool known = false;
+        for (const char* p : plain) known = known || strcasecmp(name.c_str(), p) == 0;
+        if (!known) return true;
+    }
+    return false;
+}
+
 void Finish(Loop& l, WebTransfer& t, CURLcode code) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
+    const char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    std::string redirect = location ? location : "";
     std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
     Release(l, t);
     if (code == CURLE_OK) {
-        if (t.status >= 400)
+        if (!t.followsRedirects && !redirect.empty())
+            End(t, Result::ProtocolError,
+                "redirect to " + redirect + " not followed: the request carries credentials");
+        else if (t.status >= 400)
             End(t, Result::ProtocolError,
                 t.statusLine.empty() ? "HTTP " + std::to_string(t.status) : t.statusLine);
         else
@@ -168,10 +186,13 @@ void TransferLoop::Start(const std::shared_ptr<WebTransfer>& shared) {
     set(CURLOPT_WRITEDATA, &t);
     set(CURLOPT_HEADERFUNCTION, &OnHeader);
     set(CURLOPT_HEADERDATA, &t);
-    set(CURLOPT_FOLLOWLOCATION, 1L);
+    // Credentials never follow a redirect, which may lead to another host; and https never
+    // falls back to plain http.
+    t.followsRedirects = !CarriesCredentials(t);
+    set(CURLOPT_FOLLOWLOCATION, t.followsRedirects ? 1L : 0L);
     set(CURLOPT_MAXREDIRS, 10L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, strncasecmp(t.url.c_str(), "https:", 6) == 0 ? "https" : "http,https");
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!t.caFile.empty()) {

@@ -17,6 +17,7 @@ struct DisplayState {
     SDL_Surface* target = nullptr;  // headless back buffer
     int width = 0, height = 0;
     std::string pendingScreenshot;
+    bool screenshotFailed = false;
 };
 
 DisplayState& state() {
@@ -103,12 +104,15 @@ void Display::Clear(float r, float g, float b) {
 
 void Display::RequestScreenshot(const std::string& path) { state().pendingScreenshot = path; }
 
+bool Display::screenshotFailed() { return state().screenshotFailed; }
+
 void Display::Present() {
     DisplayState& s = state();
     if (!s.renderer) return;
     if (!s.pendingScreenshot.empty()) {
         std::string error;
-        if (!SaveScreenshot(s.pendingScreenshot, &error)) Debug::LogError(error);
+        s.screenshotFailed = !SaveScreenshot(s.pendingScreenshot, &error);
+        if (s.screenshotFailed) Debug::LogError(error);
         s.pendingScreenshot.clear();
     }
     SDL_RenderPresent(s.renderer);

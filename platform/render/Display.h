@@ -30,6 +30,8 @@ public:
     // Writes the screenshot asked for, if any, then shows the frame.
     static void Present();
     static void RequestScreenshot(const std::string& path);
+    // Whether the last screenshot asked for could not be written (logged).
+    static bool screenshotFailed();
     // Writes the current back buffer as PNG now.
     static bool SaveScreenshot(const std::string& path, std::string* error);
 };

@@ -1,8 +1,10 @@
 #include "platform/storage/PlayerPrefs.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -167,7 +169,10 @@ std::string PlayerPrefs::filePath() {
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     auto v = Read(key);
-    return v && v->kind == StoredValue::Kind::Int ? static_cast<int>(v->i) : defaultValue;
+    if (!v || v->kind != StoredValue::Kind::Int) return defaultValue;
+    // A file written elsewhere may hold 64-bit numbers; they saturate instead of wrapping.
+    return static_cast<int>(
+        std::clamp<int64_t>(v->i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, StoredValue::OfInt(value)); }

@@ -12,15 +12,28 @@ namespace {
 
 // Each entry moves the layout from version i to i + 1. Released entries never change; a new
 // layout appends an entry that converts the previous one.
+// A file whose layout version was reset keeps its table and its keys.
 constexpr const char* kMigrations[] = {
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+    "WITHOUT ROWID",
 };
+// The columns of prefs as pragma_table_info lists them, primary key marked.
+constexpr const char* kColumns = "key (key), kind, value";
 constexpr int kLatestVersion = static_cast<int>(std::size(kMigrations));
 
 SqliteStore::Status Classify(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? SqliteStore::Status::Damaged
                                                                  : SqliteStore::Status::Unavailable;
+}
+
+// Setting up the layout fails for a file that is busy or cannot be written (left alone) or for a
+// file whose tables are not ours (SQL errors, mismatches: damage, moved aside).
+SqliteStore::Status ClassifyLayout(int rc) {
+    int primary = rc & 0xff;
+    bool damaged = primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+                   primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH || primary == SQLITE_CONSTRAINT;
+    return damaged ? SqliteStore::Status::Damaged : SqliteStore::Status::Unavailable;
 }
 
 std::string Reason(sqlite3* db, int rc) {
@@ -123,7 +136,11 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, Stat
     if ((rc = Run(db, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
     if ((rc = Run(db, "COMMIT")) != SQLITE_OK) return fail(rc);
     if (!store->Migrate(reason) || !store->Prepare(reason)) {
-        *status = Classify(sqlite3_extended_errcode(db));
+        *status = ClassifyLayout(sqlite3_extended_errcode(db));
+        return nullptr;
+    }
+    if (!store->HasOurLayout(reason)) {
+        *status = Status::Damaged;
         return nullptr;
     }
     *status = Status::Ok;
@@ -193,6 +210,26 @@ bool SqliteStore::Migrate(std::string* reason) {
         }
     }
     return true;
+}
+
+bool SqliteStore::HasOurLayout(std::string* reason) const {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &st,
+                           nullptr) != SQLITE_OK) {
+        *reason = sqlite3_errmsg(db_);
+        return false;
+    }
+    std::string columns;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(st, 0);
+        if (!columns.empty()) columns += ", ";
+        columns += std::string(name ? reinterpret_cast<const char*>(name) : "") +
+                   (sqlite3_column_int(st, 1) ? " (key)" : "");
+    }
+    sqlite3_finalize(st);
+    if (columns == kColumns) return true;
+    *reason = "the table prefs has the columns [" + columns + "], not [" + kColumns + "]";
+    return false;
 }
 
 bool SqliteStore::Prepare(std::string* reason) {

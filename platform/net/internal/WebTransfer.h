@@ -36,6 +36,7 @@ struct WebTransfer {
     std::vector<std::pair<std::string, std::string>> responseHeaders;
     bool tooLarge = false;
     bool stalled = false;
+    bool followsRedirects = true;  // false for a request that carries credentials
 
     // While on the loop.
     CURL* easy = nullptr;

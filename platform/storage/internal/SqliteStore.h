@@ -35,7 +35,8 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     // Opens or creates the file and brings its layout up to date. On failure returns null with
-    // Damaged (not a database, corrupt) or Unavailable (cannot open or write) and SQLite's reason.
+    // Damaged (not a database, corrupt, or tables that do not match ours) or Unavailable (cannot
+    // open or write, busy) and the reason.
     static std::unique_ptr<SqliteStore> OpenFile(const std::string& path, Status* status,
                                                  std::string* reason);
     // An empty store in memory. Never fails short of running out of memory.
@@ -62,6 +63,8 @@ private:
     SqliteStore(sqlite3* db, bool inMemory);
     bool Prepare(std::string* reason);
     bool Migrate(std::string* reason);
+    // Whether the table has the columns this build reads and writes.
+    bool HasOurLayout(std::string* reason) const;
 
     sqlite3* db_ = nullptr;
     bool inMemory_ = false;

@@ -238,18 +238,19 @@ TEST_F(Screens, ResultScoreSpacingAndTheRankingModeTotal) {
     struct Total {
         const char* stored;
         int score;
-        std::string shown;  // empty: the line is left as it was
+        std::string shown;
     };
     const Total totals[] = {{"999999990", 20, FormatOrRaw(GameText(23), "999,999,999+")},
                             {"1000", 234, FormatOrRaw(GameText(23), "1,234")},
-                            {"x12", 5, ""}};
+                            // A damaged total starts again from 0 (logged).
+                            {"x12", 5, FormatOrRaw(GameText(23), "5")}};
     for (const Total& t : totals) {
         Text* line = Find(E_UI::Result_RankingMode, "Board/Total")->GetComponent<Text>();
         line->SetText("before");
         PlayerPrefs::SetString(totalKey, t.stored);
         g.mgm().curGameScore = t.score;
         ui().ShowRankingModeResult(true);
-        EXPECT_EQ(line->text(), t.shown.empty() ? "before" : t.shown) << t.stored;
+        EXPECT_EQ(line->text(), t.shown) << t.stored;
         EXPECT_TRUE(Find(E_UI::Result_RankingMode, "Board/Wow")->activeSelf());
         EXPECT_FALSE(Find(E_UI::Result_RankingMode, "Board/YourScore")->activeSelf());
     }

@@ -98,8 +98,8 @@ TEST_F(DataManagerTest, EveryIntegerKeyHasItsDefaultAndIsStoredUnderItsName) {
         Get get;
         Set set;
     } rows[] = {
-        {"CurrentPlayLevel", 1, &DataManager::GetCurrentPlayLevel, &DataManager::SetCurrentPlayLevel},
         {"HighestPlayLevel", 1, &DataManager::GetHigestPlayLevel, &DataManager::SetHigestPlayLevel},
+        {"CurrentPlayLevel", 1, &DataManager::GetCurrentPlayLevel, &DataManager::SetCurrentPlayLevel},
         {"BestScore", 0, &DataManager::GetBestScore_Classic, &DataManager::SetBestScore},
         {"LastScore", 0, &DataManager::GetLastScore, &DataManager::SetLastScore},
         {"BestScore_TimeAttack", 0, &DataManager::GetBestScore_TimeAttack,
@@ -120,7 +120,9 @@ TEST_F(DataManagerTest, EveryIntegerKeyHasItsDefaultAndIsStoredUnderItsName) {
     for (auto& r : rows) {
         EXPECT_EQ(r.get(*data), r.defaultValue) << r.key;
         EXPECT_FALSE(PlayerPrefs::HasKey(r.key)) << "reading stores nothing: " << r.key;
-        int other = r.defaultValue == 1 ? 0 : 1234567;
+        int other = r.defaultValue == 1
+                        ? (r.key == std::string("Sound") || r.key == std::string("Vibe") ? 0 : 7)
+                        : 1234567;
         r.set(*data, other);
         EXPECT_EQ(PlayerPrefs::GetInt(r.key, -1), other) << r.key;
         EXPECT_EQ(r.get(*data), other) << r.key;
@@ -199,6 +201,46 @@ TEST_F(DataManagerTest, TheInfiniteTotalIsUnsigned64BitText) {
     EXPECT_EQ(data->GetTotalScore_Infinite(), "5000000000");
     data->SetTotalScore_Infinite(UINT64_MAX);
     EXPECT_EQ(data->GetTotalScore_Infinite(), "18446744073709551615");
+}
+
+// Stored numbers the game cannot reach (a stage of 0 stalls Classic, INT_MAX overflows on the next
+// clear) are clamped, stored back and logged.
+TEST_F(DataManagerTest, StoredNumbersOutOfRangeAreClamped) {
+    using Get = std::function<int(DataManager&)>;
+    struct Row {
+        const char* key;
+        int stored;
+        int expected;
+        Get get;
+    } rows[] = {
+        {"CurrentPlayLevel", 0, 1, &DataManager::GetCurrentPlayLevel},
+        {"CurrentPlayLevel", INT32_MIN, 1, &DataManager::GetCurrentPlayLevel},
+        {"CurrentPlayLevel", INT32_MAX, 1000000, &DataManager::GetCurrentPlayLevel},
+        {"HighestPlayLevel", -3, 1, &DataManager::GetHigestPlayLevel},
+        {"BestScore", -1, 0, &DataManager::GetBestScore_Classic},
+        {"BestScore_Infinite", INT32_MAX, 1000000000, &DataManager::GetBestScore_Infinite},
+        {"Classic_Poke_Count", INT32_MAX, 1000000000, &DataManager::GetClassicPokeCount},
+        {"Infinite_Poke_Count", -5, 0, &DataManager::GetInfinitePokeCount},
+        {"PrevRank_Infinite", INT32_MIN, 0, &DataManager::GetPrevRank_Infinite},
+    };
+    std::vector<std::string> warnings;
+    int listener = Debug::AddMessageListener([&](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Warning) warnings.push_back(m);
+    });
+    for (auto& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + " " + std::to_string(r.stored));
+        warnings.clear();
+        PlayerPrefs::SetInt(r.key, r.stored);
+        EXPECT_EQ(r.get(*data), r.expected);
+        EXPECT_EQ(PlayerPrefs::GetInt(r.key), r.expected);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(r.key), std::string::npos) << warnings[0];
+    }
+    PlayerPrefs::SetString("TotalScore_Infinite", "-12abc");
+    EXPECT_EQ(data->GetTotalScore_Infinite(), "0");
+    PlayerPrefs::SetInt("Language", 9);
+    EXPECT_TRUE(data->GetLanguage() == 0 || data->GetLanguage() == 1);
+    Debug::RemoveMessageListener(listener);
 }
 
 TEST_F(DataManagerTest, FirstStartTakesTheLanguageFromTheSystemAndAppliesIt) {

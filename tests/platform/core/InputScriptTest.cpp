@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 
@@ -56,12 +57,37 @@ TEST(InputScript, TapThatGoesDownAndUpInOneFrameIsStillSeenBegun) {
 }
 
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
-    const char* bad[] = {"x touch 0 1 2 down", "1 touch 0 1 down", "1 swipe", "1 key down nokey",
-                         "1 touch 0 1 2 hover"};
+    const char* bad[] = {
+        "x touch 0 1 2 down", "1 touch 0 1 down", "1 swipe", "1 key down nokey", "1 touch 0 1 2 hover",
+        // Times that would never fire, and a finger no screen has.
+        "-5 quit", "infs quit", "nans quit", "1e308s quit", "90000s quit", "+3 quit", "1.5 quit",
+        "99999999999999999999 quit", "1 touch 40 1 2 down", "1 touch -1 1 2 down"};
     for (const char* text : bad) {
         InputScript s;
         std::string error;
         EXPECT_FALSE(s.Parse(std::string("# ok\n") + text, &error)) << text;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }
+}
+
+TEST(InputScript, ErrorsShowUnprintableBytesEscaped) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse("1 qu\x01it\xff", &error));
+    EXPECT_NE(error.find("qu\\x01it\\xff"), std::string::npos) << error;
+}
+
+TEST(InputScript, LoadRefusesFoldersEndlessFilesAndMissingOnes) {
+    testing_support::TempFolder temp;
+    const char* paths[] = {"/dev/zero", "/no/such/script"};
+    for (const std::string& path : {temp.path().string(), std::string(paths[0]), std::string(paths[1])}) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(s.Load(path, &error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+    testing_support::WriteFile(temp / "ok.txt", "2 tap 10 10\n0.5s quit\n");
+    InputScript s;
+    std::string error;
+    EXPECT_TRUE(s.Load((temp / "ok.txt").string(), &error)) << error;
 }

@@ -172,6 +172,44 @@ TEST(WebRequestTlsTest, SelfSignedPeerIsRefusedUnlessTrusted) {
     EXPECT_EQ(trusted.downloadText(), "over tls");
 }
 
+// A redirect may lead to another server: a request with credentials does not follow it, and https
+// never follows one to plain http.
+TEST_F(WebRequestTest, CredentialsStayOffRedirectsAndHttpsNeverFallsBackToHttp) {
+    LocalHttpServer other;
+    other.Route("/echo", [](const LocalHttpServer::Request& r) {
+        return LocalHttpServer::Response{200, "other|" + r.header("X-Token")};
+    });
+    auto away = [&](auto&) {
+        LocalHttpServer::Response out{302, ""};
+        out.headers = {{"Location", other.url("/echo")}};
+        return out;
+    };
+    server.Route("/away", away);
+    LocalHttpServer tls(true);
+    tls.Route("/away", away);
+
+    WebRequest plain = WebRequest::Get(server.url("/away"));
+    plain.SetRequestHeader("Accept", "text/plain");
+    plain.Send();
+    Finish(plain);
+    EXPECT_EQ(plain.result(), Result::Success) << plain.error();
+    EXPECT_EQ(plain.downloadText(), "other|");
+
+    WebRequest secret = WebRequest::Get(server.url("/away"));
+    secret.SetRequestHeader("X-Token", "s3cret");
+    secret.Send();
+    Finish(secret);
+    EXPECT_EQ(secret.result(), Result::ProtocolError);
+    EXPECT_NE(secret.error().find("not followed"), std::string::npos) << secret.error();
+
+    WebRequest down = WebRequest::Get(tls.url("/away"));
+    down.SetCaFile(tls.certificateFile());
+    down.Send();
+    Finish(down);
+    EXPECT_NE(down.result(), Result::Success);
+    EXPECT_EQ(other.requests().size(), 1u);  // only the plain request arrived
+}
+
 class Fetcher : public Behaviour {
     JB_COMPONENT(Fetcher)
 public:

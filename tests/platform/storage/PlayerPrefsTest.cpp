@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -174,6 +175,60 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
         EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
         PlayerPrefs::Close();
     }
+}
+
+void RunSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << message;
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// A valid database whose tables are not ours is damage: moved aside, and the records of this run
+// are saved in a fresh store.
+TEST_F(PlayerPrefsTest, TablesOfAnotherLayoutAreMovedAside) {
+    const char* cases[] = {
+        "CREATE TABLE other (x); PRAGMA user_version=1",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); PRAGMA user_version=1",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, extra NOT NULL) "
+        "WITHOUT ROWID; PRAGMA user_version=1",
+        "CREATE TABLE prefs (name TEXT, kind INTEGER, value); PRAGMA user_version=0",
+    };
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        errors_.clear();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        RunSql(file(), sql);
+
+        ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find("damaged"), std::string::npos) << errors_[0];
+        auto aside = MovedAside();
+        ASSERT_EQ(aside.size(), 1u);
+        const std::string table(sql, std::string(sql).find(';'));
+        EXPECT_NE(ReadFile(aside[0]).find(table), std::string::npos) << "the moved file keeps its table";
+        PlayerPrefs::SetInt("after", 1);
+        PlayerPrefs::Close();
+        ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+        EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+        PlayerPrefs::Close();
+    }
+}
+
+// A layout version reset to 0 over our own table: the keys are kept.
+TEST_F(PlayerPrefsTest, ResetLayoutVersionKeepsTheKeys) {
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    PlayerPrefs::SetInt("stage", 12);
+    PlayerPrefs::Close();
+    RunSql(file(), "PRAGMA user_version=0");
+
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    EXPECT_EQ(PlayerPrefs::GetInt("stage"), 12);
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 // Root ignores permission bits, so the folder is made impossible to create: its parent is a file.
