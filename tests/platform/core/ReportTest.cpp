@@ -13,7 +13,9 @@ namespace {
 TEST(ReportTest, StringsThatAreNotUtf8AreWrittenReplaced) {
     testing_support::TempFolder temp;
     Report::AddSection("odd", [] {
-        return nlohmann::json{{"text", std::string("ab\xff\xfe" "c")}, {std::string("key\xc3"), 1}};
+        return nlohmann::json{{"text", std::string("ab\xff\xfe"
+                                                   "c")},
+                              {std::string("key\xc3"), 1}};
     });
     std::string error;
     const auto file = temp / "report.json";
@@ -21,7 +23,9 @@ TEST(ReportTest, StringsThatAreNotUtf8AreWrittenReplaced) {
     Report::RemoveSection("odd");
 
     auto j = nlohmann::json::parse(testing_support::ReadFile(file));
-    EXPECT_EQ(j["odd"]["text"], "ab\xef\xbf\xbd\xef\xbf\xbd" "c");
+    EXPECT_EQ(j["odd"]["text"],
+              "ab\xef\xbf\xbd\xef\xbf\xbd"
+              "c");
     EXPECT_EQ(j["odd"]["key\xef\xbf\xbd"], 1);
 }
 
