@@ -92,6 +92,11 @@ void InGamePopup::ClearBoard() {
     for (auto& b : mListGoBarrel)
         if (b) Destroy(b.get());
     mListGoBarrel.clear();
+    // Bursts of merges and barrels, and a falling hammer, outlive the routines that would remove
+    // them when the field is cleared early: everything left in the box goes with it.
+    if (m_tmDropsClones)
+        for (SceneObject* o : m_tmDropsClones->children())
+            if (!o->isDestroying()) Destroy(o);
 }
 
 void InGamePopup::SetGameStart(bool isTutorial) {

@@ -19,6 +19,7 @@
 #include "platform/physics/SoftBodySprite.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UIInput.h"
 
 using namespace platform;
 using FX = EffectManager::E_SoundFX;
@@ -163,6 +164,7 @@ void InGamePopup::NextJelly() {
     if (SceneObject* guide = tm_DropArea.get()) {
         Vec3 p = guide->position();
         guide->SetPosition({0, p.y, p.z});
+        guide->SetActive(true);
     }
     TouchHandler();
 }
@@ -214,6 +216,9 @@ void InGamePopup::MoveDropArea(float screenX, float screenY) {
 }
 
 void InGamePopup::TouchHandler() {
+    // A touch that began on an interface control is that control's alone, up to its release: the
+    // tap on a HUD button or on the card that started this game neither aims nor drops.
+    if (UIInput::pointerConsumedThisFrame()) return;
     MainGameManager* mgm = MainGameManager::Instance();
     auto* ui = MainGameUIManager::Instance();
     if (!mgm || mgm->isMessageFuncStop || !isDropJellyPossible || !m_goDropTargetJelly) return;

@@ -73,14 +73,17 @@ static bool IsHeldJelly(SceneObject* o) {
 
 void ObjectMerge::OnTriggerEnter(Collider& other) {
     SceneObject* otherObject = other.gameObject();
-    if (IsHeldJelly(otherObject)) return;
     const std::string& tag = otherObject->tag;
-    if (tag == "Bottom") isEnterTrigger = true;
     if (tag == "GameEnd") {
+        // Counted while held too: a big jelly can hang into the zone and rest there later.
         ++m_iEndZoneContacts;
         if (isMoveEnd) EnterGameEndZone();
         return;
     }
+    // Neither the held jelly nor what touches it takes the contact: a jelly still falling below the
+    // hang point would otherwise give the held one a landing, and with it a rest in mid-air.
+    if (!isDropStarted || IsHeldJelly(otherObject)) return;
+    if (tag == "Bottom") isEnterTrigger = true;
     BounceEndEvent();
     if (m_i_bounceCount > 0) {
         static const EffectManager::E_SoundFX cues[] = {EffectManager::E_SoundFX::fx_jelly_bounce_rere,
@@ -135,14 +138,14 @@ void ObjectMerge::MergeJellyEvent(ObjectMerge& other) {
     MainGameManager* mgm = MainGameManager::Instance();
     if (!mgm) return;
     if (m_isBubble || other.m_isBubble) return;
-    if (!other.isDropStarted) return;  // the held jelly
+    if (!isDropStarted || !other.isDropStarted) return;  // the held jelly meets nothing
     isEnterTrigger = true;
     // Most contacts are between different levels: the stage row is read only for twins.
     if (level() != other.level()) return;
     int goal = maxJellyLevel;
     if (mgm->m_eGameType == E_GameType::E_CLASSIC) goal = mgm->GetCurClearData().goalJellyLevel;
     if (level() == goal) return;
-    if (isMergeEventStart || other.isMergeEventStart || !isDropStarted || !other.isDropStarted) return;
+    if (isMergeEventStart || other.isMergeEventStart) return;
 
     isMergeEventStart = true;
     other.isMergeEventStart = true;

@@ -46,11 +46,7 @@ protected:
     }
     std::string TextAt(E_UI p, const char* path) { return Find(p, path)->GetComponent<Text>()->text(); }
     // A touch on the centre of an interface element.
-    void TapOn(SceneObject* o) {
-        ASSERT_NE(o, nullptr);
-        Rect r = o->GetComponent<RectTransform>()->screenRect();
-        g.Tap({r.x + r.width / 2, r.y + r.height / 2});
-    }
+    void TapOn(SceneObject* o) { g.TapOn(o); }
     void TapOn(E_UI p, const char* path) { TapOn(Find(p, path)); }
     void Wait(double seconds) { g.h().StepSeconds(seconds); }
     // Back in the lobby with the records given, as after a return from a game.

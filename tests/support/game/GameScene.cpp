@@ -1,5 +1,6 @@
 #include "tests/support/game/GameScene.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include "game/play/InGamePopup.h"
@@ -14,6 +15,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace platform;
 
@@ -71,6 +73,16 @@ void GameScene::Tap(Vec2 screen) {
     harness_->Step();
     harness_->TouchUp(screen);
     harness_->Step();
+}
+
+void GameScene::TapOn(SceneObject* element) {
+    auto* rect = element ? element->GetComponent<RectTransform>() : nullptr;
+    if (!rect) {
+        ADD_FAILURE() << "no interface element to tap";
+        return;
+    }
+    Rect r = rect->screenRect();
+    Tap({r.x + r.width / 2, r.y + r.height / 2});
 }
 
 bool GameScene::StepUntil(const std::function<bool()>& done, double seconds) {

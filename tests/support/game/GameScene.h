@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
 #include "tests/support/Harness.h"
 
 class InGamePopup;
@@ -34,6 +35,8 @@ public:
     platform::Vec2 ToScreen(platform::Vec2 world);
     // A touch at a screen point: down in one frame, up in the next.
     void Tap(platform::Vec2 screen);
+    // A tap on the centre of an interface element (an object with a RectTransform).
+    void TapOn(platform::SceneObject* element);
     // Steps frames until the predicate holds; false when `seconds` pass first.
     bool StepUntil(const std::function<bool()>& done, double seconds);
     // Marks the tutorials as seen so that games start without them.
