@@ -101,6 +101,7 @@ void WebRequest::SetLogTraffic(bool on) { t_->logTraffic = on; }
 
 const std::string& WebRequest::url() const { return (t_ ? *t_ : Empty()).url; }
 const std::string& WebRequest::method() const { return (t_ ? *t_ : Empty()).method; }
+int WebRequest::timeout() const { return t_ ? t_->timeoutSeconds : 0; }
 
 bool WebRequest::SendAwaiter::await_ready() const noexcept { return !transfer || transfer->done; }
 

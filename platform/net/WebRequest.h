@@ -67,6 +67,7 @@ public:
 
     const std::string& url() const;
     const std::string& method() const;
+    int timeout() const;  // seconds; 0: none
 
     // co_await request.Send() from a routine resumes once the request has finished.
     struct SendAwaiter {

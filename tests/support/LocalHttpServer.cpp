@@ -88,7 +88,7 @@ struct LocalHttpServer::Impl {
     }
 
     void Serve(const httplib::Request& in, httplib::Response& out) {
-        Request r{in.method, in.path, in.body, {}};
+        Request r{in.method, in.path, in.body, in.target, {}};
         for (auto& [n, v] : in.headers) r.headers.emplace_back(n, v);
         Handler handler;
         {

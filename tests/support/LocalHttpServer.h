@@ -14,6 +14,7 @@ class LocalHttpServer {
 public:
     struct Request {
         std::string method, path, body;
+        std::string target;  // as sent on the request line, with the query
         std::vector<std::pair<std::string, std::string>> headers;
         std::string header(const std::string& name) const;  // case-insensitive; empty when absent
     };
