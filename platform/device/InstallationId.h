@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The per-installation user identifier both device managers keep in the persistent store: the
+// device identifier and a fresh random identifier added hexadecimal digit by digit (mod 16).
+class InstallationId {
+public:
+    // A new random 128-bit identifier from the system's secure random source, as 32 upper-case
+    // hexadecimal digits (its 8-4-4-4-12 form without the dashes).
+    static std::string RandomHex();
+    // The digit-wise sum of two upper-case hexadecimal texts; the longer one's tail is kept.
+    static std::string MixHexDigits(const std::string& a, const std::string& b);
+    // Mixes the device identifier (upper-cased, "-" removed) with a new RandomHex().
+    static std::string Create(const std::string& deviceIdentifier);
+
+    // The identifier kept under `key`: `cache` when set, else the stored one, else a new one made
+    // by `create` and stored. `log` hears "UniqueUserID = <id>" on every read that fills `cache`.
+    static const std::string& Read(std::string& cache, const std::string& key,
+                                   const std::function<std::string()>& create,
+                                   const std::function<void(const std::string&)>& log);
+};
+
+}  // namespace platform
