@@ -1,5 +1,8 @@
 #include "framework/HCInputManager.h"
 
+#include <algorithm>
+
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace HALCY::Common {
@@ -13,9 +16,17 @@ void HCInputManager::Update() {
             _onKeyBackClickActions.PopTop();
             continue;
         }
+        handledFrame_ = platform::Time::frameCount();
         top();
         return;
     }
+}
+
+bool HCInputManager::TakesBackKey() const {
+    if (handledFrame_ != 0 && handledFrame_ == platform::Time::frameCount()) return true;
+    const auto& items = _onKeyBackClickActions.items();
+    return std::any_of(items.begin(), items.end(),
+                       [](const platform::Action& a) { return !platform::ActionStack::IsNull(a); });
 }
 
 }  // namespace HALCY::Common

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "framework/HCSingleton.h"
 #include "platform/core/ActionStack.h"
 
@@ -12,6 +14,13 @@ class HCInputManager : public HCSingleton<HCInputManager>, public platform::Back
     JB_COMPONENT(HCInputManager)
 public:
     void Update() override;
+
+    // Whether a back-key press belongs to this router: it has a live callback, or it handled the
+    // press of this frame. The game's own router stands back while it does.
+    bool TakesBackKey() const;
+
+private:
+    uint64_t handledFrame_ = 0;
 };
 
 }  // namespace HALCY::Common

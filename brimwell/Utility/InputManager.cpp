@@ -6,6 +6,7 @@ namespace Brimwell::Utility {
 
 void InputManager::Update() {
     if (!platform::Input::GetKeyDown(platform::KeyCode::Escape) || _onKeyBackClickActions.empty()) return;
+    if (_backKeyTakenAbove && _backKeyTakenAbove()) return;
     // A copy: the callback may change the stack while it runs.
     platform::Action top = _onKeyBackClickActions.top();
     if (!platform::ActionStack::IsNull(top)) top();

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "brimwell/Utility/Singleton.h"
 #include "platform/core/ActionStack.h"
 
@@ -11,6 +13,15 @@ class InputManager : public Singleton<InputManager>, public platform::BackKeyCal
     JB_COMPONENT(InputManager)
 public:
     void Update() override;
+
+    // A router above this one (the framework's, over its popups) that takes the press while the
+    // predicate holds: one press does one thing.
+    void SetBackKeyTakenAbove(std::function<bool()> takenAbove) {
+        _backKeyTakenAbove = std::move(takenAbove);
+    }
+
+private:
+    std::function<bool()> _backKeyTakenAbove;
 };
 
 }  // namespace Brimwell::Utility

@@ -1,6 +1,7 @@
 #include "game/scenes/MainGameScene.h"
 
 #include "brimwell/Utility/InputManager.h"
+#include "framework/HCInputManager.h"
 #include "game/play/ComboEffect.h"
 #include "game/play/InGamePopup.h"
 #include "game/play/InGameSettingManager.h"
@@ -40,6 +41,7 @@ constexpr float kFloorY = -7.0f;
 constexpr float kEndLineY = 4.0f;
 constexpr float kHangY = 6.2f;
 constexpr float kAimLimitX = 3.9f;
+constexpr int kGameCanvasOrder = -100;
 
 SceneObject* StaticBox(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size, bool trigger,
                        const std::string& tag) {
@@ -86,7 +88,11 @@ void BuildMainGame(Scene& scene) {
 
     // Managers, each on its own root (they are kept across scenes).
     auto* input = Manager<Brimwell::Utility::InputManager>(scene);
-    (void)input;
+    // The framework's popups show over the play scene and take the back key while one is open.
+    input->SetBackKeyTakenAbove([] {
+        return HALCY::Common::HCInputManager::IsCreateSingleton() &&
+               HALCY::Common::HCInputManager::Instance()->TakesBackKey();
+    });
     Manager<DataManager>(scene);
     auto* settings = Manager<InGameSettingManager>(scene);
     auto* ui = Manager<MainGameUIManager>(scene);
@@ -171,6 +177,8 @@ void BuildMainGame(Scene& scene) {
     auto* canvas = canvasObject->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = camera;
+    // Below the framework's popup layers, whose orders count up from 0.
+    canvas->sortingOrder = kGameCanvasOrder;
     auto* scaler = canvasObject->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {750, 1334};
     scaler->matchWidthOrHeight = 0.5f;
