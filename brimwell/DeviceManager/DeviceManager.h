@@ -2,30 +2,24 @@
 #include <string>
 
 #include "brimwell/Utility/Singleton.h"
+#include "platform/device/InstallationId.h"
 
 namespace Brimwell::DeviceManager {
 
-// The installation's user identifier, kept in the persistent store under "UniqueUserID"; the
-// members used are static.
+// A game-utilities singleton whose members used are static: the installation's user identifier,
+// kept in the store under the framework's key; its first read in a run goes to the debug log.
 class DeviceManager : public Utility::Singleton<DeviceManager> {
     JB_COMPONENT(DeviceManager)
 public:
     static constexpr const char* UniqueUserIDKey = "UniqueUserID";
 
-    // 32 upper-case hexadecimal digits, made once per installation; read from the store once per
-    // run. Logs "UniqueUserID = <id>" to the debug log when it is first read.
     static const std::string& UniqueUserID();
-    // A new identifier (not stored): the device identifier mixed with a fresh random one.
     static std::string CreateUniqueUserID();
-    static bool NotSupportVibration();
-
-    // Forgets what this run has read (a restart, for tests).
-    static void ResetStaticValues();
+    static bool NotSupportVibration() { return statics.NotSupportVibration(); }
+    static void ResetStaticValues() { statics.Reset(); }
 
 private:
-    static inline std::string _uniqueUserID;
-    static inline bool _initStaticValues = false;
-    static inline bool _notSupportVibration = false;
+    static inline platform::InstallationIdCache statics;
 };
 
 }  // namespace Brimwell::DeviceManager

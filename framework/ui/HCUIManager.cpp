@@ -22,14 +22,15 @@ namespace HALCY::Common {
 namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 void SetMatch(Canvas* canvas, float match) {
     if (!canvas) return;
-    if (auto* scaler = canvas->gameObject()->GetComponent<platform::CanvasScaler>()) scaler->matchWidthOrHeight = match;
+    if (auto* scaler = canvas->gameObject()->GetComponent<platform::CanvasScaler>())
+        scaler->matchWidthOrHeight = match;
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ void HCUIManager::InitUIManager() {
             canvas->renderMode = platform::RenderMode::ScreenSpaceOverlay;
             canvasDic[tag] = canvas;
         }
-        if (auto* scaler = layer->GetComponent<platform::CanvasScaler>()) scaler->matchWidthOrHeight = matchWidthOrHeight_;
+        if (auto* scaler = layer->GetComponent<platform::CanvasScaler>())
+            scaler->matchWidthOrHeight = matchWidthOrHeight_;
     }
     bInitializedUIManager = true;
 }
@@ -120,9 +122,11 @@ void HCUIManager::HandleMatchWidthOrHeight() {
     if (w == lastScreenSize[0] && h == lastScreenSize[1]) return;
     lastScreenSize[0] = w;
     lastScreenSize[1] = h;
-    matchWidthOrHeight_ = static_cast<float>(h) / static_cast<float>(w) >= TARGET_HEIGHT / TARGET_WIDTH ? 0.0f : 1.0f;
-    HCLogUtility::Log("[HandleMatchWidthOrHeight] Screen.width = {0} Screen.Height = {1} matchWidthOrHeight = {2}", w,
-                      h, matchWidthOrHeight_);
+    matchWidthOrHeight_ =
+        static_cast<float>(h) / static_cast<float>(w) >= TARGET_HEIGHT / TARGET_WIDTH ? 0.0f : 1.0f;
+    HCLogUtility::Log(
+        "[HandleMatchWidthOrHeight] Screen.width = {0} Screen.Height = {1} matchWidthOrHeight = {2}", w, h,
+        matchWidthOrHeight_);
     for (auto& [tag, canvas] : canvasDic) SetMatch(canvas.get(), matchWidthOrHeight_);
 }
 
@@ -155,7 +159,8 @@ HCUIPopup* HCUIManager::ShowPopup(const std::string& address, bool fullscreen) {
     return PushPopup(proto ? Copy(*proto) : nullptr, fullscreen, true, address);
 }
 
-HCUIPopup* HCUIManager::ShowPopupAsync(const std::string& address, const OpenCallback& callback, bool fullscreen) {
+HCUIPopup* HCUIManager::ShowPopupAsync(const std::string& address, const OpenCallback& callback,
+                                       bool fullscreen) {
     SceneObject* proto = HCUIHooks::LoadAddress(address);
     if (!proto) {
         HCLogUtility::LogError("ShowPopupAsync failed: {0}", address);
@@ -203,7 +208,8 @@ HCUIPopup* HCUIManager::PushPopup(SceneObject* popupObject, bool fullscreen, boo
     return popup;
 }
 
-void HCUIManager::WalkDown(const std::string& canvasTag, const std::function<bool(HCUIPopupHistoryInfo&)>& visit) {
+void HCUIManager::WalkDown(const std::string& canvasTag,
+                           const std::function<bool(HCUIPopupHistoryInfo&)>& visit) {
     auto first = std::find(canvasTagList.begin(), canvasTagList.end(), canvasTag);
     if (first == canvasTagList.end()) return;
     for (auto i = first - canvasTagList.begin(); i >= 0; --i) {
@@ -268,7 +274,8 @@ void HCUIManager::RemoveTagPopupList(HCUIPopup* popup) {
         auto group = popupListDicForGroupTag.find(popup->groupTag);
         if (group != popupListDicForGroupTag.end()) {
             auto& list = group->second;
-            auto it = std::find_if(list.begin(), list.end(), [popup](const auto& p) { return p.get() == popup; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [popup](const auto& p) { return p.get() == popup; });
             if (it != list.end()) list.erase(it);
         }
     }
@@ -378,10 +385,13 @@ void HCUIManager::ReturnRecycleObject(SceneObject* returnObject) {
 void HCUIManager::Notify(const char* message, const std::string& value) {
     if (!chatPanel) return;
     for (auto& c : chatPanel->components())
-        if (auto* receiver = dynamic_cast<HCKeyboardNoticeReceiver*>(c.get())) receiver->OnKeyboardNotice(message, value);
+        if (auto* receiver = dynamic_cast<HCKeyboardNoticeReceiver*>(c.get()))
+            receiver->OnKeyboardNotice(message, value);
 }
 
-void HCUIManager::SetKeyboardHeight(const std::string& heightValue) { Notify("SetKeyboardHeight", heightValue); }
+void HCUIManager::SetKeyboardHeight(const std::string& heightValue) {
+    Notify("SetKeyboardHeight", heightValue);
+}
 
 void HCUIManager::SetKeyboardAndWindowHeight(const std::string& values) {
     Notify("SetKeyboardAndWindowHeight", values);

@@ -76,7 +76,8 @@ public:
     HCUIPopup* ShowPopupLegacy(const platform::SceneObject* popupTemplate, bool fullscreen = false);
     HCUIPopup* ShowPopup(const std::string& address, bool fullscreen = false);
     // Completes before it returns.
-    HCUIPopup* ShowPopupAsync(const std::string& address, const OpenCallback& callback, bool fullscreen = false);
+    HCUIPopup* ShowPopupAsync(const std::string& address, const OpenCallback& callback,
+                              bool fullscreen = false);
     HCUIPopup* ShowPopupByInstance(platform::SceneObject* popupInstance, bool fullscreen = false);
 
     void ShowSplash();

@@ -20,7 +20,11 @@ public:
 
     HCUIPopup() = default;
     HCUIPopup(const HCUIPopup& o)
-        : Behaviour(o), canvasTag(o.canvasTag), groupTag(o.groupTag), popupTag(o.popupTag), AssetPath(o.AssetPath) {}
+        : Behaviour(o),
+          canvasTag(o.canvasTag),
+          groupTag(o.groupTag),
+          popupTag(o.popupTag),
+          AssetPath(o.AssetPath) {}
 
     std::string canvasTag;  // the layer the popup belongs in
     std::string groupTag;   // empty: no group
@@ -34,8 +38,9 @@ public:
     // Hooks for derived popups; the base does nothing.
     virtual void SetText(const std::string& /*text*/) {}
     virtual void SetPopup(ePopupType /*popupType*/, eButtonType /*buttonType*/, const std::string& /*title*/,
-                          const std::string& /*message*/, Click /*okClick*/, Click /*yesClick*/, Click /*noClick*/,
-                          const std::string& /*strYesBtnText*/, const std::string& /*strNoBtnText*/) {}
+                          const std::string& /*message*/, Click /*okClick*/, Click /*yesClick*/,
+                          Click /*noClick*/, const std::string& /*strYesBtnText*/,
+                          const std::string& /*strNoBtnText*/) {}
     virtual void SetPopup(const std::string& /*text*/, Click /*onCreate*/, Click /*onClick*/) {}
     virtual void SetPopup(const std::string& /*title*/, const std::string& /*text*/, Click /*onCreate*/,
                           Click /*onClick*/) {}

@@ -2,25 +2,16 @@
 
 #include "framework/log/HCLogUtility.h"
 #include "framework/util/HCNative.h"
-#include "platform/device/InstallationId.h"
 
 namespace HALCY::Common {
 
 const std::string& DeviceManager::UniqueUserID() {
-    return platform::InstallationId::Read(_uniqueUserID, UniqueUserIDKey, CreateUniqueUserID,
-                                          [](const std::string& line) { HCLogUtility::Log(line); });
+    return statics.UniqueUserID(UniqueUserIDKey, CreateUniqueUserID,
+                                [](const std::string& line) { HCLogUtility::Log(line); });
 }
 
-std::string DeviceManager::CreateUniqueUserID() { return platform::InstallationId::Create(HCNative::GetUUIDString()); }
-
-bool DeviceManager::NotSupportVibration() {
-    _initStaticValues = true;
-    return _notSupportVibration;
-}
-
-void DeviceManager::ResetStaticValues() {
-    _uniqueUserID.clear();
-    _initStaticValues = false;
+std::string DeviceManager::CreateUniqueUserID() {
+    return platform::InstallationId::Create(HCNative::GetUUIDString());
 }
 
 }  // namespace HALCY::Common

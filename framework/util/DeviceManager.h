@@ -1,27 +1,24 @@
 #pragma once
 #include <string>
 
+#include "platform/device/InstallationId.h"
+
 namespace HALCY::Common {
 
-// The installation's user identifier, kept in the persistent store under "UniqueUserID".
+// The installation's user identifier (32 upper-case hexadecimal digits), made once and kept in
+// the persistent store; its first read in a run is logged through the framework log.
 class DeviceManager {
 public:
     static constexpr const char* UniqueUserIDKey = "UniqueUserID";
 
-    // 32 upper-case hexadecimal digits, made once per installation; read from the store once per
-    // run. Logs "UniqueUserID = <id>" when it is first read.
     static const std::string& UniqueUserID();
-    // A new identifier (not stored): the device identifier mixed with a fresh random one.
+    // A new identifier, not stored.
     static std::string CreateUniqueUserID();
-    static bool NotSupportVibration();
-
-    // Forgets what this run has read (a restart, for tests).
-    static void ResetStaticValues();
+    static bool NotSupportVibration() { return statics.NotSupportVibration(); }
+    static void ResetStaticValues() { statics.Reset(); }
 
 private:
-    static inline std::string _uniqueUserID;
-    static inline bool _initStaticValues = false;
-    static inline bool _notSupportVibration = false;
+    static inline platform::InstallationIdCache statics;
 };
 
 }  // namespace HALCY::Common

@@ -41,9 +41,10 @@ std::string Key() {
         s.loaded = true;
         std::string password = ReadPassword();
         if (password.size() < kKeySize)
-            platform::Debug::LogError(std::string("HCAES128: the cipher password is not set or is shorter than 16 "
-                                                  "characters (") +
-                                      HCAES128::kResource + " or JELLYBOX_CIPHER_PASSWORD)");
+            platform::Debug::LogError(
+                std::string("HCAES128: the cipher password is not set or is shorter than 16 "
+                            "characters (") +
+                HCAES128::kResource + " or JELLYBOX_CIPHER_PASSWORD)");
         else
             s.key = password.substr(0, kKeySize);
     }

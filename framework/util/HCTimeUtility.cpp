@@ -55,8 +55,8 @@ platform::DateTime HCTimeUtility::Convert_MillisecondsTimeStampToDateTime(int64_
     return platform::LocalTime::FromUnixMilliseconds(value);
 }
 
-bool HCTimeUtility::TryParse_MillisecondsTimestampToDateTime(const std::string& value, platform::DateTime& result,
-                                                             bool localTime) {
+bool HCTimeUtility::TryParse_MillisecondsTimestampToDateTime(const std::string& value,
+                                                             platform::DateTime& result, bool localTime) {
     int64_t ms = 0;
     const char* end = value.data() + value.size();
     auto [ptr, ec] = std::from_chars(value.data(), end, ms);

@@ -57,7 +57,9 @@ SceneObject* HCUtility::InitPrefab(const std::string& path) {
     return copy;
 }
 
-SceneObject* HCUtility::LoadPrefab(const std::string& path) { return platform::Resources::LoadTemplate(path); }
+SceneObject* HCUtility::LoadPrefab(const std::string& path) {
+    return platform::Resources::LoadTemplate(path);
+}
 
 void HCUtility::CopyToClipboard(const std::string& text) { platform::Device::SetClipboard(text); }
 std::string HCUtility::PasteFromClipboard() { return platform::Device::clipboard(); }
@@ -74,7 +76,8 @@ void HCUtility::SetLayerChildObject(SceneObject* obj, int layer) {
     for (SceneObject* child : obj->children()) SetLayerChildObject(child, layer);
 }
 
-void HCUtility::recordingChildObject(SceneObject* rootBone, std::map<std::string, SceneObject*>& recordingDic) {
+void HCUtility::recordingChildObject(SceneObject* rootBone,
+                                     std::map<std::string, SceneObject*>& recordingDic) {
     if (!rootBone) return;
     for (SceneObject* child : rootBone->children()) {
         recordingDic.try_emplace(child->name, child);
@@ -104,8 +107,12 @@ platform::Bytes HCUtility::ComputeSha256HashByte(const std::string& rawData) {
     return platform::Digest::Sha256(rawData);
 }
 
-std::string HCUtility::ByteToString(const platform::Bytes& strByte) { return platform::ByteView(strByte).str(); }
-platform::Bytes HCUtility::StringToByte(const std::string& str) { return platform::Bytes(str.begin(), str.end()); }
+std::string HCUtility::ByteToString(const platform::Bytes& strByte) {
+    return platform::ByteView(strByte).str();
+}
+platform::Bytes HCUtility::StringToByte(const std::string& str) {
+    return platform::Bytes(str.begin(), str.end());
+}
 
 std::string HCUtility::ConvertSizeToString(int64_t size) {
     if (size <= 1024) return platform::FormatOrRaw("{0}B", size);
@@ -127,7 +134,8 @@ std::string HCUtility::EnsureDirectoryExists(const std::string& path) {
 
 char HCUtility::OnValidatePasswordInput(const std::string& text, int /*charIndex*/, char addedChar) {
     if (text.size() >= 20) return '\0';
-    bool allowed = IsAsciiLetter(addedChar) || IsDigit(addedChar) || IsSpace(addedChar) || IsSpecial(addedChar);
+    bool allowed =
+        IsAsciiLetter(addedChar) || IsDigit(addedChar) || IsSpace(addedChar) || IsSpecial(addedChar);
     return allowed ? addedChar : '\0';
 }
 

@@ -52,9 +52,10 @@ std::string InstallationId::Create(const std::string& deviceIdentifier) {
     return MixHexDigits(device, RandomHex());
 }
 
-const std::string& InstallationId::Read(std::string& cache, const std::string& key,
-                                        const std::function<std::string()>& create,
-                                        const std::function<void(const std::string&)>& log) {
+const std::string& InstallationIdCache::UniqueUserID(const std::string& key,
+                                                     const std::function<std::string()>& create,
+                                                     const std::function<void(const std::string&)>& log) {
+    std::string& cache = _uniqueUserID;
     if (!cache.empty()) return cache;
     cache = PlayerPrefs::GetString(key);
     if (cache.empty()) {

@@ -15,12 +15,30 @@ public:
     static std::string MixHexDigits(const std::string& a, const std::string& b);
     // Mixes the device identifier (upper-cased, "-" removed) with a new RandomHex().
     static std::string Create(const std::string& deviceIdentifier);
+};
 
-    // The identifier kept under `key`: `cache` when set, else the stored one, else a new one made
-    // by `create` and stored. `log` hears "UniqueUserID = <id>" on every read that fills `cache`.
-    static const std::string& Read(std::string& cache, const std::string& key,
-                                   const std::function<std::string()>& create,
-                                   const std::function<void(const std::string&)>& log);
+// What a device manager keeps for the run: the identifier once read, and the vibration flags.
+class InstallationIdCache {
+public:
+    // The identifier kept under `key`: the one read before in this run, else the stored one, else
+    // a new one made by `create` and stored. `log` hears "UniqueUserID = <id>" when it is read.
+    const std::string& UniqueUserID(const std::string& key, const std::function<std::string()>& create,
+                                    const std::function<void(const std::string&)>& log);
+    // False: nothing marks a device as unable to vibrate.
+    bool NotSupportVibration() {
+        _initStaticValues = true;
+        return _notSupportVibration;
+    }
+    // Forgets what this run has read (a restart, for tests).
+    void Reset() {
+        _uniqueUserID.clear();
+        _initStaticValues = false;
+    }
+
+private:
+    std::string _uniqueUserID;
+    bool _initStaticValues = false;
+    bool _notSupportVibration = false;
 };
 
 }  // namespace platform

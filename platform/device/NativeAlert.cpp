@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/core/Debug.h"
-#include "platform/render/SdlContext.h"
+#include "platform/window/SdlContext.h"
 
 namespace platform {
 namespace {
@@ -16,7 +16,8 @@ void NativeAlert::Show(const std::string& title, const std::string& message) {
     title_ = title;
     message_ = message;
     SDL_Window* window = sdl::window();
-    if (!window || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window) != 0)
+    if (!window ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window) != 0)
         Debug::Log("Alert: " + title + " - " + message);
 }
 

@@ -143,7 +143,8 @@ TEST_F(PopupStack, AClosedPopupStaysIndexedUntilTheFrameEnds) {
 
 TEST_F(PopupStack, ClosingEverythingFromADestroyHandlerIsSafe) {
     std::vector<HCUIPopup*> popups;
-    for (int i = 0; i < 4; ++i) popups.push_back(Open("P" + std::to_string(i), i % 2 ? "UI" : "CommonPopup", i == 2));
+    for (int i = 0; i < 4; ++i)
+        popups.push_back(Open("P" + std::to_string(i), i % 2 ? "UI" : "CommonPopup", i == 2));
     int destroyed = 0;
     for (HCUIPopup* p : popups)
         p->destroyEvent += [&](const std::string&) {
@@ -189,9 +190,11 @@ TEST_F(PopupStack, LoadsByAddressGoThroughTheLoaderHook) {
 
     auto proto = SceneObject::CreateTemplate("Dialog");
     proto->AddComponent<HCUIPopup>()->canvasTag = "System";
-    HCUIHooks::SetAddressLoader([&](const std::string& a) { return a == "Assets/Dialog" ? proto.get() : nullptr; });
+    HCUIHooks::SetAddressLoader(
+        [&](const std::string& a) { return a == "Assets/Dialog" ? proto.get() : nullptr; });
     std::vector<std::string> finished;
-    ui->OpenAsyncUIFinishListener += [&](const std::string& a, HCUIPopup*, SceneObject*) { finished.push_back(a); };
+    ui->OpenAsyncUIFinishListener +=
+        [&](const std::string& a, HCUIPopup*, SceneObject*) { finished.push_back(a); };
     HCUIPopup* seen = nullptr;
     HCUIPopup* p = ui->ShowPopupAsync("Assets/Dialog", [&](HCUIPopup* popup) {
         seen = popup;

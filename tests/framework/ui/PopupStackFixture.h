@@ -26,8 +26,8 @@ protected:
     }
 
     // A popup object (an interface rectangle with an HCUIPopup) in the scene, not yet pushed.
-    HALCY::Common::HCUIPopup* Make(const std::string& name, const std::string& layer, const std::string& group = "",
-                                   const std::string& tag = "") {
+    HALCY::Common::HCUIPopup* Make(const std::string& name, const std::string& layer,
+                                   const std::string& group = "", const std::string& tag = "") {
         platform::SceneObject* o = h.scene().CreateObject(name);
         o->AddComponent<platform::RectTransform>();
         auto* p = o->AddComponent<HALCY::Common::HCUIPopup>();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "brimwell/DeviceManager/DeviceManager.h"
-#include "brimwell/Encrypt/MD5Encrypt.h"
 #include "framework/util/DeviceManager.h"
 #include "framework/util/HCAES128.h"
 #include "framework/util/MD5Encrypt.h"
@@ -31,28 +29,27 @@ TEST(UniqueUserID, IsMadeOnceAndReadBackAfterARestart) {
     PlayerPrefs::Close();
     PlayerPrefs::Open(dir.path().string());
     DeviceManager::ResetStaticValues();
-    Brimwell::DeviceManager::DeviceManager::ResetStaticValues();
     EXPECT_EQ(DeviceManager::UniqueUserID(), id) << "a restart reads the stored one";
-    EXPECT_EQ(Brimwell::DeviceManager::DeviceManager::UniqueUserID(), id) << "the twins share the key";
     EXPECT_FALSE(DeviceManager::NotSupportVibration());
     PlayerPrefs::Close();
     DeviceManager::ResetStaticValues();
-    Brimwell::DeviceManager::DeviceManager::ResetStaticValues();
 }
 
 TEST(Md5Sum, IsLowerCaseHexOfTheUtf8Bytes) {
     EXPECT_EQ(MD5Encrypt::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(MD5Encrypt::Md5Sum("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
-    EXPECT_EQ(Brimwell::Encrypt::MD5Encrypt::Md5Sum("ゼリー"), MD5Encrypt::Md5Sum("ゼリー"));
+    EXPECT_EQ(MD5Encrypt::Md5Sum("The quick brown fox jumps over the lazy dog"),
+              "9e107d9d372bb6826bd81d3542a419d6");
 }
 
 TEST(HCAES128, RoundTripsAnyTextAndRefusesWhatItDidNotMake) {
-    for (const std::string& s : std::vector<std::string>{"", "UniqueUserID", "ゼリーの箱 🍮", std::string(100, 'x')}) {
+    for (const std::string& s :
+         std::vector<std::string>{"", "UniqueUserID", "ゼリーの箱 🍮", std::string(100, 'x')}) {
         std::string cipher = HCAES128::Encrypt(s);
         ASSERT_FALSE(cipher.empty());
         EXPECT_EQ(HCAES128::Decrypt(cipher), s);
     }
-    EXPECT_EQ(HCAES128::Encrypt("key"), HCAES128::Encrypt("key")) << "deterministic: stored keys are found again";
+    EXPECT_EQ(HCAES128::Encrypt("key"), HCAES128::Encrypt("key"))
+        << "deterministic: stored keys are found again";
     EXPECT_EQ(HCAES128::Decrypt("not base64!"), std::nullopt);
     EXPECT_EQ(HCAES128::Decrypt("AAAAAAAAAAAAAAAAAAAAAA=="), std::nullopt);
 }

@@ -26,9 +26,9 @@ TEST(HCUtility, EmailNeedsOneAtSignAndADottedDomain) {
     struct Case {
         const char* address;
         bool valid;
-    } cases[] = {{"player@example.com", true}, {"a@b.co.jp", true},       {"example.com", false},
-                 {"a@b@example.com", false},  {"player@example.", false}, {"player@", false},
-                 {"player@com", false},       {"player@.com", true}};
+    } cases[] = {{"player@example.com", true}, {"a@b.co.jp", true},        {"example.com", false},
+                 {"a@b@example.com", false},   {"player@example.", false}, {"player@", false},
+                 {"player@com", false},        {"player@.com", true}};
     for (const Case& c : cases) EXPECT_EQ(HCUtility::IsValidEmail(c.address), c.valid) << c.address;
 }
 
@@ -36,8 +36,13 @@ TEST(HCUtility, PasswordRules) {
     struct Case {
         const char* password;
         bool valid;
-    } cases[] = {{"abc123!x", true}, {"abc12!x", false}, {"abcdefg!", false}, {"12345678!", false},
-                 {"abc 123!x", false}, {"abc123xyz", false}, {"Abc123_longer_than_twenty", true}};
+    } cases[] = {{"abc123!x", true},
+                 {"abc12!x", false},
+                 {"abcdefg!", false},
+                 {"12345678!", false},
+                 {"abc 123!x", false},
+                 {"abc123xyz", false},
+                 {"Abc123_longer_than_twenty", true}};
     for (const Case& c : cases) EXPECT_EQ(HCUtility::IsValidPassword(c.password), c.valid) << c.password;
     EXPECT_TRUE(HCUtility::IsValidPasswordSize("12345678"));
     EXPECT_FALSE(HCUtility::IsValidPasswordSize(std::string(21, 'a')));

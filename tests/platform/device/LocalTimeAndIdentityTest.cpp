@@ -44,8 +44,10 @@ TEST(InstallationId, AddsHexDigitsModSixteenAndKeepsTheLongerTail) {
         const char* a;
         const char* b;
         const char* sum;
-    } cases[] = {{"F", "F", "E"}, {"9", "7", "0"}, {"0A", "15", "1F"}, {"12", "1234", "2434"}, {"ABCD", "1", "BBCD"}};
-    for (const Case& c : cases) EXPECT_EQ(InstallationId::MixHexDigits(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    } cases[] = {
+        {"F", "F", "E"}, {"9", "7", "0"}, {"0A", "15", "1F"}, {"12", "1234", "2434"}, {"ABCD", "1", "BBCD"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(InstallationId::MixHexDigits(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST(InstallationId, MadeIdentifiersAreFreshUpperCaseHex) {
