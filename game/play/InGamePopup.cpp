@@ -52,6 +52,7 @@ bool InGamePopup::InInfiniteGame() const {
 // Set-up ---------------------------------------------------------------------------------------
 
 void InGamePopup::SetInitGame() {
+    if (auto* mgm = MainGameManager::Instance()) mgm->isGameDecided = false;
     Show(m_goDeadLine, true);
     Show(m_goGoalCheckImg, false);
     InitInGameObject();

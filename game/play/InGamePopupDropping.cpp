@@ -221,7 +221,8 @@ void InGamePopup::TouchHandler() {
     if (UIInput::pointerConsumedThisFrame()) return;
     MainGameManager* mgm = MainGameManager::Instance();
     auto* ui = MainGameUIManager::Instance();
-    if (!mgm || mgm->isMessageFuncStop || !isDropJellyPossible || !m_goDropTargetJelly) return;
+    if (!mgm || mgm->isMessageFuncStop || mgm->isGameDecided || !isDropJellyPossible || !m_goDropTargetJelly)
+        return;
     if (ui && ui->IsShowNotIngamePopup()) return;
     if (Input::touchCount() == 0) return;
     Touch touch = Input::GetTouch(0);

@@ -196,6 +196,8 @@ void MainGameManager::SetBgRandom() {
 // Scoring and stage clear ----------------------------------------------------------------------
 
 void MainGameManager::AddPoint(int points) {
+    // The pile moves on under the end banners; what it scores then was never played for.
+    if (isGameDecided) return;
     curGameScore += points;
     if (ingamePopup) ingamePopup->SetScore(curGameScore);
 }
@@ -228,8 +230,9 @@ bool MainGameManager::CheckLevelClear(int, int, int) {
 }
 
 void MainGameManager::NextLevelPlay() {
-    if (isLevelClear_FlowStar_Classic) return;
+    if (isLevelClear_FlowStar_Classic || isGameDecided) return;
     isLevelClear_FlowStar_Classic = true;
+    DecideGame();
     if (ingamePopup) ingamePopup->StopAllRoutines();
     StopAllRoutines();
     StartRoutine("WaitNextLevelFlow", WaitNextLevelFlow());
@@ -350,7 +353,20 @@ Routine MainGameManager::WaitDestroyGameObjectFlow(Ref<SceneObject> o, float del
 
 // Game over ------------------------------------------------------------------------------------
 
+// An exit question still open when the game is decided goes away unanswered: leaving now would
+// give up a stage already cleared or keep a board already lost.
+void MainGameManager::DecideGame() {
+    isGameDecided = true;
+    auto* ui = MainGameUIManager::Instance();
+    if (ui && ui->DismissCommonPopup()) {
+        ShowFadeImg(false);
+        Show(goEffectGroup, true);
+    }
+    CancelInvoke("WaitHideInfoPopupEnd");
+}
+
 void MainGameManager::StartGameOverCheck(bool isForce) {
+    if (isGameDecided) return;
     StartRoutine("coroutineGameOverCheck", coroutineGameOverCheck(isForce));
 }
 
@@ -359,10 +375,12 @@ void MainGameManager::GameOver(bool isForce) { StartGameOverCheck(isForce); }
 Routine MainGameManager::coroutineGameOverCheck(bool isForce) {
     isMessageFuncStop = true;
     co_await WaitSeconds(m_fGameEndDelay);
+    if (isGameDecided) co_return;
     if (!isForce && !(ingamePopup && ingamePopup->CheckGameOver())) {
         isMessageFuncStop = false;
         co_return;
     }
+    DecideGame();
     if (m_eGameType != E_GameType::E_INTINITE || !isCheckNewBestScore) isCheckNewBestScore = SaveBestScore();
     SaveLastScore();
     bool newBest = isCheckNewBestScore;
@@ -488,6 +506,8 @@ void MainGameManager::MoveLobbyN_InfiniteModeSave(bool isOnlySave) {
 
 void MainGameManager::MoveLobby() {
     if (ingamePopup) ingamePopup->AllHideComboEffect();
+    // A game-over check still waiting would decide a game that is no longer there.
+    StopRoutine("coroutineGameOverCheck");
     isMessageFuncStop = false;
     StartRoutine("CorotineMoveLobby", CorotineMoveLobby());
 }
@@ -507,7 +527,7 @@ Routine MainGameManager::CorotineMoveLobby() {
 
 void MainGameManager::ShowIngameExitPopup() {
     auto* ui = MainGameUIManager::Instance();
-    if (!ui || ui->isExitPopupShow) return;
+    if (!ui || ui->isExitPopupShow || isGameDecided) return;
     ShowFadeImg(true);
     Show(goEffectGroup, false);
     if (ingamePopup) ingamePopup->AllHideComboEffect();

@@ -54,6 +54,9 @@ public:
     int m_iTimeAttackTime = 120;
     R<platform::Text> m_txt_TimeUp_Number;
     bool isLevelClear_FlowStar_Classic = false;
+    // The game is won (stage cleared) or lost: it takes no more points, drops or exit question
+    // until the next start.
+    bool isGameDecided = false;
     bool isCurInternetConnectOn = false;
     bool bForceAllMode = false;
     bool isForcePastelJellyMode = false;
@@ -94,6 +97,7 @@ public:
     void ResetGamelevel();
     void GameOver(bool isForce);
     void StartGameOverCheck(bool isForce);
+    void DecideGame();
     void ShowGameOverResult();
     void ShowTimeAttackResult();
     void TestGameOver();

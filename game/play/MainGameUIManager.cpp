@@ -157,6 +157,16 @@ void MainGameUIManager::CloseCommonPopup() {
     if (MainGameManager* mgm = MainGameManager::Instance()) mgm->InvokeWaitHideInfoPopupEnd();
 }
 
+bool MainGameUIManager::DismissCommonPopup() {
+    if (!isExitPopupShow) return false;
+    isExitPopupShow = false;
+    if (auto* popup = GetUI<MergeCommonPopup>(E_UI::CommonPopup)) {
+        popup->onClickOK = popup->onClickYes = popup->onClickNo = popup->onClose = nullptr;
+    }
+    ShowUI(E_UI::CommonPopup, false);
+    return true;
+}
+
 void MainGameUIManager::CloseApplication() {
     if (MainGameManager* mgm = MainGameManager::Instance()) mgm->SaveLastScore();
     Engine::Get().RequestQuit();

@@ -55,6 +55,8 @@ public:
     void ShowCommonExitPopup(platform::Action actionClickOK, platform::Action actionClickClose,
                              const std::string& strContent);
     void CloseCommonPopup();
+    // Hides the common popup without running any of its actions; false when it was not open.
+    bool DismissCommonPopup();
     void CloseApplication();
 
 private:
