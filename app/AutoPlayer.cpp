@@ -48,13 +48,10 @@ T* ActivePanel(MainGameUIManager& ui, E_UI panel) {
 }
 }  // namespace
 
-bool AutoPlayer::ParseMode(const std::string& name, Mode& out) {
+std::optional<AutoPlayer::Mode> AutoPlayer::ParseMode(const std::string& name) {
     for (Mode m : {Mode::Classic, Mode::TimeAttack, Mode::Infinite})
-        if (name == ModeName(m)) {
-            out = m;
-            return true;
-        }
-    return false;
+        if (name == ModeName(m)) return m;
+    return std::nullopt;
 }
 
 AutoPlayer::Options AutoPlayer::Options::FromEnvironment() {

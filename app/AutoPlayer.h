@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -10,7 +11,8 @@
 class AutoPlayer {
 public:
     enum class Mode { Classic, TimeAttack, Infinite };
-    static bool ParseMode(const std::string& name, Mode& out);
+    // "classic", "timeattack" or "infinite"; nullopt for any other name.
+    [[nodiscard]] static std::optional<Mode> ParseMode(const std::string& name);
 
     // Replaying one Classic stage, for balance runs: every game starts at `stage` (its tutorial
     // counted as seen), and after `attempts` ended games the player stops and the application

@@ -23,12 +23,9 @@ const char* CommandLine::Usage() {
            "                [--autoplay classic|timeattack|infinite]\n";
 }
 
-std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string* error) {
+platform::Result<CommandLine> CommandLine::Parse(int argc, char** argv) {
     CommandLine c;
-    auto fail = [&](const std::string& why) -> std::optional<CommandLine> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
+    auto fail = [](std::string why) { return platform::Failure{std::move(why)}; };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -68,8 +65,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         } else if (a == "--report") {
             if (!value(c.report)) return fail("--report needs a file");
         } else if (a == "--autoplay") {
-            if (!value(c.autoplay) ||
-                (c.autoplay != "classic" && c.autoplay != "timeattack" && c.autoplay != "infinite"))
+            if (!value(v) || !(c.autoplay = AutoPlayer::ParseMode(v)))
                 return fail("--autoplay needs classic, timeattack or infinite");
         } else {
             return fail("unknown option " + a);

@@ -2,6 +2,9 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoPlayer.h"
+#include "platform/core/Result.h"
+
 // Options of the jellybox executable.
 struct CommandLine {
     bool headless = false;
@@ -14,10 +17,10 @@ struct CommandLine {
     std::string screenshot;
     std::string input;
     std::string report;
-    std::string autoplay;
+    std::optional<AutoPlayer::Mode> autoplay;
     bool help = false;
 
-    // Parses argv; on a bad option returns nullopt with a one-line reason.
-    static std::optional<CommandLine> Parse(int argc, char** argv, std::string* error);
+    // Parses argv; a bad option fails with a one-line reason.
+    static platform::Result<CommandLine> Parse(int argc, char** argv);
     static const char* Usage();
 };

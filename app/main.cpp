@@ -28,13 +28,12 @@
 using namespace platform;
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto options = CommandLine::Parse(argc, argv, &error);
+    Result<CommandLine> options = CommandLine::Parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "jellybox: %s\n%s", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "jellybox: %s\n%s", options.error().c_str(), CommandLine::Usage());
         return 2;
     }
-    CommandLine& cl = *options;
+    CommandLine& cl = options.value();
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
@@ -46,10 +45,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     InputScript script;
-    if (!cl.input.empty() && !script.Load(cl.input, &error)) {
-        std::fprintf(stderr, "jellybox: %s\n", error.c_str());
-        return 2;
-    }
+    if (!cl.input.empty())
+        if (Result<> loaded = script.Load(cl.input); !loaded) {
+            std::fprintf(stderr, "jellybox: %s\n", loaded.error().c_str());
+            return 2;
+        }
 
     Resources::SetRoot(cl.assetsDir.empty() ? Resources::DefaultRoot(argv[0]) : cl.assetsDir);
     if (cl.seed) Random::Seed(*cl.seed);
@@ -59,18 +59,14 @@ int main(int argc, char** argv) {
     // Headless runs make no sound; the dummy driver still mixes, so clips play and advance.
     if (cl.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::optional<AutoPlayer> autoplay;
-    if (!cl.autoplay.empty()) {
-        AutoPlayer::Mode mode;
-        AutoPlayer::ParseMode(cl.autoplay, mode);
-        autoplay.emplace(mode);
-    }
+    if (cl.autoplay) autoplay.emplace(*cl.autoplay);
 
     DisplayOptions display;
     display.headless = cl.headless;
     if (cl.headless && !cl.windowGiven) display.width = 750, display.height = 1334;
     if (cl.windowGiven) display.width = cl.windowWidth, display.height = cl.windowHeight;
-    if (!Display::Open(display, &error)) {
-        std::fprintf(stderr, "jellybox: %s\n", error.c_str());
+    if (Result<> opened = Display::Open(display); !opened) {
+        std::fprintf(stderr, "jellybox: %s\n", opened.error().c_str());
         return 1;
     }
 
@@ -93,7 +89,7 @@ int main(int argc, char** argv) {
         if (autoplay) autoplay->Pump();
     });
     engine.AddRenderPass(-1000, [] { Display::Clear(0.96f, 0.93f, 0.98f); });
-    ImmediateGui::Attach(engine);
+    if (!ImmediateGui::Attach(engine)) return 1;  // logged
     engine.AddRenderPass(1000, [] { Display::Present(); });
 
     // The framework's settings ("config_real"), its log gate and its console commands.
@@ -112,10 +108,11 @@ int main(int argc, char** argv) {
         if (last) break;
     }
     int status = Display::screenshotFailed() ? 1 : 0;
-    if (!cl.report.empty() && !Report::Write(cl.report, &error)) {
-        Debug::LogError(error);
-        status = 1;
-    }
+    if (!cl.report.empty())
+        if (Result<> written = Report::Write(cl.report); !written) {
+            Debug::LogError(written.error());
+            status = 1;
+        }
     if (autoplay)
         Debug::Log("Autoplay finished: " + std::to_string(autoplay->gamesEnded()) + " games ended, score " +
                    std::to_string(autoplay->currentScore()));

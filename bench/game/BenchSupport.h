@@ -49,10 +49,9 @@ inline bool OpenDisplay(const char* program) {
     options.headless = true;
     options.width = 750;
     options.height = 1334;
-    std::string error;
-    if (platform::Display::Open(options, &error)) return true;
-    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-    return false;
+    platform::Result<> opened = platform::Display::Open(options);
+    if (!opened) std::fprintf(stderr, "%s: %s\n", program, opened.error().c_str());
+    return opened.ok();
 }
 
 }  // namespace bench

@@ -85,11 +85,11 @@ double ThreadMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-struct Result {
+struct Timing {
     double meanMs, medianMs, p95Ms;
 };
 
-Result Run(bool meshes, bool ui) {
+Timing Run(bool meshes, bool ui) {
     Engine engine(std::make_unique<ManualClock>());
     double renderStart = 0, renderMs = 0;
     engine.AddRenderPass(-2000, [&] { renderStart = ThreadMs(); });
@@ -161,20 +161,19 @@ int main() {
     options.headless = true;
     options.width = 750;
     options.height = 1334;
-    std::string error;
-    if (!Display::Open(options, &error)) {
-        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+    if (Result<> opened = Display::Open(options); !opened) {
+        std::fprintf(stderr, "render_bench: %s\n", opened.error().c_str());
         return 1;
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdl::renderer(), &info);
     std::printf("renderer %s, %d x %d, %d frames each\n\n", info.name, Display::outputWidth(),
                 Display::outputHeight(), kFrames);
-    Result quads = Run(false, false);
-    Result mesh = Run(true, false);
-    Result full = Run(true, true);
+    Timing quads = Run(false, false);
+    Timing mesh = Run(true, false);
+    Timing full = Run(true, true);
     std::printf("%-44s %8s %8s %8s %7s\n", "render CPU time", "mean ms", "median", "95th %", "ratio");
-    auto row = [&](const char* name, const Result& r) {
+    auto row = [&](const char* name, const Timing& r) {
         std::printf("%-44s %8.2f %8.2f %8.2f %7.2f\n", name, r.meanMs, r.medianMs, r.p95Ms,
                     r.meanMs / quads.meanMs);
     };

@@ -22,36 +22,29 @@ State& state() {
     return s;
 }
 
-bool OpenDevice(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = std::string("audio: ") + SDL_GetError();
-        return false;
-    }
+Result<> OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{std::string("audio: ") + SDL_GetError()};
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = std::string("audio: ") + Mix_GetError();
+        Failure failure{std::string("audio: ") + Mix_GetError()};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return failure;
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool Audio::Open(std::string* error) {
+Result<> Audio::Open() {
     State& s = state();
-    if (s.open) return true;
+    if (s.open) return {};
     Mix_Init(MIX_INIT_OGG);
     bool dummy = Display::headless();
     if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    std::string reason;
-    if (!OpenDevice(&reason)) {
-        if (dummy) {
-            if (error) *error = reason;
-            return false;
-        }
-        Debug::LogWarning(reason + "; sound is off for this run");
+    if (Result<> opened = OpenDevice(); !opened) {
+        if (dummy) return opened;
+        Debug::LogWarning(opened.error() + "; sound is off for this run");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenDevice(error)) return false;
+        if (Result<> fallback = OpenDevice(); !fallback) return fallback;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
@@ -61,7 +54,7 @@ bool Audio::Open(std::string* error) {
     Mix_AllocateChannels(kChannels);
     s.open = true;
     mixer::Attach();
-    return true;
+    return {};
 }
 
 void Audio::Close() {

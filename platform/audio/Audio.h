@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -9,10 +9,10 @@ class Audio {
 public:
     static constexpr int kChannels = 32;
 
-    // Opens the device once; later calls return true at once. A window without a usable sound
-    // device falls back to the dummy driver with a logged warning. False (with a reason) only
-    // when not even that works.
-    static bool Open(std::string* error = nullptr);
+    // Opens the device once; later calls succeed at once. A window without a usable sound
+    // device falls back to the dummy driver with a logged warning. Fails only when not even
+    // that works.
+    static Result<> Open();
     // Stops every channel, forgets cached clips and closes the device.
     static void Close();
     static bool isOpen();

@@ -33,9 +33,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
     }
     auto& c = cache();
     if (auto it = c.find(file); it != c.end()) return it->second;
-    std::string error;
-    if (!Audio::Open(&error)) {
-        Debug::LogWarning("AudioClip: " + resourcePath + " not loaded, " + error);
+    if (Result<> opened = Audio::Open(); !opened) {
+        Debug::LogWarning("AudioClip: " + resourcePath + " not loaded, " + opened.error());
         return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);

@@ -27,7 +27,7 @@ public:
 
     // Sinks. Stderr shows types up to the given one in the order Error..Exception (default all).
     static void SetStderrEnabled(bool enabled);
-    static bool SetLogFile(const std::string& path);
+    [[nodiscard]] static bool SetLogFile(const std::string& path);
 
     // Call stack of the calling thread, one frame a line, for errors and exceptions.
     static std::string CaptureStackTrace(int skip = 1);

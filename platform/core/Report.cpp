@@ -47,18 +47,14 @@ nlohmann::json Report::Build() {
     return j;
 }
 
-bool Report::Write(const std::string& path, std::string* error) {
+Result<> Report::Write(const std::string& path) {
     std::ofstream out(path);
-    if (!out) {
-        if (error) *error = "cannot write report " + path;
-        return false;
-    }
+    if (!out) return Failure{"cannot write report " + path};
     // Stored strings need not be UTF-8; the report shows them with the bad bytes replaced.
     out << Build().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     out.close();
-    if (out) return true;
-    if (error) *error = "cannot write report " + path;
-    return false;
+    if (!out) return Failure{"cannot write report " + path};
+    return {};
 }
 
 }  // namespace platform

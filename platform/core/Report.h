@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Result.h"
+
 namespace platform {
 
 // The JSON state report written after the last frame (--report): the scene tree plus the
@@ -14,7 +16,7 @@ public:
     static void AddSection(const std::string& name, Section section);
     static void RemoveSection(const std::string& name);
     static nlohmann::json Build();
-    static bool Write(const std::string& path, std::string* error);
+    static Result<> Write(const std::string& path);
 };
 
 }  // namespace platform

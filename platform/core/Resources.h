@@ -21,8 +21,8 @@ public:
     // File for a resource path, trying the usual extensions; empty when absent.
     static std::string ResolveFile(const std::string& path, const std::vector<std::string>& extensions = {
                                                                 ".json", ".txt", ".bytes", ""});
-    static std::optional<std::string> LoadText(const std::string& path);
-    static std::optional<std::vector<unsigned char>> LoadBytes(const std::string& path);
+    [[nodiscard]] static std::optional<std::string> LoadText(const std::string& path);
+    [[nodiscard]] static std::optional<std::vector<unsigned char>> LoadBytes(const std::string& path);
 
     // Templates: the builder runs once, on first load; the template lives until Clear.
     using TemplateBuilder = std::function<std::unique_ptr<SceneObject>()>;

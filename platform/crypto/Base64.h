@@ -13,7 +13,7 @@ public:
     static std::string Encode(ByteView bytes);
     // Whitespace is skipped; anything else outside the alphabet, or a length that is not a whole
     // number of quads, gives nullopt.
-    static std::optional<Bytes> Decode(std::string_view text);
+    [[nodiscard]] static std::optional<Bytes> Decode(std::string_view text);
 };
 
 }  // namespace platform

@@ -11,8 +11,8 @@ namespace platform {
 class Cipher {
 public:
     // Two-key triple DES (16-byte key: K1 K2, K3 = K1) in ECB mode.
-    static std::optional<Bytes> TripleDesEcbEncrypt(ByteView key, ByteView plain);
-    static std::optional<Bytes> TripleDesEcbDecrypt(ByteView key, ByteView cipher);
+    [[nodiscard]] static std::optional<Bytes> TripleDesEcbEncrypt(ByteView key, ByteView plain);
+    [[nodiscard]] static std::optional<Bytes> TripleDesEcbDecrypt(ByteView key, ByteView cipher);
     // AES-128 (16-byte key) in CBC mode with a 16-byte IV.
     static std::optional<Bytes> Aes128CbcEncrypt(ByteView key, ByteView iv, ByteView plain);
     static std::optional<Bytes> Aes128CbcDecrypt(ByteView key, ByteView iv, ByteView cipher);

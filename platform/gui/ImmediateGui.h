@@ -15,7 +15,7 @@ public:
 
     // Sets ImGui up on the open display and adds the pass to `engine` (once per engine). False,
     // with a logged error, when no display is open.
-    static bool Attach(Engine& engine);
+    [[nodiscard]] static bool Attach(Engine& engine);
     // Tears ImGui down; the pass stays in its engine and does nothing.
     static void Detach();
     static bool attached();

@@ -46,16 +46,15 @@ double SortKey(const InputScript::Event& e) { return e.atTime ? e.when * 60.0 : 
 
 }  // namespace
 
-bool InputScript::Parse(const std::string& text, std::string* error) {
+Result<> InputScript::Parse(const std::string& text) {
     events_.clear();
     next_ = 0;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
-        if (error) *error = "input script line " + std::to_string(number) + ": " + why + ": " + Escaped(line);
         events_.clear();
-        return false;
+        return Failure{"input script line " + std::to_string(number) + ": " + why + ": " + Escaped(line)};
     };
     using K = Event::Kind;
     while (std::getline(lines, line)) {
@@ -110,14 +109,11 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const Event& a, const Event& b) { return SortKey(a) < SortKey(b); });
-    return true;
+    return {};
 }
 
-bool InputScript::Load(const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "input script " + path + ": " + why;
-        return false;
-    };
+Result<> InputScript::Load(const std::string& path) {
+    auto fail = [&](const std::string& why) { return Failure{"input script " + path + ": " + why}; };
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return fail("is a folder");
     std::ifstream in(path, std::ios::binary);
@@ -127,7 +123,7 @@ bool InputScript::Load(const std::string& path, std::string* error) {
     if (in.bad()) return fail("cannot be read");
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxBytes) return fail("is larger than " + std::to_string(kMaxBytes >> 20) + " MB");
-    return Parse(text, error);
+    return Parse(text);
 }
 
 std::vector<InputScript::Event> InputScript::Due(unsigned long long frame, double unscaledTime) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -28,11 +29,11 @@ public:
         KeyCode key = KeyCode::None;
     };
 
-    // Parses the text; on failure returns false and says which line is wrong (the line shown
-    // with unprintable bytes escaped).
-    bool Parse(const std::string& text, std::string* error);
+    // Parses the text; a failure says which line is wrong (the line shown with unprintable
+    // bytes escaped).
+    Result<> Parse(const std::string& text);
     // Reads a file of at most kMaxBytes; a folder, an unreadable or a larger file fails.
-    bool Load(const std::string& path, std::string* error);
+    Result<> Load(const std::string& path);
 
     // Events due at this frame, in script order; each is handed out once.
     std::vector<Event> Due(unsigned long long frame, double unscaledTime);

@@ -15,7 +15,7 @@ namespace platform {
 // Reads `text` as T. Malformed text, or a member of the wrong type, logs an error that names
 // `what` and gives nullopt; nothing is thrown.
 template <class T>
-std::optional<T> ParseJson(std::string_view text, std::string_view what = "JSON text") {
+[[nodiscard]] std::optional<T> ParseJson(std::string_view text, std::string_view what = "JSON text") {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         Debug::LogError(std::string(what) + ": not valid JSON");

@@ -29,22 +29,19 @@ unsigned long long renderersMade = 0;
 
 }  // namespace
 
-bool Display::Open(const DisplayOptions& o, std::string* error) {
+Result<> Display::Open(const DisplayOptions& o) {
     DisplayState& s = state();
     if (s.open) Close();
     s.headless = o.headless;
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (error) *error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Failure{std::string("no display available (") + SDL_GetError() + "); run with --headless"};
     // Without a desktop SDL falls back to drivers that show nothing; say so instead.
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!o.headless &&
         (driver == "dummy" || driver == "offscreen" || driver == "KMSDRM" || driver == "evdev")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        if (error) *error = "no display available (no desktop session found); run with --headless";
-        return false;
+        return Failure{"no display available (no desktop session found); run with --headless"};
     }
     if (o.headless) {
         s.target = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -59,16 +56,16 @@ bool Display::Open(const DisplayOptions& o, std::string* error) {
         }
     }
     if (!s.renderer) {
-        if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+        Failure failure{std::string("cannot create a renderer: ") + SDL_GetError()};
         Close();
-        return false;
+        return failure;
     }
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     ++renderersMade;
     s.open = true;
     sdl::Publish(s.window, s.renderer, s.target);
     RefreshOutputSize();
-    return true;
+    return {};
 }
 
 void Display::Close() {
@@ -110,28 +107,26 @@ void Display::Present() {
     DisplayState& s = state();
     if (!s.renderer) return;
     if (!s.pendingScreenshot.empty()) {
-        std::string error;
-        s.screenshotFailed = !SaveScreenshot(s.pendingScreenshot, &error);
-        if (s.screenshotFailed) Debug::LogError(error);
+        Result<> saved = SaveScreenshot(s.pendingScreenshot);
+        s.screenshotFailed = !saved;
+        if (!saved) Debug::LogError(saved.error());
         s.pendingScreenshot.clear();
     }
     SDL_RenderPresent(s.renderer);
 }
 
-bool Display::SaveScreenshot(const std::string& path, std::string* error) {
+Result<> Display::SaveScreenshot(const std::string& path) {
     DisplayState& s = state();
-    if (!s.renderer) {
-        if (error) *error = "screenshot: no display is open";
-        return false;
-    }
+    if (!s.renderer) return Failure{"screenshot: no display is open"};
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok =
         shot &&
         SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
         IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok && error) *error = "screenshot " + path + ": " + SDL_GetError();
+    Result<> saved;
+    if (!ok) saved = Failure{"screenshot " + path + ": " + SDL_GetError()};
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    return saved;
 }
 
 }  // namespace platform

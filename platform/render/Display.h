@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace platform {
 
 struct DisplayOptions {
@@ -13,8 +15,8 @@ struct DisplayOptions {
 // The window (or off-screen surface) and its renderer. One at a time.
 class Display {
 public:
-    // Opens SDL video and the renderer; on failure returns false with a one-line reason.
-    static bool Open(const DisplayOptions& options, std::string* error);
+    // Opens SDL video and the renderer; a failure has a one-line reason.
+    static Result<> Open(const DisplayOptions& options);
     static void Close();
     static bool isOpen();
     static bool headless();
@@ -33,7 +35,7 @@ public:
     // Whether the last screenshot asked for could not be written (logged).
     static bool screenshotFailed();
     // Writes the current back buffer as PNG now.
-    static bool SaveScreenshot(const std::string& path, std::string* error);
+    static Result<> SaveScreenshot(const std::string& path);
 };
 
 }  // namespace platform

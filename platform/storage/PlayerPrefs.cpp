@@ -41,8 +41,8 @@ SqliteStore& Current(PrefsState& s) {
 }
 
 // Renames the damaged file and its journal files so that the fresh store cannot replay a stale
-// write-ahead log. Returns the new name of the main file, empty on failure.
-std::string MoveAside(const std::string& file, std::string* reason) {
+// write-ahead log. Gives the new name of the main file.
+Result<std::string> MoveAside(const std::string& file) {
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
@@ -51,19 +51,13 @@ std::string MoveAside(const std::string& file, std::string* reason) {
     for (int n = 2; fs::exists(aside); ++n) aside = base + "-" + std::to_string(n);
     std::error_code ec;
     fs::rename(file, aside, ec);
-    if (ec) {
-        *reason = ec.message();
-        return {};
-    }
+    if (ec) return Failure{ec.message()};
     for (const char* suffix : {"-wal", "-shm"}) {
         std::string side = file + suffix;
         if (!fs::exists(side, ec)) continue;
         fs::rename(side, aside + suffix, ec);
         if (ec) fs::remove(side, ec);
-        if (ec) {
-            *reason = "cannot remove " + side + ": " + ec.message();
-            return {};
-        }
+        if (ec) return Failure{"cannot remove " + side + ": " + ec.message()};
     }
     return aside;
 }
@@ -71,34 +65,36 @@ std::string MoveAside(const std::string& file, std::string* reason) {
 std::optional<StoredValue> Read(const std::string& key) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    std::string reason;
-    auto v = Current(s).Get(key, &reason);
-    if (!reason.empty()) Debug::LogError("store: cannot read key '" + key + "': " + reason);
-    return v;
+    Result<std::optional<StoredValue>> v = Current(s).Get(key);
+    if (!v) {
+        Debug::LogError("store: cannot read key '" + key + "': " + v.error());
+        return std::nullopt;
+    }
+    return std::move(v).value();
 }
 
 // A write that fails on the file moves the store into memory, so that the rest of the run still
 // reads back what it wrote.
-void Write(const std::string& what, const std::function<bool(SqliteStore&, std::string*)>& op) {
+void Write(const std::string& what, const std::function<Result<>(SqliteStore&)>& op) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    std::string reason;
-    if (op(Current(s), &reason)) return;
+    Result<> done = op(Current(s));
+    if (done) return;
     if (s.store->inMemory()) {
-        Debug::LogError("store: " + what + " failed: " + reason);
+        Debug::LogError("store: " + what + " failed: " + done.error());
         return;
     }
-    Debug::LogError("store: " + what + " failed on " + s.path + " (" + reason +
+    Debug::LogError("store: " + what + " failed on " + s.path + " (" + done.error() +
                     "); keys are kept in memory for the rest of this run");
     auto copy = SqliteStore::CopyToMemory(*s.store);
     s.store = copy ? std::move(copy) : SqliteStore::OpenMemory();
     s.path.clear();
-    reason.clear();
-    if (!op(*s.store, &reason)) Debug::LogError("store: " + what + " failed: " + reason);
+    if (Result<> again = op(*s.store); !again)
+        Debug::LogError("store: " + what + " failed: " + again.error());
 }
 
 void Put(const std::string& key, const StoredValue& v) {
-    Write("writing key '" + key + "'", [&](SqliteStore& st, std::string* r) { return st.Put(key, v, r); });
+    Write("writing key '" + key + "'", [&](SqliteStore& st) { return st.Put(key, v); });
 }
 
 }  // namespace
@@ -121,28 +117,27 @@ StoreMode PlayerPrefs::Open(const std::string& dataDir) {
     }
 
     SqliteStore::Status status = SqliteStore::Status::Ok;
-    std::string reason;
-    auto store = SqliteStore::OpenFile(file, &status, &reason);
+    auto store = SqliteStore::OpenFile(file, &status);
     if (!store && status == SqliteStore::Status::Damaged) {
-        std::string moveError;
-        std::string aside = MoveAside(file, &moveError);
-        if (aside.empty()) {
-            Debug::LogError("store: " + file + " is damaged (" + reason + ") and cannot be moved aside (" +
-                            moveError + "); keys are kept in memory for this run");
+        Result<std::string> aside = MoveAside(file);
+        if (!aside) {
+            Debug::LogError("store: " + file + " is damaged (" + store.error() +
+                            ") and cannot be moved aside (" + aside.error() +
+                            "); keys are kept in memory for this run");
             s.store = SqliteStore::OpenMemory();
             return StoreMode::Memory;
         }
-        Debug::LogError("store: " + file + " is damaged (" + reason + "); moved it to " + aside +
-                        " and started a fresh store");
-        store = SqliteStore::OpenFile(file, &status, &reason);
+        Debug::LogError("store: " + file + " is damaged (" + store.error() + "); moved it to " +
+                        aside.value() + " and started a fresh store");
+        store = SqliteStore::OpenFile(file, &status);
     }
     if (!store) {
-        Debug::LogError("store: cannot open " + file + " for writing (" + reason +
+        Debug::LogError("store: cannot open " + file + " for writing (" + store.error() +
                         "); keys are kept in memory for this run");
         s.store = SqliteStore::CopyFileToMemory(file);
         return StoreMode::Memory;
     }
-    s.store = std::move(store);
+    s.store = std::move(store).value();
     s.path = file;
     return StoreMode::File;
 }
@@ -196,20 +191,19 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 bool PlayerPrefs::HasKey(const std::string& key) { return Read(key).has_value(); }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    Write("deleting key '" + key + "'", [&](SqliteStore& st, std::string* r) { return st.Delete(key, r); });
+    Write("deleting key '" + key + "'", [&](SqliteStore& st) { return st.Delete(key); });
 }
 
 void PlayerPrefs::DeleteAll() {
-    Write("deleting all keys", [](SqliteStore& st, std::string* r) { return st.DeleteAll(r); });
+    Write("deleting all keys", [](SqliteStore& st) { return st.DeleteAll(); });
 }
 
 bool PlayerPrefs::Save() {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    std::string reason;
-    if (Current(s).Checkpoint(&reason)) return true;
-    Debug::LogError("store: cannot flush " + s.path + ": " + reason);
-    return false;
+    Result<> flushed = Current(s).Checkpoint();
+    if (!flushed) Debug::LogError("store: cannot flush " + s.path + ": " + flushed.error());
+    return flushed.ok();
 }
 
 nlohmann::json PlayerPrefs::ToJson() {
@@ -217,15 +211,18 @@ nlohmann::json PlayerPrefs::ToJson() {
     std::lock_guard lock(s.mutex);
     nlohmann::json out = nlohmann::json::object();
     if (!s.store) return out;
-    std::string reason;
-    for (auto& [key, v] : s.store->All(&reason)) {
+    auto all = s.store->All();
+    if (!all) {
+        Debug::LogError("store: cannot list keys: " + all.error());
+        return out;
+    }
+    for (auto& [key, v] : all.value()) {
         switch (v.kind) {
             case StoredValue::Kind::Int: out[key] = v.i; break;
             case StoredValue::Kind::Float: out[key] = v.f; break;
             case StoredValue::Kind::String: out[key] = v.s; break;
         }
     }
-    if (!reason.empty()) Debug::LogError("store: cannot list keys: " + reason);
     return out;
 }
 

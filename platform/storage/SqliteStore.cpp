@@ -102,24 +102,19 @@ SqliteStore::~SqliteStore() {
 
 int SqliteStore::latestSchemaVersion() { return kLatestVersion; }
 
-std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, Status* status,
-                                                   std::string* reason) {
+Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::string& path, Status* status) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<SqliteStore> store(new SqliteStore(db, false));
-    auto fail = [&](int code) {
-        *status = Classify(code);
-        *reason = Reason(db, code);
-        return nullptr;
+    auto failAs = [&](Status kind, std::string reason) {
+        *status = kind;
+        return Failure{std::move(reason)};
     };
+    auto fail = [&](int code) { return failAs(Classify(code), Reason(db, code)); };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 200);
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        *status = Status::Unavailable;
-        *reason = "the file is read-only";
-        return nullptr;
-    }
+    if (sqlite3_db_readonly(db, "main") == 1) return failAs(Status::Unavailable, "the file is read-only");
     std::string mode;
     if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
     if (mode != "wal")
@@ -127,22 +122,13 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, Stat
     if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
     std::string check;
     if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
-    if (check != "ok") {
-        *status = Status::Damaged;
-        *reason = "integrity check failed: " + check;
-        return nullptr;
-    }
+    if (check != "ok") return failAs(Status::Damaged, "integrity check failed: " + check);
     // A write lock now tells a folder we cannot write to before the game relies on it.
     if ((rc = Run(db, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
     if ((rc = Run(db, "COMMIT")) != SQLITE_OK) return fail(rc);
-    if (!store->Migrate(reason) || !store->Prepare(reason)) {
-        *status = ClassifyLayout(sqlite3_extended_errcode(db));
-        return nullptr;
-    }
-    if (!store->HasOurLayout(reason)) {
-        *status = Status::Damaged;
-        return nullptr;
-    }
+    if (Result<> ready = store->Ready(); !ready)
+        return failAs(ClassifyLayout(sqlite3_extended_errcode(db)), ready.error());
+    if (Result<> ours = store->HasOurLayout(); !ours) return failAs(Status::Damaged, ours.error());
     *status = Status::Ok;
     return store;
 }
@@ -151,9 +137,8 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenMemory() {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     std::unique_ptr<SqliteStore> store(new SqliteStore(db, true));
-    std::string reason;
-    if (!store->Migrate(&reason) || !store->Prepare(&reason))
-        Debug::LogError("store: cannot set up the in-memory store: " + reason);
+    if (Result<> ready = store->Ready(); !ready)
+        Debug::LogError("store: cannot set up the in-memory store: " + ready.error());
     return store;
 }
 
@@ -166,8 +151,7 @@ std::unique_ptr<SqliteStore> SqliteStore::CopyToMemory(const SqliteStore& source
         copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
         copied = sqlite3_backup_finish(b) == SQLITE_OK && copied;
     }
-    std::string reason;
-    if (copied && store->Migrate(&reason) && store->Prepare(&reason)) return store;
+    if (copied && store->Ready()) return store;
     return nullptr;
 }
 
@@ -189,13 +173,15 @@ std::unique_ptr<SqliteStore> SqliteStore::CopyFileToMemory(const std::string& pa
     return OpenMemory();
 }
 
-bool SqliteStore::Migrate(std::string* reason) {
+Result<> SqliteStore::Ready() {
+    if (Result<> migrated = Migrate(); !migrated) return migrated;
+    return Prepare();
+}
+
+Result<> SqliteStore::Migrate() {
     std::string text;
     int rc = Run(db_, "PRAGMA user_version", &text);
-    if (rc != SQLITE_OK) {
-        *reason = Reason(db_, rc);
-        return false;
-    }
+    if (rc != SQLITE_OK) return Failure{Reason(db_, rc)};
     int version = std::atoi(text.c_str());
     if (version > kLatestVersion)
         Debug::LogWarning("store: written by a newer build (layout " + text + "), reading it as layout " +
@@ -204,21 +190,19 @@ bool SqliteStore::Migrate(std::string* reason) {
         std::string bump = "PRAGMA user_version=" + std::to_string(v + 1);
         if ((rc = Run(db_, "BEGIN IMMEDIATE")) != SQLITE_OK || (rc = Run(db_, kMigrations[v])) != SQLITE_OK ||
             (rc = Run(db_, bump.c_str())) != SQLITE_OK || (rc = Run(db_, "COMMIT")) != SQLITE_OK) {
-            *reason = Reason(db_, rc);
+            Failure failure{Reason(db_, rc)};
             Run(db_, "ROLLBACK");
-            return false;
+            return failure;
         }
     }
-    return true;
+    return {};
 }
 
-bool SqliteStore::HasOurLayout(std::string* reason) const {
+Result<> SqliteStore::HasOurLayout() const {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &st,
-                           nullptr) != SQLITE_OK) {
-        *reason = sqlite3_errmsg(db_);
-        return false;
-    }
+                           nullptr) != SQLITE_OK)
+        return Failure{sqlite3_errmsg(db_)};
     std::string columns;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const unsigned char* name = sqlite3_column_text(st, 0);
@@ -227,12 +211,11 @@ bool SqliteStore::HasOurLayout(std::string* reason) const {
                    (sqlite3_column_int(st, 1) ? " (key)" : "");
     }
     sqlite3_finalize(st);
-    if (columns == kColumns) return true;
-    *reason = "the table prefs has the columns [" + columns + "], not [" + kColumns + "]";
-    return false;
+    if (columns == kColumns) return {};
+    return Failure{"the table prefs has the columns [" + columns + "], not [" + kColumns + "]"};
 }
 
-bool SqliteStore::Prepare(std::string* reason) {
+Result<> SqliteStore::Prepare() {
     const char* sql[] = {
         "SELECT kind, value FROM prefs WHERE key = ?1",
         "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
@@ -240,27 +223,24 @@ bool SqliteStore::Prepare(std::string* reason) {
     };
     sqlite3_stmt** targets[] = {&get_, &put_, &delete_};
     for (size_t i = 0; i < std::size(sql); ++i) {
-        if (sqlite3_prepare_v3(db_, sql[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr) !=
-            SQLITE_OK) {
-            *reason = sqlite3_errmsg(db_);
-            return false;
-        }
+        if (sqlite3_prepare_v3(db_, sql[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr) != SQLITE_OK)
+            return Failure{sqlite3_errmsg(db_)};
     }
-    return true;
+    return {};
 }
 
-std::optional<StoredValue> SqliteStore::Get(const std::string& key, std::string* reason) const {
-    if (!get_) return std::nullopt;
+Result<std::optional<StoredValue>> SqliteStore::Get(const std::string& key) const {
+    if (!get_) return Failure{"the store is not set up"};
     Statement s{get_};
     BindText(get_, 1, key);
     int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW) return ReadValue(get_, 0);
-    if (rc != SQLITE_DONE) *reason = sqlite3_errmsg(db_);
-    return std::nullopt;
+    if (rc == SQLITE_ROW) return std::optional<StoredValue>(ReadValue(get_, 0));
+    if (rc != SQLITE_DONE) return Failure{sqlite3_errmsg(db_)};
+    return std::optional<StoredValue>();
 }
 
-bool SqliteStore::Put(const std::string& key, const StoredValue& value, std::string* reason) {
-    if (!put_) return false;
+Result<> SqliteStore::Put(const std::string& key, const StoredValue& value) {
+    if (!put_) return Failure{"the store is not set up"};
     Statement s{put_};
     BindText(put_, 1, key);
     sqlite3_bind_int(put_, 2, static_cast<int>(value.kind));
@@ -269,52 +249,47 @@ bool SqliteStore::Put(const std::string& key, const StoredValue& value, std::str
         case StoredValue::Kind::Float: sqlite3_bind_double(put_, 3, value.f); break;
         case StoredValue::Kind::String: BindText(put_, 3, value.s); break;
     }
-    if (sqlite3_step(put_) == SQLITE_DONE) return true;
-    *reason = sqlite3_errmsg(db_);
-    return false;
+    if (sqlite3_step(put_) == SQLITE_DONE) return {};
+    return Failure{sqlite3_errmsg(db_)};
 }
 
-bool SqliteStore::Delete(const std::string& key, std::string* reason) {
-    if (!delete_) return false;
+Result<> SqliteStore::Delete(const std::string& key) {
+    if (!delete_) return Failure{"the store is not set up"};
     Statement s{delete_};
     BindText(delete_, 1, key);
-    if (sqlite3_step(delete_) == SQLITE_DONE) return true;
-    *reason = sqlite3_errmsg(db_);
-    return false;
+    if (sqlite3_step(delete_) == SQLITE_DONE) return {};
+    return Failure{sqlite3_errmsg(db_)};
 }
 
-bool SqliteStore::DeleteAll(std::string* reason) {
+Result<> SqliteStore::DeleteAll() {
     int rc = Run(db_, "DELETE FROM prefs");
-    if (rc == SQLITE_OK) return true;
-    *reason = Reason(db_, rc);
-    return false;
+    if (rc == SQLITE_OK) return {};
+    return Failure{Reason(db_, rc)};
 }
 
-bool SqliteStore::Checkpoint(std::string* reason) {
-    if (inMemory_) return true;
+Result<> SqliteStore::Checkpoint() {
+    if (inMemory_) return {};
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    *reason = Reason(db_, rc);
-    return false;
+    if (rc == SQLITE_OK) return {};
+    return Failure{Reason(db_, rc)};
 }
 
-std::vector<std::pair<std::string, StoredValue>> SqliteStore::All(std::string* reason) const {
+Result<std::vector<std::pair<std::string, StoredValue>>> SqliteStore::All() const {
     std::vector<std::pair<std::string, StoredValue>> out;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &st, nullptr) !=
-        SQLITE_OK) {
-        *reason = sqlite3_errmsg(db_);
-        return out;
-    }
+        SQLITE_OK)
+        return Failure{sqlite3_errmsg(db_)};
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* key = sqlite3_column_text(st, 0);
         std::string k(key ? reinterpret_cast<const char*>(key) : "", sqlite3_column_bytes(st, 0));
         out.emplace_back(std::move(k), ReadValue(st, 1));
     }
-    if (rc != SQLITE_DONE) *reason = sqlite3_errmsg(db_);
+    Result<std::vector<std::pair<std::string, StoredValue>>> all = std::move(out);
+    if (rc != SQLITE_DONE) all = Failure{sqlite3_errmsg(db_)};
     sqlite3_finalize(st);
-    return out;
+    return all;
 }
 
 }  // namespace platform

@@ -23,7 +23,7 @@ public:
     // has none.
     static std::shared_ptr<Font> Default();
     // The face of a family that covers Japanese, regular or bold; none when not installed.
-    static std::optional<Face> FindJapaneseFace(const std::string& family, bool bold);
+    [[nodiscard]] static std::optional<Face> FindJapaneseFace(const std::string& family, bool bold);
     // Opens a face (and its bold face, else bold is drawn emboldened); nullptr when unreadable.
     static std::shared_ptr<Font> Open(Face regular, std::optional<Face> bold = std::nullopt);
 

@@ -23,10 +23,10 @@ bool Within(const fs::path& outer, const fs::path& inner) {
 
 }  // namespace
 
-std::unique_ptr<ZipReader> ZipReader::Open(const std::string& path, const std::string& password,
-                                           std::string* error) {
-    zip_t* archive = detail::OpenZip(path, ZIP_RDONLY | ZIP_CHECKCONS, "open", error);
-    if (!archive) return nullptr;
+Result<std::unique_ptr<ZipReader>> ZipReader::Open(const std::string& path, const std::string& password) {
+    Result<zip_t*> opened = detail::OpenZip(path, ZIP_RDONLY | ZIP_CHECKCONS, "open");
+    if (!opened) return Failure{opened.error()};
+    zip_t* archive = opened.value();
     std::unique_ptr<ZipReader> reader(new ZipReader(archive));
     if (!password.empty()) zip_set_default_password(archive, password.c_str());
     zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -35,8 +35,7 @@ std::unique_ptr<ZipReader> ZipReader::Open(const std::string& path, const std::s
         zip_stat_init(&st);
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME)) {
-            *error = "cannot read the entries of " + path + ": " + zip_strerror(archive);
-            return nullptr;
+            return Failure{"cannot read the entries of " + path + ": " + zip_strerror(archive)};
         }
         Entry e;
         e.name = st.name;
@@ -54,38 +53,34 @@ ZipReader::~ZipReader() {
     if (archive_) zip_discard(archive_);
 }
 
-std::optional<Bytes> ZipReader::Read(size_t index, std::string* error) {
+Result<Bytes> ZipReader::Read(size_t index) {
     zip_file_t* f = zip_fopen_index(archive_, index, 0);
-    if (!f) {
-        *error = entries_[index].name + ": " + zip_strerror(archive_);
-        return std::nullopt;
-    }
+    if (!f) return Failure{entries_[index].name + ": " + zip_strerror(archive_)};
     Bytes out;
     Bytes block(kBlock);
     zip_int64_t n;
     while ((n = zip_fread(f, block.data(), block.size())) > 0)
         out.insert(out.end(), block.begin(), block.begin() + n);
-    if (n < 0) *error = entries_[index].name + ": " + zip_file_strerror(f);
+    Result<Bytes> read = std::move(out);
+    if (n < 0) read = Failure{entries_[index].name + ": " + zip_file_strerror(f)};
     zip_fclose(f);
-    if (n < 0) return std::nullopt;
-    return out;
+    return read;
 }
 
-bool ZipReader::Extract(size_t index, const std::string& file, std::string* error) {
+Result<> ZipReader::Extract(size_t index, const std::string& file) {
     zip_file_t* f = zip_fopen_index(archive_, index, 0);
-    if (!f) {
-        *error = entries_[index].name + ": " + zip_strerror(archive_);
-        return false;
-    }
+    if (!f) return Failure{entries_[index].name + ": " + zip_strerror(archive_)};
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     Bytes block(kBlock);
     zip_int64_t n;
     while (out && (n = zip_fread(f, block.data(), block.size())) > 0)
         out.write(reinterpret_cast<const char*>(block.data()), n);
-    bool ok = n == 0 && out.flush();
-    if (!ok) *error = entries_[index].name + ": " + (n < 0 ? zip_file_strerror(f) : "cannot write " + file);
+    Result<> written;
+    if (n != 0 || !out.flush())
+        written =
+            Failure{entries_[index].name + ": " + (n < 0 ? zip_file_strerror(f) : "cannot write " + file)};
     zip_fclose(f);
-    return ok;
+    return written;
 }
 
 bool ZipReader::IsSafeName(std::string_view name) {
@@ -100,39 +95,28 @@ bool ZipReader::IsSafeName(std::string_view name) {
     return true;
 }
 
-bool ZipReader::ExtractAll(const std::string& folder, std::string* error) {
-    for (const Entry& e : entries_) {
-        if (!IsSafeName(e.name)) {
-            *error = "refused an entry that leaves the folder: " + e.name;
-            return false;
-        }
-    }
+Result<> ZipReader::ExtractAll(const std::string& folder) {
+    for (const Entry& e : entries_)
+        if (!IsSafeName(e.name)) return Failure{"refused an entry that leaves the folder: " + e.name};
     std::error_code ec;
     fs::create_directories(folder, ec);
     fs::path root = fs::canonical(folder, ec);
-    if (ec) {
-        *error = "cannot create " + folder + ": " + ec.message();
-        return false;
-    }
+    if (ec) return Failure{"cannot create " + folder + ": " + ec.message()};
     // Links already in the folder could lead a safe-looking name outside it.
     for (const Entry& e : entries_) {
         fs::path target = fs::weakly_canonical(root / e.name, ec);
-        if (ec || !Within(root, target)) {
-            *error = "refused an entry that leaves the folder through a link: " + e.name;
-            return false;
-        }
+        if (ec || !Within(root, target))
+            return Failure{"refused an entry that leaves the folder through a link: " + e.name};
     }
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         fs::path target = root / e.name;
         fs::create_directories(e.isDirectory ? target : target.parent_path(), ec);
-        if (ec) {
-            *error = "cannot create the folder for " + e.name + ": " + ec.message();
-            return false;
-        }
-        if (!e.isDirectory && !Extract(i, target.string(), error)) return false;
+        if (ec) return Failure{"cannot create the folder for " + e.name + ": " + ec.message()};
+        if (e.isDirectory) continue;
+        if (Result<> extracted = Extract(i, target.string()); !extracted) return extracted;
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/crypto/Bytes.h"
 
 struct zip;
@@ -23,29 +23,28 @@ public:
         bool encrypted = false;
     };
 
-    // Opens the archive; `password` (may be empty) is used for encrypted entries. Null with the
-    // reason when the file is missing or is not a zip archive.
-    static std::unique_ptr<ZipReader> Open(const std::string& path, const std::string& password,
-                                           std::string* error);
+    // Opens the archive; `password` (may be empty) is used for encrypted entries. Fails when the
+    // file is missing or is not a zip archive.
+    static Result<std::unique_ptr<ZipReader>> Open(const std::string& path, const std::string& password);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
     const std::vector<Entry>& entries() const { return entries_; }
-    // An entry's content; nullopt with the reason on a wrong password or damaged data.
-    std::optional<Bytes> Read(size_t index, std::string* error);
+    // An entry's content; fails on a wrong password or damaged data.
+    Result<Bytes> Read(size_t index);
 
     // Unpacks every entry below `folder` (created when missing). An archive with a name that
     // would land outside the folder (absolute, a drive, "..", or through a link already in the
     // folder) is refused before anything is written.
-    bool ExtractAll(const std::string& folder, std::string* error);
+    Result<> ExtractAll(const std::string& folder);
 
     // A relative name with no ".." part: one that stays below the folder it is unpacked into.
     static bool IsSafeName(std::string_view name);
 
 private:
     explicit ZipReader(zip* archive) : archive_(archive) {}
-    bool Extract(size_t index, const std::string& file, std::string* error);
+    Result<> Extract(size_t index, const std::string& file);
 
     zip* archive_ = nullptr;
     std::vector<Entry> entries_;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/crypto/Bytes.h"
 
 struct zip;
@@ -13,8 +14,8 @@ namespace platform {
 // with AES-256. Nothing is written until Close; a writer destroyed unclosed leaves no file.
 class ZipWriter {
 public:
-    // Creates the archive at `path`, replacing any; null with the reason when it cannot.
-    static std::unique_ptr<ZipWriter> Create(const std::string& path, std::string* error);
+    // Creates the archive at `path`, replacing any.
+    static Result<std::unique_ptr<ZipWriter>> Create(const std::string& path);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -22,19 +23,19 @@ public:
     void SetPassword(std::string password);  // empty: none; applies to entries added afterwards
 
     // Names use '/' between folders and are stored as given.
-    bool AddFile(const std::string& name, const std::string& sourcePath, std::string* error);
-    bool AddBytes(const std::string& name, ByteView data, std::string* error);
-    bool AddDirectory(const std::string& name, std::string* error);  // stored as "name/"
+    Result<> AddFile(const std::string& name, const std::string& sourcePath);
+    Result<> AddBytes(const std::string& name, ByteView data);
+    Result<> AddDirectory(const std::string& name);  // stored as "name/"
     // Every file under `folder` and every folder with nothing in it (so that it survives), named
     // `prefix` followed by the path below `folder`, in name order.
-    bool AddTree(const std::string& folder, const std::string& prefix, std::string* error);
+    Result<> AddTree(const std::string& folder, const std::string& prefix);
 
     // Writes the archive; on failure no file is left at the path.
-    bool Close(std::string* error);
+    Result<> Close();
 
 private:
     ZipWriter(zip* archive, std::string path) : archive_(archive), path_(std::move(path)) {}
-    bool Added(long long index, std::string* error);
+    Result<> Added(long long index);
 
     zip* archive_ = nullptr;
     std::string path_;

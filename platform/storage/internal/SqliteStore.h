@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -34,37 +36,39 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    // Opens or creates the file and brings its layout up to date. On failure returns null with
-    // Damaged (not a database, corrupt, or tables that do not match ours) or Unavailable (cannot
-    // open or write, busy) and the reason.
-    static std::unique_ptr<SqliteStore> OpenFile(const std::string& path, Status* status,
-                                                 std::string* reason);
+    // Opens or creates the file and brings its layout up to date. A failure has the reason and
+    // sets `status` to Damaged (not a database, corrupt, or tables that do not match ours) or
+    // Unavailable (cannot open or write, busy).
+    static Result<std::unique_ptr<SqliteStore>> OpenFile(const std::string& path, Status* status);
     // An empty store in memory. Never fails short of running out of memory.
-    static std::unique_ptr<SqliteStore> OpenMemory();
+    [[nodiscard]] static std::unique_ptr<SqliteStore> OpenMemory();
     // A store in memory that starts as a copy of `source`; null when it cannot be read.
-    static std::unique_ptr<SqliteStore> CopyToMemory(const SqliteStore& source);
+    [[nodiscard]] static std::unique_ptr<SqliteStore> CopyToMemory(const SqliteStore& source);
     // A store in memory that starts as a copy of the file, read without writing to its folder;
     // empty when the file cannot be read.
-    static std::unique_ptr<SqliteStore> CopyFileToMemory(const std::string& path);
+    [[nodiscard]] static std::unique_ptr<SqliteStore> CopyFileToMemory(const std::string& path);
 
     bool inMemory() const { return inMemory_; }
 
-    std::optional<StoredValue> Get(const std::string& key, std::string* reason) const;
-    bool Put(const std::string& key, const StoredValue& value, std::string* reason);
-    bool Delete(const std::string& key, std::string* reason);
-    bool DeleteAll(std::string* reason);
+    // nullopt when the key is missing.
+    Result<std::optional<StoredValue>> Get(const std::string& key) const;
+    Result<> Put(const std::string& key, const StoredValue& value);
+    Result<> Delete(const std::string& key);
+    Result<> DeleteAll();
     // Moves the write-ahead log into the main file.
-    bool Checkpoint(std::string* reason);
-    std::vector<std::pair<std::string, StoredValue>> All(std::string* reason) const;
+    Result<> Checkpoint();
+    Result<std::vector<std::pair<std::string, StoredValue>>> All() const;
 
     static int latestSchemaVersion();
 
 private:
     SqliteStore(sqlite3* db, bool inMemory);
-    bool Prepare(std::string* reason);
-    bool Migrate(std::string* reason);
+    // Migrate, then Prepare.
+    Result<> Ready();
+    Result<> Prepare();
+    Result<> Migrate();
     // Whether the table has the columns this build reads and writes.
-    bool HasOurLayout(std::string* reason) const;
+    Result<> HasOurLayout() const;
 
     sqlite3* db_ = nullptr;
     bool inMemory_ = false;

@@ -2,11 +2,13 @@
 // Internal to platform/zip.
 #include <string>
 
+#include "platform/core/Result.h"
+
 struct zip;
 
 namespace platform::detail {
 
-// zip_open with its error code turned into text: null with "cannot <verb> <path>: <reason>".
-zip* OpenZip(const std::string& path, int flags, const char* verb, std::string* error);
+// zip_open with its error code turned into text: "cannot <verb> <path>: <reason>".
+Result<zip*> OpenZip(const std::string& path, int flags, const char* verb);
 
 }  // namespace platform::detail

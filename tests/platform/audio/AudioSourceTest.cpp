@@ -26,8 +26,8 @@ protected:
         std::filesystem::create_directories(folder_ / "sounds");
         previousRoot_ = Resources::root();
         Resources::SetRoot(folder_.string());
-        std::string error;
-        ASSERT_TRUE(Audio::Open(&error)) << error;
+        Result<> opened = Audio::Open();
+        ASSERT_TRUE(opened) << opened.error();
     }
     void TearDown() override {
         harness_.reset();

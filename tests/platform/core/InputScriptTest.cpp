@@ -9,12 +9,10 @@ using namespace platform;
 TEST(InputScript, ParsesAndReplaysTouchesKeysAndTimes) {
     Input::Reset();
     InputScript s;
-    std::string error;
-    ASSERT_TRUE(
-        s.Parse("# aim and drop\n2 touch 0 100 200 down\n3 touch 0 150 200 move\n0.1s touch 0 150 200 up\n"
-                "7 key down escape\n8 quit\n",
-                &error))
-        << error;
+    Result<> parsed = s.Parse(
+        "# aim and drop\n2 touch 0 100 200 down\n3 touch 0 150 200 move\n0.1s touch 0 150 200 up\n"
+        "7 key down escape\n8 quit\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
 
     auto frame = [&](unsigned long long f) {
         Input::BeginFrame();
@@ -64,17 +62,17 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         "99999999999999999999 quit", "1 touch 40 1 2 down", "1 touch -1 1 2 down"};
     for (const char* text : bad) {
         InputScript s;
-        std::string error;
-        EXPECT_FALSE(s.Parse(std::string("# ok\n") + text, &error)) << text;
-        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+        Result<> parsed = s.Parse(std::string("# ok\n") + text);
+        EXPECT_FALSE(parsed.ok()) << text;
+        EXPECT_NE(parsed.error().find("line 2"), std::string::npos) << parsed.error();
     }
 }
 
 TEST(InputScript, ErrorsShowUnprintableBytesEscaped) {
     InputScript s;
-    std::string error;
-    EXPECT_FALSE(s.Parse("1 qu\x01it\xff", &error));
-    EXPECT_NE(error.find("qu\\x01it\\xff"), std::string::npos) << error;
+    Result<> parsed = s.Parse("1 qu\x01it\xff");
+    EXPECT_FALSE(parsed);
+    EXPECT_NE(parsed.error().find("qu\\x01it\\xff"), std::string::npos) << parsed.error();
 }
 
 TEST(InputScript, LoadRefusesFoldersEndlessFilesAndMissingOnes) {
@@ -82,12 +80,12 @@ TEST(InputScript, LoadRefusesFoldersEndlessFilesAndMissingOnes) {
     const char* paths[] = {"/dev/zero", "/no/such/script"};
     for (const std::string& path : {temp.path().string(), std::string(paths[0]), std::string(paths[1])}) {
         InputScript s;
-        std::string error;
-        EXPECT_FALSE(s.Load(path, &error)) << path;
-        EXPECT_NE(error.find(path), std::string::npos) << error;
+        Result<> loaded = s.Load(path);
+        EXPECT_FALSE(loaded) << path;
+        EXPECT_NE(loaded.error().find(path), std::string::npos) << loaded.error();
     }
     testing_support::WriteFile(temp / "ok.txt", "2 tap 10 10\n0.5s quit\n");
     InputScript s;
-    std::string error;
-    EXPECT_TRUE(s.Load((temp / "ok.txt").string(), &error)) << error;
+    Result<> loaded = s.Load((temp / "ok.txt").string());
+    EXPECT_TRUE(loaded) << loaded.error();
 }

@@ -17,9 +17,9 @@ TEST(ReportTest, StringsThatAreNotUtf8AreWrittenReplaced) {
                                                    "c")},
                               {std::string("key\xc3"), 1}};
     });
-    std::string error;
     const auto file = temp / "report.json";
-    ASSERT_TRUE(Report::Write(file.string(), &error)) << error;
+    Result<> written = Report::Write(file.string());
+    ASSERT_TRUE(written) << written.error();
     Report::RemoveSection("odd");
 
     auto j = nlohmann::json::parse(testing_support::ReadFile(file));
@@ -31,9 +31,9 @@ TEST(ReportTest, StringsThatAreNotUtf8AreWrittenReplaced) {
 
 TEST(ReportTest, AReportThatCannotBeWrittenFails) {
     testing_support::TempFolder temp;
-    std::string error;
-    EXPECT_FALSE(Report::Write(temp.path().string(), &error));
-    EXPECT_NE(error.find("cannot write report"), std::string::npos) << error;
+    Result<> written = Report::Write(temp.path().string());
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error().find("cannot write report"), std::string::npos) << written.error();
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST(ImmediateGuiTest, PanelsDrawInTheGuiPassAndTouchesPressTheirButtons) {
     options.headless = true;
     options.width = 400;
     options.height = 300;
-    std::string error;
-    ASSERT_TRUE(Display::Open(options, &error)) << error;
+    Result<> opened = Display::Open(options);
+    ASSERT_TRUE(opened) << opened.error();
     {
         testing_support::Harness h(400, 300);
         h.engine().AddRenderPass(-1000, [] { Display::Clear(1, 1, 1); });

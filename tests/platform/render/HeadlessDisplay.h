@@ -36,12 +36,12 @@ protected:
         std::filesystem::create_directories(assets_ / "sprites");
         previousRoot_ = platform::Resources::root();
         platform::Resources::SetRoot(assets_.string());
-        std::string error;
         platform::DisplayOptions options;
         options.headless = true;
         options.width = width;
         options.height = height;
-        ASSERT_TRUE(platform::Display::Open(options, &error)) << error;
+        platform::Result<> opened = platform::Display::Open(options);
+        ASSERT_TRUE(opened) << opened.error();
         harness_ = std::make_unique<testing_support::Harness>(width, height);
         harness_->engine().AddRenderPass(
             -1000, [] { platform::Display::Clear(kBackground.r, kBackground.g, kBackground.b); });

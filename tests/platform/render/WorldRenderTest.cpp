@@ -160,8 +160,8 @@ TEST_F(WorldRender, TexturesSurviveTheDisplayBeingReopened) {
     options.headless = true;
     options.width = 375;
     options.height = 667;
-    std::string error;
-    ASSERT_TRUE(Display::Open(options, &error)) << error;
+    Result<> opened = Display::Open(options);
+    ASSERT_TRUE(opened) << opened.error();
     EXPECT_TRUE(Near(At(Shoot(), {0, 0}), kRed));
 }
 

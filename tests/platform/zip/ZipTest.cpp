@@ -29,11 +29,13 @@ protected:
         return pack;
     }
 
-    bool Pack(const fs::path& folder, const fs::path& out, const std::string& password, std::string* error) {
-        auto w = ZipWriter::Create(out.string(), error);
-        if (!w) return false;
-        w->SetPassword(password);
-        return w->AddTree(folder.string(), folder.filename().string() + "/", error) && w->Close(error);
+    Result<> Pack(const fs::path& folder, const fs::path& out, const std::string& password) {
+        auto w = ZipWriter::Create(out.string());
+        if (!w) return Failure{w.error()};
+        w.value()->SetPassword(password);
+        if (Result<> added = w.value()->AddTree(folder.string(), folder.filename().string() + "/"); !added)
+            return added;
+        return w.value()->Close();
     }
 
     testing_support::TempFolder temp;
@@ -42,20 +44,22 @@ protected:
 
 TEST_F(ZipTest, PacksAFolderWithAnEmptySubfolderAndUnpacksItTheSame) {
     fs::path pack = MakeFolder();
-    std::string error;
-    ASSERT_TRUE(Pack(pack, root / "pack.zip", "", &error)) << error;
+    Result<> packed = Pack(pack, root / "pack.zip", "");
+    ASSERT_TRUE(packed) << packed.error();
 
-    auto r = ZipReader::Open((root / "pack.zip").string(), "", &error);
-    ASSERT_TRUE(r) << error;
+    auto opened = ZipReader::Open((root / "pack.zip").string(), "");
+    ASSERT_TRUE(opened) << opened.error();
+    ZipReader& r = *opened.value();
     std::vector<std::string> names;
-    for (auto& e : r->entries()) names.push_back(e.name);
+    for (auto& e : r.entries()) names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"pack/a.txt", "pack/empty/", "pack/sub/b.bin",
                                                "pack/sub/deeper/ジェリー.txt"}));
-    EXPECT_TRUE(r->entries()[1].isDirectory);
-    EXPECT_LT(r->entries()[0].compressedSize, 1000u);  // deflated
-    EXPECT_EQ(r->entries()[2].size, 70000u);
+    EXPECT_TRUE(r.entries()[1].isDirectory);
+    EXPECT_LT(r.entries()[0].compressedSize, 1000u);  // deflated
+    EXPECT_EQ(r.entries()[2].size, 70000u);
 
-    ASSERT_TRUE(r->ExtractAll((root / "out").string(), &error)) << error;
+    Result<> extracted = r.ExtractAll((root / "out").string());
+    ASSERT_TRUE(extracted) << extracted.error();
     for (const char* file : {"a.txt", "sub/b.bin", "sub/deeper/ジェリー.txt"})
         EXPECT_EQ(ReadFile(root / "out" / "pack" / file), ReadFile(pack / file)) << file;
     EXPECT_TRUE(fs::is_directory(root / "out" / "pack" / "empty"));
@@ -64,22 +68,24 @@ TEST_F(ZipTest, PacksAFolderWithAnEmptySubfolderAndUnpacksItTheSame) {
 
 TEST_F(ZipTest, PasswordProtectsEveryEntry) {
     fs::path pack = MakeFolder();
-    std::string error;
-    ASSERT_TRUE(Pack(pack, root / "locked.zip", "s3cret", &error)) << error;
+    Result<> packed = Pack(pack, root / "locked.zip", "s3cret");
+    ASSERT_TRUE(packed) << packed.error();
     EXPECT_EQ(ReadFile(root / "locked.zip").find("jelly"), std::string::npos);
 
     for (const char* wrong : {"", "S3CRET"}) {
-        auto r = ZipReader::Open((root / "locked.zip").string(), wrong, &error);
-        ASSERT_TRUE(r) << error;
-        EXPECT_TRUE(r->entries()[0].encrypted);
-        error.clear();
-        EXPECT_FALSE(r->Read(0, &error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_FALSE(r->ExtractAll((root / "wrong").string(), &error));
+        auto opened = ZipReader::Open((root / "locked.zip").string(), wrong);
+        ASSERT_TRUE(opened) << opened.error();
+        ZipReader& r = *opened.value();
+        EXPECT_TRUE(r.entries()[0].encrypted);
+        Result<Bytes> read = r.Read(0);
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(read.error().empty());
+        EXPECT_FALSE(r.ExtractAll((root / "wrong").string()));
     }
-    auto r = ZipReader::Open((root / "locked.zip").string(), "s3cret", &error);
-    ASSERT_TRUE(r) << error;
-    ASSERT_TRUE(r->ExtractAll((root / "out").string(), &error)) << error;
+    auto opened = ZipReader::Open((root / "locked.zip").string(), "s3cret");
+    ASSERT_TRUE(opened) << opened.error();
+    Result<> extracted = opened.value()->ExtractAll((root / "out").string());
+    ASSERT_TRUE(extracted) << extracted.error();
     EXPECT_EQ(ReadFile(root / "out" / "pack" / "sub" / "deeper" / "ジェリー.txt"), "jelly");
 }
 
@@ -89,17 +95,21 @@ TEST_F(ZipTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
     fs::create_directory_symlink(root / "outside", root / "target" / "link");
     for (const char* bad : {"../x", "a/../../x", "/tmp/x", "..\\x", "C:/x", "ok/..", "link/x"}) {
         SCOPED_TRACE(bad);
-        std::string error;
-        auto w = ZipWriter::Create((root / "bad.zip").string(), &error);
-        ASSERT_TRUE(w) << error;
-        ASSERT_TRUE(w->AddBytes("first.txt", "harmless", &error)) << error;
-        ASSERT_TRUE(w->AddBytes(bad, "escaped", &error)) << error;
-        ASSERT_TRUE(w->Close(&error)) << error;
+        auto created = ZipWriter::Create((root / "bad.zip").string());
+        ASSERT_TRUE(created) << created.error();
+        ZipWriter& w = *created.value();
+        for (const char* name : {"first.txt", bad}) {
+            Result<> added = w.AddBytes(name, "harmless");
+            ASSERT_TRUE(added) << added.error();
+        }
+        Result<> closed = w.Close();
+        ASSERT_TRUE(closed) << closed.error();
 
-        auto r = ZipReader::Open((root / "bad.zip").string(), "", &error);
-        ASSERT_TRUE(r) << error;
-        EXPECT_FALSE(r->ExtractAll((root / "target").string(), &error));
-        EXPECT_NE(error.find("refused"), std::string::npos) << error;
+        auto opened = ZipReader::Open((root / "bad.zip").string(), "");
+        ASSERT_TRUE(opened) << opened.error();
+        Result<> extracted = opened.value()->ExtractAll((root / "target").string());
+        EXPECT_FALSE(extracted);
+        EXPECT_NE(extracted.error().find("refused"), std::string::npos) << extracted.error();
         EXPECT_FALSE(fs::exists(root / "target" / "first.txt"));
         EXPECT_TRUE(fs::is_empty(root / "outside"));
         EXPECT_FALSE(fs::exists(root / "x"));
@@ -108,29 +118,31 @@ TEST_F(ZipTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
 }
 
 TEST_F(ZipTest, MissingOrDamagedArchivesAndSourcesFail) {
-    std::string error;
-    EXPECT_FALSE(ZipReader::Open((root / "none.zip").string(), "", &error));
-    EXPECT_FALSE(error.empty());
     WriteFile(root / "junk.zip", std::string(4096, 'J'));
-    error.clear();
-    EXPECT_FALSE(ZipReader::Open((root / "junk.zip").string(), "", &error));
-    EXPECT_FALSE(error.empty());
+    for (const char* name : {"none.zip", "junk.zip"}) {
+        auto opened = ZipReader::Open((root / name).string(), "");
+        EXPECT_FALSE(opened) << name;
+        EXPECT_FALSE(opened.error().empty()) << name;
+    }
 
-    auto w = ZipWriter::Create((root / "partial.zip").string(), &error);
-    ASSERT_TRUE(w);
-    EXPECT_FALSE(w->AddFile("gone.txt", (root / "gone.txt").string(), &error));
-    EXPECT_FALSE(w->AddTree((root / "no folder").string(), "p/", &error));
-    w.reset();
+    auto created = ZipWriter::Create((root / "partial.zip").string());
+    ASSERT_TRUE(created);
+    EXPECT_FALSE(created.value()->AddFile("gone.txt", (root / "gone.txt").string()));
+    EXPECT_FALSE(created.value()->AddTree((root / "no folder").string(), "p/"));
+    created.value().reset();
     EXPECT_FALSE(fs::exists(root / "partial.zip"));
 
     // A source that goes away before the archive is written fails the close and leaves no file.
     WriteFile(root / "soon gone.txt", "x");
-    w = ZipWriter::Create((root / "partial.zip").string(), &error);
-    ASSERT_TRUE(w->AddFile("soon gone.txt", (root / "soon gone.txt").string(), &error)) << error;
+    created = ZipWriter::Create((root / "partial.zip").string());
+    ASSERT_TRUE(created);
+    ZipWriter& w = *created.value();
+    Result<> added = w.AddFile("soon gone.txt", (root / "soon gone.txt").string());
+    ASSERT_TRUE(added) << added.error();
     fs::remove(root / "soon gone.txt");
-    error.clear();
-    EXPECT_FALSE(w->Close(&error));
-    EXPECT_FALSE(error.empty());
+    Result<> closed = w.Close();
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(closed.error().empty());
     EXPECT_FALSE(fs::exists(root / "partial.zip"));
 }
 

@@ -1,0 +1,12 @@
+# Every bad command line is refused with a one-line reason and exit status 2, before any window.
+set(cases "--autoplay,nope" "--autoplay" "--frames,0" "--no-such-option" "--input,${OUT}/no-such-script.txt")
+foreach(args IN LISTS cases)
+  string(REPLACE "," ";" args "${args}")
+  execute_process(COMMAND ${JELLYBOX} --headless ${args} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "jellybox ${args} exited with ${rc}, not 2: ${err}")
+  endif()
+  if(NOT err MATCHES "^jellybox: ")
+    message(FATAL_ERROR "jellybox ${args} gave no reason: ${err}")
+  endif()
+endforeach()
