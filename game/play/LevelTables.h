@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/play/GameTypes.h"
 
 // Next-jelly creation tables: row r applies while the highest level reached is r + 1; entry k is
 // the chance in percent of the template at index k.
@@ -36,10 +39,27 @@ struct LevelClearData {
 
 namespace LevelTables {
 
-// Parse a table text; a text that does not parse gives nullopt and a logged error naming `what`.
-std::optional<JsonDataLevelGroup> ParseLevelGroup(const std::string& text, const std::string& what);
+// Limits every table is checked against when it loads (tools/tables/check.py keeps the same). A
+// creation row and the fall speeds have at most one entry per jelly level.
+constexpr int kClassicRows = 10;  // Classic looks up creation rows while the highest level is <= 10
+constexpr int kModeRows = 11;     // Time Attack and Infinite up to level 11
+constexpr int kMaxClearCount = 100;
+constexpr int kMaxBarrels = 20;  // what the barrel band of the box holds
+constexpr float kMaxGravityScale = 5;
+
+// Parse a table text and check it against the limits above. A text that is not JSON, lacks a key,
+// holds a wrong type or breaks a limit gives nullopt and one logged error naming `what` and the
+// field; the caller then uses the built-in table below.
+std::optional<JsonDataLevelGroup> ParseLevelGroup(const std::string& text, const std::string& what,
+                                                  size_t minRows);
 std::optional<JsonDataStageClearGroup> ParseStageClear(const std::string& text, const std::string& what);
 std::optional<std::vector<float>> ParseSpeeds(const std::string& text, const std::string& what);
+
+// Plain tables that keep a mode playable when its authored one is unusable: level 1 jellies only,
+// one stage (one jelly of level 5), every fall speed 1.
+JsonDataLevelGroup BuiltInLevelGroup();
+JsonDataStageClearGroup BuiltInStageClear();
+std::vector<float> BuiltInSpeeds();
 
 // The weighted choice: draws r in [0, 100] and returns the first index whose running sum reaches
 // it, or -1 when the row adds up to less than r.

@@ -67,19 +67,22 @@ void MainGameManager::Start() {
 }
 
 void MainGameManager::LoadTables() {
+    using namespace LevelTables;
     m_listLevelClearData.clear();
-    if (auto stages = LevelTables::ParseStageClear(stageClearJson, "stageClearJson"))
-        for (const JsonDataStageClear& s : stages->stageClearGroup)
-            m_listLevelClearData.push_back({s.stageLevel, s.jellyLevel, s.clearCount, s.barrel, s.bubble});
+    for (const JsonDataStageClear& s :
+         ParseStageClear(stageClearJson, "stageClearJson").value_or(BuiltInStageClear()).stageClearGroup)
+        m_listLevelClearData.push_back({s.stageLevel, s.jellyLevel, s.clearCount, s.barrel, s.bubble});
     listCreateJsonLevelGroup.clear();
-    for (auto* text : {&createJson_1, &createJson_2, &createJson_3})
+    const std::pair<const std::string*, const char*> classic[] = {
+        {&createJson_1, "createJson_1"}, {&createJson_2, "createJson_2"}, {&createJson_3, "createJson_3"}};
+    for (auto [text, name] : classic)
         listCreateJsonLevelGroup.push_back(
-            LevelTables::ParseLevelGroup(*text, "createJson").value_or(JsonDataLevelGroup{}));
+            ParseLevelGroup(*text, name, kClassicRows).value_or(BuiltInLevelGroup()));
     TimeAttackCreateJsonLevelGroup =
-        LevelTables::ParseLevelGroup(createJson_TimeAttack, "createJson_TimeAttack")
-            .value_or(JsonDataLevelGroup{});
-    InfiniteCreateJsonLevelGroup = LevelTables::ParseLevelGroup(createJson_Infinite, "createJson_Infinite")
-                                       .value_or(JsonDataLevelGroup{});
+        ParseLevelGroup(createJson_TimeAttack, "createJson_TimeAttack", kModeRows)
+            .value_or(BuiltInLevelGroup());
+    InfiniteCreateJsonLevelGroup =
+        ParseLevelGroup(createJson_Infinite, "createJson_Infinite", kModeRows).value_or(BuiltInLevelGroup());
 }
 
 const JsonDataLevelGroup* MainGameManager::TableAt(int index) const {

@@ -80,7 +80,9 @@ SceneObject* Register(const std::string& name, std::unique_ptr<SceneObject> prot
 void BuildMainGame(Scene& scene) {
     auto catalogue = JellyCatalogue::Load();
     if (!catalogue) {
-        Debug::LogError("MainGame: the jelly catalogue is missing; the scene stays empty");
+        Debug::LogError(
+            "MainGame: the jelly catalogue json/JellyCatalogue is missing or unusable; the scene "
+            "stays empty");
         return;
     }
     const JellyCatalogue& cat = *catalogue;
@@ -131,8 +133,8 @@ void BuildMainGame(Scene& scene) {
     mgm->createJson_TimeAttack = text("json/createJson_TimeAttack");
     mgm->createJson_Infinite = text("json/createJson_Infinite");
     mgm->stageClearJson = text("json/stageClearJson");
-    if (auto speeds = LevelTables::ParseSpeeds(text("json/m_ListJellySpeed"), "m_ListJellySpeed"))
-        mgm->m_ListJellySpeed = *speeds;
+    mgm->m_ListJellySpeed = LevelTables::ParseSpeeds(text("json/m_ListJellySpeed"), "m_ListJellySpeed")
+                                .value_or(LevelTables::BuiltInSpeeds());
 
     // The world: camera, backgrounds and the box.
     scene.System<PhysicsWorld>();

@@ -19,6 +19,9 @@ OTHER_TABLES = ["createJson_TimeAttack", "createJson_Infinite"]
 # Classic looks up creation rows only while the highest level is at most this.
 CLASSIC_ROW_LIMIT = 10
 MIN_STAGES = 40
+# Hard limits the game's loader refuses a table for (game/play/LevelTables.h keeps the same).
+MAX_CLEAR_COUNT = 100
+MAX_BARRELS = 20  # what the barrel band of the box holds
 EASY_STAGES = 10
 EASY_GOAL_LEVELS = range(5, 8)
 EASY_GOAL_COUNTS = range(1, 3)
@@ -181,10 +184,10 @@ class Checker:
             if not 0 <= goal <= MAX_LEVEL:
                 self.fail(where, f"goal level {goal} is outside 0..{MAX_LEVEL}")
                 continue
-            if count < 1:
-                self.fail(where, f"clear count {count} is below 1")
-            if barrels < 0:
-                self.fail(where, f"barrel count {barrels} is negative")
+            if not 1 <= count <= MAX_CLEAR_COUNT:
+                self.fail(where, f"clear count {count} is outside 1..{MAX_CLEAR_COUNT}")
+            if not 0 <= barrels <= MAX_BARRELS:
+                self.fail(where, f"barrel count {barrels} is outside 0..{MAX_BARRELS}")
             if not 0 <= bubble <= 100:
                 self.fail(where, f"bubble chance {bubble} is outside 0..100")
             if goal == 0:

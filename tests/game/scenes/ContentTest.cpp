@@ -131,7 +131,7 @@ TEST_F(Content, LevelTablesParseAndKeepTheirLimits) {
                     {"createJson_TimeAttack", 11},
                     {"createJson_Infinite", 11}};
     for (auto& c : creation) {
-        auto table = LevelTables::ParseLevelGroup(Table(c.name), c.name);
+        auto table = LevelTables::ParseLevelGroup(Table(c.name), c.name, c.minRows);
         ASSERT_TRUE(table) << c.name;
         EXPECT_GE(table->levelGroup.size(), c.minRows) << c.name;
         for (size_t r = 0; r < table->levelGroup.size(); ++r) {
