@@ -24,7 +24,8 @@ struct Errors {
 
 std::string Rows(const std::string& firstRow, int rows = 11) {
     std::string out = R"({"levelGroup": [)" + firstRow;
-    for (int i = 2; i <= rows; ++i) out += R"(, {"level": )" + std::to_string(i) + R"(, "multiValue": [100]})";
+    for (int i = 2; i <= rows; ++i)
+        out += R"(, {"level": )" + std::to_string(i) + R"(, "multiValue": [100]})";
     return out + "]}";
 }
 
@@ -64,9 +65,11 @@ TEST(LevelTables, TablesBeyondTheirLimitsAreRefusedNamingTheField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Errors errors;
-        bool accepted = c.kind == std::string("level")   ? LevelTables::ParseLevelGroup(c.text, "table", 11).has_value()
-                        : c.kind == std::string("stage") ? LevelTables::ParseStageClear(c.text, "table").has_value()
-                                                         : LevelTables::ParseSpeeds(c.text, "m_ListJellySpeed").has_value();
+        bool accepted = c.kind == std::string("level")
+                            ? LevelTables::ParseLevelGroup(c.text, "table", 11).has_value()
+                        : c.kind == std::string("stage")
+                            ? LevelTables::ParseStageClear(c.text, "table").has_value()
+                            : LevelTables::ParseSpeeds(c.text, "m_ListJellySpeed").has_value();
         EXPECT_FALSE(accepted);
         ASSERT_EQ(errors.list.size(), 1u);
         EXPECT_NE(errors.list[0].find(c.field), std::string::npos) << errors.list[0];
