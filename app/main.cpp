@@ -10,6 +10,7 @@
 #include "framework/log/HCConfigSystem.h"
 #include "framework/log/HCLogSystem.h"
 #include "game/scenes/MainGameScene.h"
+#include "platform/assets/Addressables.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
     Resources::SetRoot(cl.assetsDir.empty() ? Resources::DefaultRoot(argv[0]) : cl.assetsDir);
     if (cl.seed) Random::Seed(*cl.seed);
     PlayerPrefs::Open(cl.dataDir);
+    if (!cl.dataDir.empty()) {
+        // Downloaded content lives beside the save data.
+        Addressables::Settings content = Addressables::DeploymentSettings();
+        content.cacheFolder = cl.dataDir + "/content/";
+        Addressables::Configure(content);
+    }
     Report::AddSection("store", [] { return PlayerPrefs::ToJson(); });
 
     // Headless runs make no sound; the dummy driver still mixes, so clips play and advance.

@@ -15,70 +15,19 @@
 namespace fs = std::filesystem;
 
 namespace testing_support {
-namespace {
-
-std::string CollectorBinary() {
-    if (const char* env = std::getenv("JELLYBOX_LOG_COLLECTOR")) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    // build/tests/<layer>_tests -> build/servers/log_collector/log_collector
-    return (exe.parent_path().parent_path() / "servers" / "log_collector" / "log_collector").string();
-}
-
-// The first line the child printed, waiting up to a few seconds for it. A child that exits
-// instead is reaped and pid becomes -1.
-std::string FirstLine(const std::string& file, pid_t& pid) {
-    for (int i = 0; i < 500; ++i) {
-        std::ifstream in(file);
-        std::string line;
-        if (std::getline(in, line) && !in.eof()) return line;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            pid = -1;
-            return "(exited)";
-        }
-        usleep(10000);
-    }
-    return "(no answer)";
-}
-
-}  // namespace
 
 CollectorProcess::CollectorProcess(std::vector<std::string> args, const std::string& token) {
     static std::atomic<int> serial{0};
     outFile_ = (fs::temp_directory_path() /
                 ("collector_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + ".jsonl"))
                    .string();
-    std::string binary = CollectorBinary();
-    if (!fs::exists(binary)) {
-        ADD_FAILURE() << "build the log collector first: " << binary << " is missing";
-        return;
-    }
-    std::vector<std::string> argv = {binary, "--port", "0", "--out", outFile_};
+    std::string binary = "log_collector/log_collector";
+    if (const char* env = std::getenv("JELLYBOX_LOG_COLLECTOR")) binary = env;
+    std::vector<std::string> argv = {"--port", "0", "--out", outFile_};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::string printed = outFile_ + ".stdout";
-    pid_ = fork();
-    if (pid_ == 0) {
-        if (!freopen(printed.c_str(), "w", stdout)) _exit(126);
-        if (token.empty())
-            unsetenv("JELLYBOX_FERRIN_TOKEN");
-        else
-            setenv("JELLYBOX_FERRIN_TOKEN", token.c_str(), 1);
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    std::string line = FirstLine(printed, pid_);
-    fs::remove(printed);
-    const std::string prefix = "listening on ";
-    if (line.rfind(prefix, 0) != 0) {
-        ADD_FAILURE() << "the collector did not start: '" << line << "'";
-        Stop();
-        return;
-    }
-    url_ = line.substr(prefix.size());
-    url_ = url_.substr(0, url_.find(' '));
+    server_ = std::make_unique<ServerProcess>(
+        binary, argv, std::map<std::string, std::string>{{"JELLYBOX_FERRIN_TOKEN", token}});
+    if (server_->running()) url_ = server_->address();
 }
 
 CollectorProcess::~CollectorProcess() {
@@ -88,11 +37,7 @@ CollectorProcess::~CollectorProcess() {
 }
 
 void CollectorProcess::Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    if (server_) server_->Stop();
 }
 
 std::vector<nlohmann::json> CollectorProcess::requests() const {

@@ -1,9 +1,10 @@
 #pragma once
-#include <sys/types.h>
-
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/support/ServerProcess.h"
 
 namespace testing_support {
 
@@ -17,7 +18,7 @@ public:
     CollectorProcess(const CollectorProcess&) = delete;
     CollectorProcess& operator=(const CollectorProcess&) = delete;
 
-    bool running() const { return pid_ > 0; }
+    bool running() const { return server_ && server_->running(); }
     const std::string& storeUrl() const { return url_; }
     // The requests recorded so far, one JSON object each (see LogCollector::Options::onRequest).
     std::vector<nlohmann::json> requests() const;
@@ -27,7 +28,7 @@ public:
     static std::string DeadStoreUrl();
 
 private:
-    pid_t pid_ = -1;
+    std::unique_ptr<ServerProcess> server_;
     std::string url_;
     std::string outFile_;
 };
