@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/assets/internal/AddressablesState.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/assets/internal/ContentUrl.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -30,14 +30,6 @@ AddressablesState& State() {
 }
 
 namespace {
-
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> out;
@@ -104,8 +96,9 @@ void Produce(ContentOperation& op, const ResourceLocation& loc, const char* type
         if (clip)
             op.Succeed(clip);
         else
-            op.Fail(loc.primaryKey + ": no sound at " + loc.internalId +
-                    (loc.dependencies.empty() ? "" : " (sounds come from the assets folder, not from bundles)"));
+            op.Fail(
+                loc.primaryKey + ": no sound at " + loc.internalId +
+                (loc.dependencies.empty() ? "" : " (sounds come from the assets folder, not from bundles)"));
         return;
     }
     auto bytes = ReadData(loc, &error);
@@ -160,7 +153,7 @@ Addressables::Settings Addressables::DeploymentSettings() {
     std::string builtin = Resources::root() + "/content/catalog.json";
     if (fs::exists(builtin)) s.localCatalogs.push_back(builtin);
     std::vector<std::string> remote;
-    if (auto text = ReadText(Resources::root() + "/config/content.json")) {
+    if (auto text = ReadWholeFile(Resources::root() + "/config/content.json")) {
         auto doc = nlohmann::json::parse(*text, nullptr, false);
         auto list = doc.is_object() ? doc.find("remoteCatalogs") : doc.end();
         if (doc.is_object() && list != doc.end() && list->is_array())
@@ -172,7 +165,8 @@ Addressables::Settings Addressables::DeploymentSettings() {
         if (IsAllowedContentUrl(url))
             s.remoteCatalogs.push_back(url);
         else
-            Debug::LogError("Addressables: a remote catalog must come over https (http only on loopback): " + url);
+            Debug::LogError("Addressables: a remote catalog must come over https (http only on loopback): " +
+                            url);
     }
     return s;
 }
@@ -209,12 +203,13 @@ AsyncOperationHandle<bool> Addressables::InitializeAsync() {
             Debug::LogError("Addressables: the cached catalog of " + url + " is refused: " + error);
     }
     for (auto& file : s.settings.localCatalogs) {
-        auto text = ReadText(file);
+        auto text = ReadWholeFile(file);
         auto c = text ? ContentCatalog::Parse(*text, file, &error) : std::nullopt;
         if (c)
             s.catalogs.push_back({file, false, {}, std::move(*c)});
         else
-            Debug::LogError("Addressables: the catalog " + file + " is refused: " + (text ? error : "cannot read it"));
+            Debug::LogError("Addressables: the catalog " + file +
+                            " is refused: " + (text ? error : "cannot read it"));
     }
     return AsyncOperationHandle<bool>(Finished(true));
 }
@@ -244,23 +239,25 @@ OperationPtr Addressables::LoadAsset(const std::string& address, const char* typ
     return AfterBundles(loc, [loc, type](ContentOperation& op) { Produce(op, *loc, type); });
 }
 
-AsyncOperationHandle<SceneObject*> Addressables::InstantiateAsync(const std::string& address, SceneObject* parent) {
+AsyncOperationHandle<SceneObject*> Addressables::InstantiateAsync(const std::string& address,
+                                                                  SceneObject* parent) {
     Ref<SceneObject> parentRef(parent);
     auto load = LoadAsset(address, ResourceType::Template);
-    return AsyncOperationHandle<SceneObject*>(Start([load, parentRef, hadParent = parent != nullptr](ContentOperation& op) {
-        if (!load->done) return;
-        if (load->status == AsyncOperationStatus::Failed) return op.Fail(load->error);
-        auto* proto = std::any_cast<SceneObject*>(load->result);
-        if (hadParent && !parentRef) return op.Fail("the parent was destroyed before the copy was made");
-        SceneObject* copy = nullptr;
-        if (hadParent)
-            copy = Instantiate(*proto, parentRef.get());
-        else if (Engine::Exists() && Engine::Get().activeScene())
-            copy = Instantiate(*proto, *Engine::Get().activeScene());
-        if (!copy) return op.Fail("no scene to put a copy of " + proto->name + " in");
-        State().instances.emplace_back(copy);
-        op.Succeed(copy);
-    }));
+    return AsyncOperationHandle<SceneObject*>(
+        Start([load, parentRef, hadParent = parent != nullptr](ContentOperation& op) {
+            if (!load->done) return;
+            if (load->status == AsyncOperationStatus::Failed) return op.Fail(load->error);
+            auto* proto = std::any_cast<SceneObject*>(load->result);
+            if (hadParent && !parentRef) return op.Fail("the parent was destroyed before the copy was made");
+            SceneObject* copy = nullptr;
+            if (hadParent)
+                copy = Instantiate(*proto, parentRef.get());
+            else if (Engine::Exists() && Engine::Get().activeScene())
+                copy = Instantiate(*proto, *Engine::Get().activeScene());
+            if (!copy) return op.Fail("no scene to put a copy of " + proto->name + " in");
+            State().instances.emplace_back(copy);
+            op.Succeed(copy);
+        }));
 }
 
 bool Addressables::ReleaseInstance(SceneObject* instance) {
@@ -274,19 +271,21 @@ bool Addressables::ReleaseInstance(SceneObject* instance) {
     return true;
 }
 
-AsyncOperationHandle<SceneInstance> Addressables::LoadSceneAsync(const std::string& address, LoadSceneMode mode) {
+AsyncOperationHandle<SceneInstance> Addressables::LoadSceneAsync(const std::string& address,
+                                                                 LoadSceneMode mode) {
     ResourceLocationPtr loc = FindLocation(address, ResourceType::Scene);
     if (!loc) return AsyncOperationHandle<SceneInstance>(Failed("no Scene at the address " + address));
     std::shared_ptr<AsyncLoad> load;
-    return AsyncOperationHandle<SceneInstance>(AfterBundles(loc, [loc, mode, load](ContentOperation& op) mutable {
-        if (!load) {
-            if (!SceneLoader::IsRegistered(loc->internalId))
-                return op.Fail("no scene is registered as " + loc->internalId);
-            load = SceneLoader::LoadAsync(loc->internalId, mode);
-        }
-        if (load->failed) return op.Fail("the scene " + load->sceneName + " did not load");
-        if (load->isDone) op.Succeed(SceneInstance{load->scene});
-    }));
+    return AsyncOperationHandle<SceneInstance>(
+        AfterBundles(loc, [loc, mode, load](ContentOperation& op) mutable {
+            if (!load) {
+                if (!SceneLoader::IsRegistered(loc->internalId))
+                    return op.Fail("no scene is registered as " + loc->internalId);
+                load = SceneLoader::LoadAsync(loc->internalId, mode);
+            }
+            if (load->failed) return op.Fail("the scene " + load->sceneName + " did not load");
+            if (load->isDone) op.Succeed(SceneInstance{load->scene});
+        }));
 }
 
 AsyncOperationHandle<bool> Addressables::UnloadSceneAsync(const AsyncOperationHandle<SceneInstance>& scene) {

@@ -86,7 +86,8 @@ public:
     // The loaded catalogs: remote ones (updated content wins), then local ones.
     static std::vector<const ContentCatalog*> ResourceLocators();
     // The locations of a key in every catalog, in that order.
-    static AsyncOperationHandle<std::vector<ResourceLocationPtr>> LoadResourceLocationsAsync(const std::string& key);
+    static AsyncOperationHandle<std::vector<ResourceLocationPtr>> LoadResourceLocationsAsync(
+        const std::string& key);
 
     // Loads what `address` names as T (see AddressableType), downloading missing bundles first.
     template <class T>

@@ -58,7 +58,8 @@ void Install(LoadedCatalog fresh) {
         *old = std::move(fresh);
         return;
     }
-    auto firstLocal = std::find_if(list.begin(), list.end(), [](const LoadedCatalog& c) { return !c.remote; });
+    auto firstLocal =
+        std::find_if(list.begin(), list.end(), [](const LoadedCatalog& c) { return !c.remote; });
     list.insert(firstLocal, std::move(fresh));
 }
 
@@ -136,7 +137,8 @@ OperationPtr DownloadBundles(std::vector<ResourceLocationPtr> bundles) {
         DownloadStatus s;
         s.totalBytes = job->totalBytes;
         s.downloadedBytes = job->doneBytes;
-        for (auto& a : job->active) s.downloadedBytes += static_cast<int64_t>(a.request->downloadText().size());
+        for (auto& a : job->active)
+            s.downloadedBytes += static_cast<int64_t>(a.request->downloadText().size());
         s.downloadedBytes = std::min(s.downloadedBytes, s.totalBytes);
         return s;
     };
@@ -154,7 +156,8 @@ AsyncOperationHandle<std::vector<std::string>> Addressables::CheckForCatalogUpda
         std::unique_ptr<WebRequest> request;
     };
     auto checks = std::make_shared<std::vector<Check>>();
-    for (auto& url : State().settings.remoteCatalogs) checks->push_back({url, Fetch(HashUrlOf(url), kMaxHashFileBytes)});
+    for (auto& url : State().settings.remoteCatalogs)
+        checks->push_back({url, Fetch(HashUrlOf(url), kMaxHashFileBytes)});
     return AsyncOperationHandle<std::vector<std::string>>(Start([checks](ContentOperation& op) {
         for (auto& c : *checks)
             if (!c.request->isDone()) return;
@@ -168,7 +171,8 @@ AsyncOperationHandle<std::vector<std::string>> Addressables::CheckForCatalogUpda
     }));
 }
 
-AsyncOperationHandle<std::vector<std::string>> Addressables::UpdateCatalogs(std::vector<std::string> catalogs) {
+AsyncOperationHandle<std::vector<std::string>> Addressables::UpdateCatalogs(
+    std::vector<std::string> catalogs) {
     EnsureInitialized();
     if (catalogs.empty()) catalogs = State().settings.remoteCatalogs;
     struct Update {
@@ -193,7 +197,8 @@ AsyncOperationHandle<std::vector<std::string>> Addressables::UpdateCatalogs(std:
             std::string hash = Trimmed(u.hash->downloadText());
             const std::string& text = u.catalog->downloadText();
             std::optional<ContentCatalog> parsed;
-            if (error.empty() && Sha256Hex(text) != hash) error = u.url + ": the catalog does not match its hash file";
+            if (error.empty() && Sha256Hex(text) != hash)
+                error = u.url + ": the catalog does not match its hash file";
             if (error.empty()) {
                 parsed = ContentCatalog::Parse(text, u.url, &error);
                 if (!parsed) error = u.url + ": " + error;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/assets/internal/ContentOperation.h"
+#include "platform/assets/AsyncOperation.h"
 #include "platform/core/Routine.h"
 
 namespace platform {

@@ -42,15 +42,19 @@ std::optional<ResourceLocation> ParseBundle(const std::string& name, const json&
     };
     if (!b.is_object()) return fail("not an object");
     auto url = Text(b, "url", "");
-    if (!url || url->empty()) return fail("needs a url of at most " + std::to_string(ContentCatalog::kMaxInternalIdLength) + " characters");
+    if (!url || url->empty())
+        return fail("needs a url of at most " + std::to_string(ContentCatalog::kMaxInternalIdLength) +
+                    " characters");
     ResourceLocation loc;
     loc.primaryKey = name;
     loc.resourceType = ResourceType::AssetBundle;
     if (url->find("://") != std::string::npos) {
-        if (!detail::IsAllowedContentUrl(*url)) return fail("only https addresses (http on loopback): " + *url);
+        if (!detail::IsAllowedContentUrl(*url))
+            return fail("only https addresses (http on loopback): " + *url);
         loc.internalId = *url;
     } else {
-        if (!detail::IsSafeRelativeName(*url)) return fail("a name that leaves the catalog's folder: " + *url);
+        if (!detail::IsSafeRelativeName(*url))
+            return fail("a name that leaves the catalog's folder: " + *url);
         loc.internalId = detail::BaseOf(base) + *url;
     }
     if (auto it = b.find("size"); it != b.end()) {
@@ -62,7 +66,8 @@ std::optional<ResourceLocation> ParseBundle(const std::string& name, const json&
     for (char& c : *hash) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!hash->empty() && !IsSha256Hex(*hash)) return fail("hash is not a SHA-256 in hex");
     loc.hash = *hash;
-    if (loc.isRemote() && (loc.hash.empty() || loc.size <= 0)) return fail("a remote bundle needs its size and hash");
+    if (loc.isRemote() && (loc.hash.empty() || loc.size <= 0))
+        return fail("a remote bundle needs its size and hash");
     return loc;
 }
 
@@ -122,11 +127,14 @@ std::optional<ContentCatalog> ContentCatalog::Parse(const std::string& text, con
             };
             if (!e.is_object()) return fail("not an object");
             auto address = Text(e, "address", "");
-            if (!address || address->empty()) return fail("needs an address of at most " + std::to_string(kMaxInternalIdLength) + " characters");
+            if (!address || address->empty())
+                return fail("needs an address of at most " + std::to_string(kMaxInternalIdLength) +
+                            " characters");
             auto type = Text(e, "type", "");
             if (!type || !KnownType(*type)) return fail("unknown type");
             auto internalId = Text(e, "id", *address);
-            if (!internalId || internalId->empty()) return fail("id is not text or longer than " + std::to_string(kMaxInternalIdLength));
+            if (!internalId || internalId->empty())
+                return fail("id is not text or longer than " + std::to_string(kMaxInternalIdLength));
             ResourceLocation loc;
             loc.primaryKey = *address;
             loc.internalId = *internalId;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
+#include "platform/core/EndOfFrameHook.h"
 
 namespace platform::detail {
 namespace {
@@ -16,8 +16,7 @@ using Result = WebRequest::Result;
 struct Loop {
     CURLM* multi = nullptr;
     std::map<CURL*, std::shared_ptr<WebTransfer>> live;
-    Engine* hookedEngine = nullptr;
-    std::weak_ptr<int> hookToken;  // expires with the engine that holds the hook
+    EndOfFrameHook hook{[] { TransferLoop::Pump(); }};
 };
 
 // Never freed: a request kept in a static may be destroyed after any exit-time teardown.
@@ -29,16 +28,6 @@ Loop& loop() {
         return created;
     }();
     return *l;
-}
-
-void HookIntoEngine(Loop& l) {
-    if (!Engine::Exists()) return;
-    Engine& e = Engine::Get();
-    if (l.hookedEngine == &e && !l.hookToken.expired()) return;
-    auto token = std::make_shared<int>(0);
-    l.hookToken = token;
-    l.hookedEngine = &e;
-    e.AddEndOfFrameHook([token] { TransferLoop::Pump(); });
 }
 
 std::string_view Trim(std::string_view s) {
@@ -230,7 +219,7 @@ void TransferLoop::Start(const std::shared_ptr<WebTransfer>& shared) {
         Release(l, t);
         return End(t, Result::ConnectionError, "cannot start a transfer");
     }
-    HookIntoEngine(l);
+    l.hook.Ensure();
 }
 
 void TransferLoop::Cancel(WebTransfer& t, const char* reason) {

@@ -14,8 +14,8 @@ bool PngHeaderSize(ByteView b, uint32_t& width, uint32_t& height) {
     if (b.size < 24 || std::memcmp(b.data, kSignature, 8) != 0 || std::memcmp(b.data + 12, "IHDR", 4) != 0)
         return false;
     auto be32 = [&](size_t at) {
-        return (uint32_t(b.data[at]) << 24) | (uint32_t(b.data[at + 1]) << 16) | (uint32_t(b.data[at + 2]) << 8) |
-               b.data[at + 3];
+        return (uint32_t(b.data[at]) << 24) | (uint32_t(b.data[at + 1]) << 16) |
+               (uint32_t(b.data[at + 2]) << 8) | b.data[at + 3];
     };
     width = be32(16);
     height = be32(20);
@@ -26,11 +26,12 @@ std::string Dimensions(uint64_t w, uint64_t h) { return std::to_string(w) + " x 
 
 }  // namespace
 
-std::shared_ptr<const Texture> ImageCodec::Decode(ByteView bytes, const std::string& name, const Limits& limits,
-                                                  std::string* error) {
+std::shared_ptr<const Texture> ImageCodec::Decode(ByteView bytes, const std::string& name,
+                                                  const Limits& limits, std::string* error) {
     if (bytes.size == 0 || bytes.size > limits.maxBytes) {
-        *error = name + ": " + std::to_string(bytes.size) + " bytes is not the size of an image we take (at most " +
-                 std::to_string(limits.maxBytes) + ")";
+        *error = name + ": " + std::to_string(bytes.size) +
+                 " bytes is not the size of an image we take (at most " + std::to_string(limits.maxBytes) +
+                 ")";
         return nullptr;
     }
     auto tooLarge = [&](uint64_t w, uint64_t h) {

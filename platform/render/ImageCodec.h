@@ -19,8 +19,8 @@ public:
 
     // Decodes a PNG, JPEG, BMP or GIF. Bytes over the cap, an image larger than the caps (a PNG's
     // header is read before any pixel is decoded) or data that is no image give null and the reason.
-    static std::shared_ptr<const Texture> Decode(ByteView bytes, const std::string& name, const Limits& limits,
-                                                 std::string* error);
+    static std::shared_ptr<const Texture> Decode(ByteView bytes, const std::string& name,
+                                                 const Limits& limits, std::string* error);
     // Writes the texture's pixels to `file` as PNG; false with the reason.
     static bool SavePng(const Texture& texture, const std::string& file, std::string* error);
 };

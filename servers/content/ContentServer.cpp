@@ -42,22 +42,15 @@ std::string ContentType(const std::string& path) {
 
 }  // namespace
 
-ContentServer::ContentServer(Options options)
-    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {}
+ContentServer::ContentServer(Options options) : options_(std::move(options)) {}
 
 ContentServer::~ContentServer() { Stop(); }
 
 int ContentServer::Start() {
-    server_->set_keep_alive_max_count(1);
-    server_->Get("/_counts", [this](const httplib::Request& req, httplib::Response& res) { Counts(req, res); });
-    server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
-    if (options_.port == 0)
-        port_ = server_->bind_to_any_port(options_.host);
-    else
-        port_ = server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
-    if (port_ < 0) return -1;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    return port_;
+    http_.http().Get("/_counts",
+                     [this](const httplib::Request& req, httplib::Response& res) { Counts(req, res); });
+    http_.http().Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
+    return http_.Listen(options_.host, options_.port);
 }
 
 void ContentServer::Stop() {
@@ -66,12 +59,11 @@ void ContentServer::Stop() {
         stopping_ = true;
     }
     stopped_.notify_all();
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
+    http_.Stop();
 }
 
 std::string ContentServer::baseUrl() const {
-    return "http://" + options_.host + ":" + std::to_string(port_) + "/";
+    return "http://" + options_.host + ":" + std::to_string(http_.port()) + "/";
 }
 
 bool ContentServer::Sleep(int ms) {

@@ -2,13 +2,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "servers/common/LoopbackServer.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -22,16 +21,16 @@ namespace content_server {
 class ContentServer {
 public:
     struct Fault {
-        int failFirst = 0;      // these many first requests fail
-        bool dropped = false;   // ...by cutting the connection instead of a 500
-        int slowMs = 0;         // spread the body over this long
-        int stallFirst = 0;     // these many first requests send half of the body and then nothing
-        bool missing = false;   // always 404
+        int failFirst = 0;     // these many first requests fail
+        bool dropped = false;  // ...by cutting the connection instead of a 500
+        int slowMs = 0;        // spread the body over this long
+        int stallFirst = 0;    // these many first requests send half of the body and then nothing
+        bool missing = false;  // always 404
     };
     struct Options {
         std::string root;  // the folder served
         std::string host = "127.0.0.1";
-        int port = 8790;  // 0 picks a free port
+        int port = 8790;                      // 0 picks a free port
         std::map<std::string, Fault> faults;  // by request path ("/catalog.json")
     };
 
@@ -53,9 +52,7 @@ private:
     bool Sleep(int ms);
 
     Options options_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = -1;
+    servers::LoopbackServer http_;
     std::mutex mutex_;
     std::condition_variable stopped_;
     bool stopping_ = false;

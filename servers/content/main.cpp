@@ -13,9 +13,10 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 int Usage() {
-    std::cerr << "usage: content_server --root DIR [--host H] [--port P] [--fail PATH:N[:drop]] [--slow PATH:MS]\n"
-                 "                      [--stall PATH:N] [--missing PATH]\n"
-                 "  port 0 picks a free one; PATH is a request path such as /catalog.json\n";
+    std::cerr
+        << "usage: content_server --root DIR [--host H] [--port P] [--fail PATH:N[:drop]] [--slow PATH:MS]\n"
+           "                      [--stall PATH:N] [--missing PATH]\n"
+           "  port 0 picks a free one; PATH is a request path such as /catalog.json\n";
     return 2;
 }
 

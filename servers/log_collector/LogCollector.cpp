@@ -35,26 +35,17 @@ nlohmann::json ReadEntries(const std::string& body) {
 
 }  // namespace
 
-LogCollector::LogCollector(Options options)
-    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {}
+LogCollector::LogCollector(Options options) : options_(std::move(options)) {}
 
 LogCollector::~LogCollector() { Stop(); }
 
 int LogCollector::Start() {
-    server_->set_payload_max_length(options_.maxBodyBytes);
-    // One request a connection: a client's idle kept-alive connection would hold a worker thread.
-    server_->set_keep_alive_max_count(1);
-    server_->Post("/v2/store",
-                  [this](const httplib::Request& req, httplib::Response& res) { Store(req, res); });
-    server_->Get("/v2/entries",
-                 [this](const httplib::Request& req, httplib::Response& res) { List(req, res); });
-    if (options_.port == 0)
-        port_ = server_->bind_to_any_port(options_.host);
-    else
-        port_ = server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
-    if (port_ < 0) return -1;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    return port_;
+    http_.http().set_payload_max_length(options_.maxBodyBytes);
+    http_.http().Post("/v2/store",
+                      [this](const httplib::Request& req, httplib::Response& res) { Store(req, res); });
+    http_.http().Get("/v2/entries",
+                     [this](const httplib::Request& req, httplib::Response& res) { List(req, res); });
+    return http_.Listen(options_.host, options_.port);
 }
 
 void LogCollector::Stop() {
@@ -63,12 +54,11 @@ void LogCollector::Stop() {
         stopping_ = true;
     }
     stopped_.notify_all();
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
+    http_.Stop();
 }
 
 std::string LogCollector::storeUrl() const {
-    return "http://" + options_.host + ":" + std::to_string(port_) + "/v2/store";
+    return "http://" + options_.host + ":" + std::to_string(http_.port()) + "/v2/store";
 }
 
 bool LogCollector::Authorized(const httplib::Request& req) const {

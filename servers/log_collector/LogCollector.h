@@ -6,10 +6,10 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
+
+#include "servers/common/LoopbackServer.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -49,9 +49,7 @@ private:
     bool Authorized(const httplib::Request& req) const;
 
     Options options_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = -1;
+    servers::LoopbackServer http_;
     std::mutex mutex_;
     std::condition_variable stopped_;
     bool stopping_ = false;

@@ -15,14 +15,16 @@ void ContentFolder::AddBundle(const std::string& name, const std::map<std::strin
     std::string error;
     auto w = platform::ZipWriter::Create((root_ / "bundles" / (name + ".zip")).string(), &error);
     ASSERT_TRUE(w) << error;
-    for (auto& [entry, bytes] : entries) ASSERT_TRUE(w->AddBytes(entry, platform::ByteView(bytes), &error)) << error;
+    for (auto& [entry, bytes] : entries)
+        ASSERT_TRUE(w->AddBytes(entry, platform::ByteView(bytes), &error)) << error;
     ASSERT_TRUE(w->Close(&error)) << error;
     bundleOrder_.push_back(name);
 }
 
 void ContentFolder::AddEntry(const std::string& address, const std::string& type, const std::string& id,
                              std::vector<std::string> bundles, std::vector<std::string> labels) {
-    nlohmann::json e = {{"address", address}, {"type", type}, {"id", id}, {"bundles", bundles}, {"labels", labels}};
+    nlohmann::json e = {
+        {"address", address}, {"type", type}, {"id", id}, {"bundles", bundles}, {"labels", labels}};
     entries_.push_back(e.dump());
 }
 
@@ -36,14 +38,16 @@ std::string ContentFolder::hash(const std::string& bundle) const {
 }
 
 std::string ContentFolder::WriteCatalog(const std::string& file) {
-    nlohmann::json doc = {{"name", file}, {"bundles", nlohmann::json::object()}, {"entries", nlohmann::json::array()}};
+    nlohmann::json doc = {
+        {"name", file}, {"bundles", nlohmann::json::object()}, {"entries", nlohmann::json::array()}};
     for (auto& b : bundleOrder_)
         doc["bundles"][b] = {{"url", "bundles/" + b + ".zip"}, {"size", size(b)}, {"hash", hash(b)}};
     for (auto& e : entries_) doc["entries"].push_back(nlohmann::json::parse(e));
     std::string text = doc.dump(1);
     WriteFile(root_ / file, text);
     std::string stem = file.substr(0, file.rfind('.'));
-    WriteFile(root_ / (stem + ".hash"), platform::Digest::Hex(platform::Digest::Sha256(platform::ByteView(text))));
+    WriteFile(root_ / (stem + ".hash"),
+              platform::Digest::Hex(platform::Digest::Sha256(platform::ByteView(text))));
     return text;
 }
 

@@ -13,7 +13,7 @@ namespace platform::detail {
 struct LoadedCatalog {
     std::string source;  // file or address
     bool remote = false;
-    std::string hash;    // remote: the hash file it matched
+    std::string hash;  // remote: the hash file it matched
     ContentCatalog catalog;
 };
 

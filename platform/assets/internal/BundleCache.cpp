@@ -12,14 +12,6 @@ namespace fs = std::filesystem;
 namespace platform::detail {
 namespace {
 
-std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool MakeFolder(const std::string& folder, std::string* error) {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -28,6 +20,14 @@ bool MakeFolder(const std::string& folder, std::string* error) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 std::string Sha256Hex(std::string_view bytes) { return Digest::Hex(Digest::Sha256(ByteView(bytes))); }
 
@@ -57,15 +57,16 @@ bool BundleCache::IsCached(const ResourceLocation& bundle) const {
 
 bool BundleCache::Store(const ResourceLocation& bundle, std::string_view body, std::string* error) const {
     if (static_cast<int64_t>(body.size()) != bundle.size) {
-        *error = bundle.primaryKey + ": received " + std::to_string(body.size()) + " bytes, the catalog says " +
-                 std::to_string(bundle.size);
+        *error = bundle.primaryKey + ": received " + std::to_string(body.size()) +
+                 " bytes, the catalog says " + std::to_string(bundle.size);
         return false;
     }
     if (Sha256Hex(body) != bundle.hash) {
         *error = bundle.primaryKey + ": the content does not match the catalog's hash";
         return false;
     }
-    return MakeFolder(folder_ + "bundles", error) && WriteFileAtomically(PathFor(bundle), ByteView(body), error);
+    return MakeFolder(folder_ + "bundles", error) &&
+           WriteFileAtomically(PathFor(bundle), ByteView(body), error);
 }
 
 std::string BundleCache::CatalogStem(const std::string& url) const {
@@ -73,8 +74,8 @@ std::string BundleCache::CatalogStem(const std::string& url) const {
 }
 
 std::optional<BundleCache::CachedCatalog> BundleCache::LoadCatalog(const std::string& url) const {
-    auto text = ReadAll(CatalogStem(url) + ".json");
-    auto hash = ReadAll(CatalogStem(url) + ".hash");
+    auto text = ReadWholeFile(CatalogStem(url) + ".json");
+    auto hash = ReadWholeFile(CatalogStem(url) + ".hash");
     if (!text || !hash || Sha256Hex(*text) != *hash) return std::nullopt;
     return CachedCatalog{std::move(*text), std::move(*hash)};
 }

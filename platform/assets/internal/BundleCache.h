@@ -38,6 +38,8 @@ private:
     std::string folder_;
 };
 
+// The bytes of a file; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 // SHA-256 of the bytes, lower-case hex.
 std::string Sha256Hex(std::string_view bytes);
 

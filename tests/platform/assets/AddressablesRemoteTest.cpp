@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         content.AddBundle("small", {{"texts/a.txt", "alpha"}});
         std::string big;
-        for (int i = 0; i < 300000; ++i) big += static_cast<char>((i * 2654435761u) >> 24);  // does not deflate
+        for (int i = 0; i < 300000; ++i)
+            big += static_cast<char>((i * 2654435761u) >> 24);  // does not deflate
         content.AddBundle("big", {{"data/b.bin", big}, {"texts/b.txt", "beta"}});
         content.AddEntry("A", ResourceType::TextAsset, "texts/a.txt", {"small"}, {"all"});
         content.AddEntry("B", ResourceType::TextAsset, "texts/b.txt", {"big"}, {"all"});
@@ -206,7 +207,8 @@ TEST_F(AddressablesRemoteTest, ADownloadKilledInTheMiddleOfABundleIsFetchedAgain
         _exit(3);  // the download ended before the kill: the test fails on this status
     }
     ASSERT_GT(child, 0);
-    for (int i = 0; i < 1000 && !fs::exists(midway); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && !fs::exists(midway); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

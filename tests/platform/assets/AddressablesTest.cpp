@@ -18,9 +18,10 @@ namespace {
 class AddressablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        content.AddBundle("data", {{"texts/hello.txt", "hello from a bundle"},
-                                   {"img/button.png", ReadFile(Resources::root() + "/sprites/ui/btn_gray.png")},
-                                   {"img/broken.png", "not an image"}});
+        content.AddBundle("data",
+                          {{"texts/hello.txt", "hello from a bundle"},
+                           {"img/button.png", ReadFile(Resources::root() + "/sprites/ui/btn_gray.png")},
+                           {"img/broken.png", "not an image"}});
         content.AddEntry("Hello", ResourceType::TextAsset, "texts/hello.txt", {"data"}, {"greetings"});
         content.AddEntry("Button", ResourceType::Texture2D, "img/button.png", {"data"}, {"greetings"});
         content.AddEntry("Broken", ResourceType::Texture2D, "img/broken.png", {"data"});
@@ -67,10 +68,13 @@ TEST_F(AddressablesTest, DataComesOutOfLocalBundlesByTypeAndFailuresSayWhy) {
         TextureHandle handle;
         const char* because;
     } failures[] = {
-        {"not an image", Addressables::LoadAssetAsync<std::shared_ptr<const Texture>>("Broken"), "not an image"},
-        {"no such entry", TextureHandle(Addressables::LoadAssetAsync<std::shared_ptr<const TextAsset>>("Gone")),
+        {"not an image", Addressables::LoadAssetAsync<std::shared_ptr<const Texture>>("Broken"),
+         "not an image"},
+        {"no such entry",
+         TextureHandle(Addressables::LoadAssetAsync<std::shared_ptr<const TextAsset>>("Gone")),
          "no entry texts/gone.txt"},
-        {"no such address", Addressables::LoadAssetAsync<std::shared_ptr<const Texture>>("Nowhere"), "no Texture2D"},
+        {"no such address", Addressables::LoadAssetAsync<std::shared_ptr<const Texture>>("Nowhere"),
+         "no Texture2D"},
     };
     for (auto& f : failures) {
         ASSERT_TRUE(f.handle.IsDone()) << f.what;
@@ -88,14 +92,16 @@ TEST_F(AddressablesTest, DataComesOutOfLocalBundlesByTypeAndFailuresSayWhy) {
 
 TEST_F(AddressablesTest, TemplatesInstantiateAndOnlyTheirCopiesAreReleased) {
     testing_support::Harness h;
-    Resources::RegisterTemplate("Tests/AddressableThing", [] { return SceneObject::CreateTemplate("Thing"); });
+    Resources::RegisterTemplate("Tests/AddressableThing",
+                                [] { return SceneObject::CreateTemplate("Thing"); });
     SceneObject* parent = h.scene().CreateObject("parent");
 
     auto copy = Addressables::InstantiateAsync("Thing", parent);
     ASSERT_TRUE(copy.Succeeded()) << copy.error();
     SceneObject* made = copy.Result();
     EXPECT_EQ(made->parent(), parent);
-    EXPECT_NE(made, Addressables::LoadAssetAsync<SceneObject*>("Thing").Result());  // a copy, not the template
+    EXPECT_NE(made,
+              Addressables::LoadAssetAsync<SceneObject*>("Thing").Result());  // a copy, not the template
 
     EXPECT_FALSE(Addressables::ReleaseInstance(parent));  // not made by address
     EXPECT_TRUE(Addressables::ReleaseInstance(made));

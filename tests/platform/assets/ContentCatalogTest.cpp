@@ -10,8 +10,10 @@ namespace {
 
 const std::string kHash(64, 'a');
 
-std::string Bundle(const std::string& url, const std::string& extra = ",\"size\":10,\"hash\":\"" + kHash + "\"") {
-    return R"({"bundles":{"b":{"url":")" + url + "\"" + extra + R"(}},"entries":[{"address":"a","type":"TextAsset","bundles":["b"]}]})";
+std::string Bundle(const std::string& url,
+                   const std::string& extra = ",\"size\":10,\"hash\":\"" + kHash + "\"") {
+    return R"({"bundles":{"b":{"url":")" + url + "\"" + extra +
+           R"(}},"entries":[{"address":"a","type":"TextAsset","bundles":["b"]}]})";
 }
 
 TEST(ContentCatalogTest, MapsAddressesLabelsAndBundlesToLocations) {

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to platform/assets: the state behind an AsyncOperationHandle and the loop that moves it.
+// The state behind an AsyncOperationHandle and the loop that moves it (see AsyncOperationHandle.h).
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -37,6 +37,9 @@ struct ContentOperation {
 
     void Succeed(std::any value);
     void Fail(std::string why);
+
+private:
+    void Finish(AsyncOperationStatus outcome);
 };
 
 using OperationPtr = std::shared_ptr<ContentOperation>;

@@ -1,9 +1,9 @@
-#include "platform/assets/internal/ContentOperation.h"
+#include "platform/assets/AsyncOperation.h"
 
 #include <chrono>
 #include <thread>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EndOfFrameHook.h"
 #include "platform/net/WebRequest.h"
 
 namespace platform::detail {
@@ -11,8 +11,7 @@ namespace {
 
 struct Loop {
     std::vector<OperationPtr> running;
-    Engine* hookedEngine = nullptr;
-    std::weak_ptr<int> hookToken;  // expires with the engine that holds the hook
+    EndOfFrameHook hook{[] { PumpOperations(); }};
 };
 
 Loop& loop() {
@@ -20,31 +19,22 @@ Loop& loop() {
     return l;
 }
 
-void HookIntoEngine(Loop& l) {
-    if (!Engine::Exists()) return;
-    Engine& e = Engine::Get();
-    if (l.hookedEngine == &e && !l.hookToken.expired()) return;
-    auto token = std::make_shared<int>(0);
-    l.hookToken = token;
-    l.hookedEngine = &e;
-    e.AddEndOfFrameHook([token] { PumpOperations(); });
-}
-
 }  // namespace
 
 void ContentOperation::Succeed(std::any value) {
     if (done) return;
     result = std::move(value);
-    status = AsyncOperationStatus::Succeeded;
-    done = true;
-    auto callbacks = std::move(completed);
-    for (auto& c : callbacks) c();
+    Finish(AsyncOperationStatus::Succeeded);
 }
 
 void ContentOperation::Fail(std::string why) {
     if (done) return;
     error = std::move(why);
-    status = AsyncOperationStatus::Failed;
+    Finish(AsyncOperationStatus::Failed);
+}
+
+void ContentOperation::Finish(AsyncOperationStatus outcome) {
+    status = outcome;
     done = true;
     auto callbacks = std::move(completed);
     for (auto& c : callbacks) c();
@@ -58,7 +48,7 @@ OperationPtr Start(std::function<void(ContentOperation&)> step) {
         op->step = nullptr;
     } else {
         Loop& l = loop();
-        HookIntoEngine(l);
+        l.hook.Ensure();
         l.running.push_back(op);
     }
     return op;

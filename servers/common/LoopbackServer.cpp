@@ -1,0 +1,28 @@
+#include "servers/common/LoopbackServer.h"
+
+#include <httplib.h>
+
+namespace servers {
+
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
+    server_->set_keep_alive_max_count(1);
+}
+
+LoopbackServer::~LoopbackServer() { Stop(); }
+
+int LoopbackServer::Listen(const std::string& host, int port) {
+    if (port == 0)
+        port_ = server_->bind_to_any_port(host);
+    else
+        port_ = server_->bind_to_port(host, port) ? port : -1;
+    if (port_ < 0) return -1;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return port_;
+}
+
+void LoopbackServer::Stop() {
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace servers
