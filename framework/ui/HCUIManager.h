@@ -80,6 +80,27 @@ public:
                               bool fullscreen = false);
     HCUIPopup* ShowPopupByInstance(platform::SceneObject* popupInstance, bool fullscreen = false);
 
+    // The common dialogs (HCUIManagerCommonPopups.cpp): load, push and fill; nothing when no dialog
+    // was pushed.
+    void ShowCommonMainhomeBottomPopup(const std::string& title, const std::string& message,
+                                       const std::string& okText = "", const std::string& cancelText = "",
+                                       Click okClick = {}, Click noClick = {}, Click closeClick = {},
+                                       bool useKeyBackClicked = true);
+    void ShowCommonBottomPopup(const std::string& title, const std::string& message,
+                               const std::string& okText = "", const std::string& cancelText = "",
+                               Click okClick = {}, Click noClick = {}, Click closeClick = {},
+                               bool useKeyBackClicked = true);
+    void ShowCommonPopup(HCUIPopup::ePopupType popupType, HCUIPopup::eButtonType buttonType,
+                         const std::string& title, const std::string& message, Click okClickAction = {},
+                         Click cancelClickAtion = {}, Click noClickAction = {},
+                         const std::string& strOkBtnText = "", const std::string& strNoBtnText = "",
+                         bool useKeyBackClicked = true);
+    void ShowCommonPopupEnvelop(HCUIPopup::ePopupType popupType, HCUIPopup::eButtonType buttonType,
+                                const std::string& title, const std::string& message,
+                                Click okClickAction = {}, Click cancelClickAtion = {},
+                                Click noClickAction = {}, const std::string& strOkBtnText = "",
+                                const std::string& strNoBtnText = "", bool useKeyBackClicked = true);
+
     void ShowSplash();
     void CloseSplash();
 
@@ -130,6 +151,14 @@ private:
     // top; `visit` returns false to stop.
     void WalkDown(const std::string& canvasTag, const std::function<bool(HCUIPopupHistoryInfo&)>& visit);
     void Notify(const char* message, const std::string& value);
+
+    void ShowTwoButton(const std::string& address, const std::string& title, const std::string& message,
+                       const std::string& okText, const std::string& cancelText, Click okClick, Click noClick,
+                       Click closeClick, bool useKeyBackClicked);
+    void FillThreeButton(HCUIPopup* popup, HCUIPopup::ePopupType popupType, HCUIPopup::eButtonType buttonType,
+                         const std::string& title, const std::string& message, Click okClick,
+                         Click cancelClick, Click noClick, const std::string& strOkBtnText,
+                         const std::string& strNoBtnText, bool useKeyBackClicked);
 
     float matchWidthOrHeight_ = 0;
 };
