@@ -62,11 +62,21 @@ ResourceLocationPtr FindLocation(const std::string& address, const char* type) {
 std::optional<Bytes> ReadFromBundles(const ResourceLocation& loc, std::string* error) {
     const BundleCache& cache = State().cache;
     for (auto& bundle : loc.dependencies) {
-        auto reader = ZipReader::Open(cache.PathFor(*bundle), "", error);
-        if (!reader) return std::nullopt;
-        const auto& entries = reader->entries();
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (!entries[i].isDirectory && entries[i].name == loc.internalId) return reader->Read(i, error);
+        auto reader = ZipReader::Open(cache.PathFor(*bundle), "");
+        if (!reader) {
+            *error = reader.error();
+            return std::nullopt;
+        }
+        const auto& entries = reader.value()->entries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].isDirectory || entries[i].name != loc.internalId) continue;
+            auto bytes = reader.value()->Read(i);
+            if (!bytes) {
+                *error = bytes.error();
+                return std::nullopt;
+            }
+            return std::move(bytes).value();
+        }
     }
     *error = "no entry " + loc.internalId + " in the bundles of " + loc.primaryKey;
     return std::nullopt;

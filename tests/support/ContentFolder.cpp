@@ -12,12 +12,14 @@ namespace testing_support {
 
 void ContentFolder::AddBundle(const std::string& name, const std::map<std::string, std::string>& entries) {
     std::filesystem::create_directories(root_ / "bundles");
-    std::string error;
-    auto w = platform::ZipWriter::Create((root_ / "bundles" / (name + ".zip")).string(), &error);
-    ASSERT_TRUE(w) << error;
-    for (auto& [entry, bytes] : entries)
-        ASSERT_TRUE(w->AddBytes(entry, platform::ByteView(bytes), &error)) << error;
-    ASSERT_TRUE(w->Close(&error)) << error;
+    auto w = platform::ZipWriter::Create((root_ / "bundles" / (name + ".zip")).string());
+    ASSERT_TRUE(w) << w.error();
+    for (auto& [entry, bytes] : entries) {
+        auto added = w.value()->AddBytes(entry, platform::ByteView(bytes));
+        ASSERT_TRUE(added) << added.error();
+    }
+    auto closed = w.value()->Close();
+    ASSERT_TRUE(closed) << closed.error();
     bundleOrder_.push_back(name);
 }
 
