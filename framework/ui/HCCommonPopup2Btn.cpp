@@ -7,7 +7,8 @@
 namespace HALCY::Common {
 namespace {
 
-void ShowLabel(platform::SceneObject* root, const char* button, platform::Text* label, const std::string& text) {
+void ShowLabel(platform::SceneObject* root, const char* button, platform::Text* label,
+               const std::string& text) {
     platform::SceneObject* b = root->Find(button);
     if (text.empty()) {
         if (b) b->SetActive(false);
@@ -30,8 +31,9 @@ void HCCommonPopup2Btn::Awake() {
             button->onClick += platform::MakeAction(this, &HCCommonPopup2Btn::OnCancel);
 }
 
-void HCCommonPopup2Btn::SetPopup(const std::string& title, const std::string& message, const std::string& okText,
-                                 const std::string& cancelText, Click okClick, Click noClick, Click closeClick) {
+void HCCommonPopup2Btn::SetPopup(const std::string& title, const std::string& message,
+                                 const std::string& okText, const std::string& cancelText, Click okClick,
+                                 Click noClick, Click closeClick) {
     if (mainTitle) {
         mainTitle->gameObject()->SetActive(!title.empty());
         mainTitle->SetText(title);

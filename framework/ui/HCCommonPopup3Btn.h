@@ -34,9 +34,9 @@ public:
     bool useKeyBackClicked() const { return useKeyBackClicked_; }
     void SetUseKeyBackClicked(bool use) { useKeyBackClicked_ = use; }
 
-    void SetPopup(ePopupType popupType, eButtonType buttonType, const std::string& title, const std::string& message,
-                  Click okClick, Click cancelClick, Click noClick, const std::string& strOkBtnText,
-                  const std::string& strNoBtnText) override;
+    void SetPopup(ePopupType popupType, eButtonType buttonType, const std::string& title,
+                  const std::string& message, Click okClick, Click cancelClick, Click noClick,
+                  const std::string& strOkBtnText, const std::string& strNoBtnText) override;
     using HCUIPopup::SetPopup;
 
     void OnClickOK();

@@ -13,7 +13,8 @@ void HCCommonPopupAniEvent::Awake() {
 
 void HCCommonPopupAniEvent::StartCloseAni() {
     if (HCInputManager* input = HCInputManager::Instance())
-        input->RegistKeyBackClickedEvent(platform::MakeAction(this, &HCCommonPopupAniEvent::LockKeyBackWhileAnimation));
+        input->RegistKeyBackClickedEvent(
+            platform::MakeAction(this, &HCCommonPopupAniEvent::LockKeyBackWhileAnimation));
     auto* anim = gameObject()->GetComponent<platform::Animation>();
     if (anim) {
         anim->clip = kCloseClip;

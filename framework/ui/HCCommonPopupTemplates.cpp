@@ -97,8 +97,10 @@ std::unique_ptr<SceneObject> TwoButton(const std::string& name, bool mainhome) {
     RectTransform* message = Box(panel->gameObject(), "Message", {0.5f, 0.5f}, {0, 30}, {640, 180});
     popup->subTitle = Label(message->gameObject(), "TXT_Message", 32, kInk);
     RectTransform* row = Box(panel->gameObject(), "N_BTN", {0.5f, 0}, {0, 80}, {640, 96});
-    popup->cancelButtonText = MakeButton(row->gameObject(), "BTN_Cancel", "TXT_Cancel", {-165, 0}, 300, kCancel);
-    popup->okButtonText = MakeButton(row->gameObject(), "BTN_Confirm", "TXT_Confirm", {165, 0}, 300, kConfirm);
+    popup->cancelButtonText =
+        MakeButton(row->gameObject(), "BTN_Cancel", "TXT_Cancel", {-165, 0}, 300, kCancel);
+    popup->okButtonText =
+        MakeButton(row->gameObject(), "BTN_Confirm", "TXT_Confirm", {165, 0}, 300, kConfirm);
     return root;
 }
 

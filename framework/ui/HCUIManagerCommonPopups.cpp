@@ -21,15 +21,17 @@ void HCUIManager::ShowCommonMainhomeBottomPopup(const std::string& title, const 
 }
 
 void HCUIManager::ShowCommonBottomPopup(const std::string& title, const std::string& message,
-                                        const std::string& okText, const std::string& cancelText, Click okClick,
-                                        Click noClick, Click closeClick, bool useKeyBackClicked) {
+                                        const std::string& okText, const std::string& cancelText,
+                                        Click okClick, Click noClick, Click closeClick,
+                                        bool useKeyBackClicked) {
     ShowTwoButton(kBottomPopup, title, message, okText, cancelText, std::move(okClick), std::move(noClick),
                   std::move(closeClick), useKeyBackClicked);
 }
 
-void HCUIManager::ShowTwoButton(const std::string& address, const std::string& title, const std::string& message,
-                                const std::string& okText, const std::string& cancelText, Click okClick,
-                                Click noClick, Click closeClick, bool useKeyBackClicked) {
+void HCUIManager::ShowTwoButton(const std::string& address, const std::string& title,
+                                const std::string& message, const std::string& okText,
+                                const std::string& cancelText, Click okClick, Click noClick, Click closeClick,
+                                bool useKeyBackClicked) {
     ShowPopupAsync(address, [&](HCUIPopup* popup) {
         auto* dialog = dynamic_cast<HCCommonPopup2Btn*>(popup);
         if (!dialog) return;
@@ -41,8 +43,9 @@ void HCUIManager::ShowTwoButton(const std::string& address, const std::string& t
 
 void HCUIManager::ShowCommonPopup(HCUIPopup::ePopupType popupType, HCUIPopup::eButtonType buttonType,
                                   const std::string& title, const std::string& message, Click okClickAction,
-                                  Click cancelClickAtion, Click noClickAction, const std::string& strOkBtnText,
-                                  const std::string& strNoBtnText, bool useKeyBackClicked) {
+                                  Click cancelClickAtion, Click noClickAction,
+                                  const std::string& strOkBtnText, const std::string& strNoBtnText,
+                                  bool useKeyBackClicked) {
     ShowPopupAsync(kSystemPopup, [&](HCUIPopup* popup) {
         FillThreeButton(popup, popupType, buttonType, title, message, std::move(okClickAction),
                         std::move(cancelClickAtion), std::move(noClickAction), strOkBtnText, strNoBtnText,
@@ -51,13 +54,13 @@ void HCUIManager::ShowCommonPopup(HCUIPopup::ePopupType popupType, HCUIPopup::eB
 }
 
 void HCUIManager::ShowCommonPopupEnvelop(HCUIPopup::ePopupType popupType, HCUIPopup::eButtonType buttonType,
-                                         const std::string& title, const std::string& message, Click okClickAction,
-                                         Click cancelClickAtion, Click noClickAction,
+                                         const std::string& title, const std::string& message,
+                                         Click okClickAction, Click cancelClickAtion, Click noClickAction,
                                          const std::string& strOkBtnText, const std::string& strNoBtnText,
                                          bool useKeyBackClicked) {
-    FillThreeButton(ShowPopupLegacy(kEnvelopPopup), popupType, buttonType, title, message, std::move(okClickAction),
-                    std::move(cancelClickAtion), std::move(noClickAction), strOkBtnText, strNoBtnText,
-                    useKeyBackClicked);
+    FillThreeButton(ShowPopupLegacy(kEnvelopPopup), popupType, buttonType, title, message,
+                    std::move(okClickAction), std::move(cancelClickAtion), std::move(noClickAction),
+                    strOkBtnText, strNoBtnText, useKeyBackClicked);
 }
 
 void HCUIManager::FillThreeButton(HCUIPopup* popup, HCUIPopup::ePopupType popupType,

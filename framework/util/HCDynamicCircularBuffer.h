@@ -47,7 +47,9 @@ public:
     }
 
 private:
-    size_t Slot(int i) const { return (static_cast<size_t>(startIndex) + static_cast<size_t>(i)) % arr.size(); }
+    size_t Slot(int i) const {
+        return (static_cast<size_t>(startIndex) + static_cast<size_t>(i)) % arr.size();
+    }
 
     // Doubles the storage and mends a wrapped ring by moving its shorter part.
     void Grow() {
@@ -61,7 +63,8 @@ private:
                 arr[static_cast<size_t>(grown - L + i)] = std::move(arr[static_cast<size_t>(i)]);
             startIndex = grown - L + startIndex;
         } else {
-            for (int i = 0; i < startIndex; ++i) arr[static_cast<size_t>(L + i)] = std::move(arr[static_cast<size_t>(i)]);
+            for (int i = 0; i < startIndex; ++i)
+                arr[static_cast<size_t>(L + i)] = std::move(arr[static_cast<size_t>(i)]);
         }
     }
 

@@ -30,9 +30,10 @@ public:
         this->clear();
         const size_t n = std::min(m_keys.size(), m_values.size());
         if (m_keys.size() != m_values.size())
-            platform::Debug::LogWarning(platform::FormatOrRaw(
-                "HCSerializableDictionary: {0} keys but {1} values; the pairs past the shorter list are dropped",
-                m_keys.size(), m_values.size()));
+            platform::Debug::LogWarning(
+                platform::FormatOrRaw("HCSerializableDictionary: {0} keys but {1} values; the pairs past the "
+                                      "shorter list are dropped",
+                                      m_keys.size(), m_values.size()));
         for (size_t i = 0; i < n; ++i)
             if (!this->emplace(m_keys[i], m_values[i]).second)
                 platform::Debug::LogWarning(platform::FormatOrRaw(

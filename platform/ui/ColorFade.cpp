@@ -56,17 +56,20 @@ ColorFadeRunner* RunnerOf(const Graphic* g) {
 
 }  // namespace
 
-void ColorFade::CrossFadeColor(Graphic* graphic, Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+void ColorFade::CrossFadeColor(Graphic* graphic, Color target, float duration, bool ignoreTimeScale,
+                               bool useAlpha) {
     if (!graphic) return;
     if (!useAlpha) target.a = graphic->color.a;
     ColorFadeRunner* runner = RunnerOf(graphic);
-    if (runner) std::erase_if(runner->fades, [&](const ColorFadeRunner::Fade& f) { return f.graphic == graphic; });
+    if (runner)
+        std::erase_if(runner->fades, [&](const ColorFadeRunner::Fade& f) { return f.graphic == graphic; });
     if (duration <= 0 || !Engine::Exists()) {
         graphic->color = target;
         return;
     }
     if (!runner) runner = graphic->gameObject()->AddComponent<ColorFadeRunner>();
-    runner->fades.push_back({graphic, graphic->color, target, duration, ignoreTimeScale, 0, Engine::Get().frameCount()});
+    runner->fades.push_back(
+        {graphic, graphic->color, target, duration, ignoreTimeScale, 0, Engine::Get().frameCount()});
 }
 
 bool ColorFade::IsFading(const Graphic* graphic) {

@@ -133,7 +133,8 @@ TEST_F(Dialogs, SystemDialogShowsOneLayoutAndRowWithTheTableTextsByDefault) {
 TEST_F(Dialogs, BackdropTopButtonAndBackKeyAllCancel) {
     for (const char* way : {"Dim", "Panel/BTN_Close", "back"}) {
         calls.clear();
-        ui->ShowCommonPopup(Type::Title, Buttons::OK, "Title", "Message", Note("ok"), Note("cancel"), {}, "Fine");
+        ui->ShowCommonPopup(Type::Title, Buttons::OK, "Title", "Message", Note("ok"), Note("cancel"), {},
+                            "Fine");
         auto* d = Top<HCCommonPopup3Btn>();
         EXPECT_EQ(TextAt(d, "Panel/OK/Btn_Y/TXT_Y"), "Fine");
         EXPECT_EQ(d->m_title->text(), "Title");
