@@ -14,6 +14,7 @@ using namespace platform;
 void MainLobby::InitUI() {
     UpdateLocalization();
     if (mModeUi_Classic) mModeUi_Classic->OnOpen();
+    if (mModeUi_TimeAttack) mModeUi_TimeAttack->OnOpen();
     if (MainNew_ModeUi* infinite = mModeUi_Infinite.get()) {
         MainGameManager* mgm = MainGameManager::Instance();
         DataManager* data = DataManager::Instance();

@@ -21,6 +21,7 @@ public:
     SpriteRef spriteBiEn, spriteBiJp;
     platform::Ref<MainNew_ModeUi> mModeUi_Classic;
     platform::Ref<MainNew_ModeUi> mModeUi_Infinite;
+    platform::Ref<MainNew_ModeUi> mModeUi_TimeAttack;
     platform::Ref<platform::SceneObject> Tip;  // removed 10 seconds after the lobby opens
 
     void OnEnable() override { UpdateLocalization(); }

@@ -26,6 +26,11 @@ void Show(const Ref<SceneObject>& o, bool visible) {
 
 constexpr uint64_t kTotalCap = 1'000'000'000;
 
+bool InTimeAttack() {
+    MainGameManager* mgm = MainGameManager::Instance();
+    return mgm && mgm->m_eGameType == E_GameType::E_TIMES_UP;
+}
+
 int GoalJellyLevel() {
     MainGameManager* mgm = MainGameManager::Instance();
     return mgm ? mgm->GetCurClearData().goalJellyLevel : 0;
@@ -91,6 +96,7 @@ void ResultPopup::InitGameOverUi(bool isBestScore) {
             SetGoalSprite(settings->GetJellyFailSpriteForIndex(goal - 1));
     SetTexts();
     isNextGame = false;
+    if (resultPopupType == E_ResultPopupType::Fail) SetFailParts();
 
     if (resultPopupType != E_ResultPopupType::RakingMode) return;
     Show(m_goRankingModeEmo_NewScore, isBestScore);
@@ -113,14 +119,36 @@ void ResultPopup::InitGameOverUi(bool isBestScore) {
         FormatOrRaw(GameText(23), ScoreText::Plain(static_cast<int64_t>(std::min(sum, kTotalCap)))));
 }
 
+// A Time Attack game has no stage or goal: its result tells how it ended and the mode's best.
+void ResultPopup::SetFailParts() {
+    bool timeAttack = InTimeAttack();
+    for (auto& o : m_listGoClassicOnly) Show(o, !timeAttack);
+    if (timeAttack) Show(m_goBestEffect, false);  // the glow stands behind the goal jelly
+    bool timeIsUp = timeAttack && m_ingamePopup && m_ingamePopup->GetTimesUpRemainTime() <= 0;
+    Show(m_goTitleTimesUp, timeIsUp);
+    Show(m_goTitleGameOver, !timeIsUp);
+    Text* best = m_txtTimeAttackBest.get();
+    if (!best) return;
+    best->gameObject()->SetActive(timeAttack);
+    DataManager* data = DataManager::Instance();
+    if (timeAttack && data)
+        best->SetText(GameText(10) + "  " + ScoreText::Plain(data->GetBestScore_TimeAttack()));
+}
+
 void ResultPopup::OnNextGame() {
     OnClose();
     if (isNextGame && m_ingamePopup) m_ingamePopup->SetGameStart(false);
 }
 
 void ResultPopup::OnClickBtnClassicRetry() {
+    bool timeAttack = InTimeAttack();
     OnClose();
-    if (auto* mgm = MainGameManager::Instance()) mgm->GameStart();
+    MainGameManager* mgm = MainGameManager::Instance();
+    if (!mgm) return;
+    if (timeAttack)
+        mgm->GameStart_TimeAttack();
+    else
+        mgm->GameStart();
 }
 
 void ResultPopup::OnClickBtnClassicExit_GameOver() { OnClickBtnClassicExit(true); }
@@ -130,7 +158,8 @@ void ResultPopup::OnClickBtnClassicExit(bool isGameOver) {
     OnClose();
     MainGameManager* mgm = MainGameManager::Instance();
     if (!mgm) return;
-    if (isGameOver) mgm->ResetGamelevel();
+    // A lost Classic game starts over at stage 1; Time Attack leaves the Classic stage alone.
+    if (isGameOver && !InTimeAttack()) mgm->ResetGamelevel();
     mgm->MoveLobby();
 }
 

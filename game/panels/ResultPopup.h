@@ -1,5 +1,7 @@
 #pragma once
+#include <vector>
 #include "game/panels/BasePopup.h"
+
 #include "game/play/ObjectType.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -28,6 +30,12 @@ public:
     platform::Ref<platform::SceneObject> m_goRankingModeEmo_NormalScore, m_goRankingModeEmo_NewScore;
     platform::Ref<platform::SceneObject> m_goRankingModeYourScore, m_goRankingModeWow;
     platform::Ref<InGamePopup> m_ingamePopup;
+    // Fail panel: the parts that tell of a Classic stage, and those of a Time Attack game (the
+    // time's-up title and the mode's best).
+    std::vector<platform::Ref<platform::SceneObject>> m_listGoClassicOnly;
+    platform::Ref<platform::SceneObject> m_goTitleGameOver;
+    platform::Ref<platform::SceneObject> m_goTitleTimesUp;
+    platform::Ref<platform::Text> m_txtTimeAttackBest;
     E_ResultPopupType resultPopupType = E_ResultPopupType::Clear;
 
     void InitUiNextGame(bool isBestScore);
@@ -45,4 +53,5 @@ private:
     void FetchPlayField();
     void SetTexts();
     void SetGoalSprite(const SpriteRef& sprite);
+    void SetFailParts();
 };

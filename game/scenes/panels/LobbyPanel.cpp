@@ -37,7 +37,7 @@ Card CardFaces(SceneObject& parent, const std::string& name, const std::string& 
 }
 
 Text* Title(SceneObject& face, int id) {
-    Text* t = GameLabel(face, "Mode", id, {kTextX, 64}, {kTextWidth, 52}, 40, kInk);
+    Text* t = GameLabel(face, "Mode", id, {kTextX, 70}, {kTextWidth, 52}, 40, kInk);
     t->fontStyle = Text::FontStyle::Bold;
     return t;
 }
@@ -53,9 +53,10 @@ Brimwell::Localization::LocalizationText* CardLine(SceneObject& face, const std:
 }
 
 Text* BestLine(SceneObject& face, int labelId) {
-    Text* label = GameLabel(face, "BestLabel", labelId, {kTextX - 95, -14}, {130, 36}, 26, kWhite);
+    // Kept above the jellies of the card art, which start 15 points below the middle.
+    Text* label = GameLabel(face, "BestLabel", labelId, {kTextX - 95, 2}, {130, 34}, 24, kWhite);
     label->alignment = TextAnchor::MiddleRight;
-    Text* score = Label(face, "BestScore", {kTextX + 100, -14}, {220, 44}, 36, kWhite);
+    Text* score = Label(face, "BestScore", {kTextX + 100, 2}, {220, 36}, 30, kWhite);
     score->fontStyle = Text::FontStyle::Bold;
     score->alignment = TextAnchor::MiddleLeft;
     return score;
@@ -89,7 +90,9 @@ MainNew_ModeUi* ModeCard(SceneObject& parent, const std::string& name, const std
     Title(*c.open->gameObject(), titleId);
     Title(*c.locked->gameObject(), titleId);
     if (mode == Mode::Classic) {
-        card->txtClassicGameLevel = CardLine(*c.open->gameObject(), "Level", 4, 22);
+        card->txtClassicGameLevel = CardLine(*c.open->gameObject(), "Level", 4, 34);
+        card->mTxtBestScore = BestLine(*c.open->gameObject(), 10);
+    } else if (mode == Mode::TimeAttack) {
         card->mTxtBestScore = BestLine(*c.open->gameObject(), 10);
     } else {
         card->txtInfiniteModeEntranceLevel = CardLine(*c.locked->gameObject(), "Unlock", 6, 16);
@@ -129,14 +132,11 @@ LobbyPanel BuildLobbyPanel(SceneObject& canvas) {
     lobby->mModeUi_Classic = ModeCard(*panel, "Card_Classic", "classic", Mode::Classic, 1, {0, 185});
     lobby->mModeUi_Infinite = ModeCard(*panel, "Card_Infinite", "infinite", Mode::Infinite, 3, {0, -65});
 
-    // Time Attack has no card of its own in the lobby's logic: this control starts it directly.
-    Card ta = CardFaces(*panel, "Card_TimeAttack", "timeattack", {0, -315});
-    ta.locked->gameObject()->SetActive(false);
-    auto* taButton = ta.root->AddComponent<Button>();
-    taButton->targetGraphic = ta.open;
-    taButton->onClick += MakeAction(lobby, &MainLobby::GameStart_TimeAttack);
-    Title(*ta.open->gameObject(), 2);
-    Text* duration = Label(*ta.open->gameObject(), "Duration", {kTextX, -4}, {kTextWidth, 56}, 44, kWhite);
+    // Time Attack is always open; its card shows the duration and the mode's best.
+    lobby->mModeUi_TimeAttack =
+        ModeCard(*panel, "Card_TimeAttack", "timeattack", Mode::TimeAttack, 2, {0, -315});
+    Text* duration = Label(*lobby->mModeUi_TimeAttack->mGoNormalBtn, "Duration", {kTextX, 34},
+                           {kTextWidth, 36}, 28, kWhite);
     duration->fontStyle = Text::FontStyle::Bold;
 
     SceneObject* tip = Board(*panel, "Tip", {0, -486}, {700, 110});

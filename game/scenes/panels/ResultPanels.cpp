@@ -19,6 +19,7 @@ struct Result {
     SceneObject* panel;
     ResultPopup* popup;
     SceneObject* board;
+    SceneObject* title;  // may be none
 };
 
 // The dimmed screen, the board with its lettered title, the score and the new-best marks.
@@ -29,9 +30,11 @@ Result ResultBoard(SceneObject& canvas, const std::string& name, Type type, cons
     popup->m_SpriteBarrelGoal = Sprite::Load("sprites/ui/goal_barrel");
     Shade(*panel, {0.16f, 0.08f, 0.14f, 0.55f});
     SceneObject* board = Board(*panel, "Board", {0, -20}, kBoardSize);
+    SceneObject* titleObject = nullptr;
     if (!title.empty())
-        LocalizedPicture(*board, "Title", "sprites/ui/title_" + title + "_jp",
-                         "sprites/ui/title_" + title + "_en", {0, 430});
+        titleObject = LocalizedPicture(*board, "Title", "sprites/ui/title_" + title + "_jp",
+                                       "sprites/ui/title_" + title + "_en", {0, 430})
+                          ->gameObject();
     GameLabel(*board, "ScoreLabel", 13, {0, -20}, {400, 40}, 28, kInk);
     Text* score = Label(*board, "Score", {0, -60}, {560, 80}, 68, kPink);
     score->fontStyle = Text::FontStyle::Bold;
@@ -42,7 +45,7 @@ Result ResultBoard(SceneObject& canvas, const std::string& name, Type type, cons
     best->localScale = {0.8f, 0.8f, 1};
     best->SetActive(false);
     popup->m_goBestScore = best;
-    return {panel, popup, board};
+    return {panel, popup, board, titleObject};
 }
 
 // The goal jelly (or the barrel) of the stage, with the glow of a new best behind it.
@@ -77,7 +80,23 @@ SceneObject* BuildResultClearPanel(SceneObject& canvas) {
 SceneObject* BuildResultFailPanel(SceneObject& canvas) {
     Result r = ResultBoard(canvas, "Result_Fail", Type::Fail, "gameover");
     Goal(r);
-    GameLabel(*r.board, "Caption", 28, {0, 75}, {500, 44}, 30, kInk);
+    Text* caption = GameLabel(*r.board, "Caption", 28, {0, 75}, {500, 44}, 30, kInk);
+    ResultPopup* p = r.popup;
+    p->m_goTitleGameOver = r.title;
+    p->m_listGoClassicOnly = {Ref<SceneObject>(p->m_imgNextJelly->gameObject()),
+                              Ref<SceneObject>(p->m_txtClearLevel->gameObject()),
+                              Ref<SceneObject>(caption->gameObject())};
+    // After a Time Attack game: its own title and the mode's best.
+    SceneObject* timesUp = LocalizedPicture(*r.board, "TitleTimesUp", "sprites/ui/title_timesup_jp",
+                                            "sprites/ui/title_timesup_en", {0, 430})
+                               ->gameObject();
+    timesUp->SetActive(false);
+    p->m_goTitleTimesUp = timesUp;
+    Text* best = Label(*r.board, "TimeAttackBest", {0, 170}, {520, 60}, 44, kInk);
+    best->fontStyle = Text::FontStyle::Bold;
+    Picture(*best->gameObject(), "Clock", "sprites/ui/icon_clock", {0, 125}, {150, 150});
+    best->gameObject()->SetActive(false);
+    p->m_txtTimeAttackBest = best;
     ResultButton(r, "mint", 31, true, &ResultPopup::OnClickBtnClassicRetry);
     ResultButton(r, "gray", 32, false, &ResultPopup::OnClickBtnClassicExit_GameOver);
     return r.panel;

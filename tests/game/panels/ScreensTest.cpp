@@ -98,6 +98,44 @@ TEST_F(Screens, AFailedGameRetriesFromTheResult) {
     EXPECT_EQ(g.mgm().curGameScore, 0);
 }
 
+TEST_F(Screens, TimeAttackEndsOnItsOwnResultAndLeavesTheClassicStageAlone) {
+    GameScene::SkipTutorials();
+    DataManager::Instance()->SetCurrentPlayLevel(8);
+    g.mgm().m_gamelevel = 8;
+    g.mgm().m_iTimeAttackTime = 2;
+    auto playToTheResult = [&](int points) {
+        ASSERT_TRUE(Shown(E_UI::InGame));
+        ASSERT_EQ(g.mgm().m_eGameType, E_GameType::E_TIMES_UP);
+        g.mgm().AddPoint(points);
+        ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::TimesUp); }, 6));
+        ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Result_Fail); }, 3));
+    };
+    TapOn(E_UI::Lobby, "Card_TimeAttack");
+    playToTheResult(1234);
+    EXPECT_TRUE(Find(E_UI::Result_Fail, "Board/TitleTimesUp")->activeSelf());
+    EXPECT_FALSE(Find(E_UI::Result_Fail, "Board/Title")->activeSelf());
+    for (const char* classicOnly : {"Board/Level", "Board/GoalJelly", "Board/Caption"})
+        EXPECT_FALSE(Find(E_UI::Result_Fail, classicOnly)->activeSelf()) << classicOnly;
+    EXPECT_EQ(TextAt(E_UI::Result_Fail, "Board/Score"), "1,234");
+    EXPECT_EQ(TextAt(E_UI::Result_Fail, "Board/TimeAttackBest"), "Best  1,234");
+    EXPECT_TRUE(Find(E_UI::Result_Fail, "Board/NewBest")->activeSelf());
+
+    // Retry plays Time Attack again, without its tutorial.
+    TapOn(E_UI::Result_Fail, "Board/Btn31");
+    EXPECT_FALSE(Shown(E_UI::Tutorial_TimeAttack));
+    playToTheResult(10);
+    EXPECT_EQ(TextAt(E_UI::Result_Fail, "Board/TimeAttackBest"), "Best  1,234");
+    EXPECT_FALSE(Find(E_UI::Result_Fail, "Board/NewBest")->activeSelf());
+
+    // The lobby: the Classic stage is where it was, and the card shows the Time Attack best.
+    TapOn(E_UI::Result_Fail, "Board/Btn32");
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Lobby); }, 1));
+    EXPECT_EQ(DataManager::Instance()->GetCurrentPlayLevel(), 8);
+    EXPECT_EQ(TextAt(E_UI::Lobby, "Card_TimeAttack/Normal/BestScore"), "1,234");
+    TapOn(E_UI::Lobby, "Card_Classic");
+    EXPECT_EQ(g.mgm().m_gamelevel, 8);
+}
+
 TEST_F(Screens, TheExitQuestionOpensOnceAndConfirmingLeavesForTheLobby) {
     GameScene::SkipTutorials();
     TapOn(E_UI::Lobby, "Card_Classic");
