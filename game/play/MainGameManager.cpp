@@ -56,7 +56,7 @@ void MainGameManager::Start() {
     if (Text* t = m_txt_TimeUp_Number.get())
         t->SetText(FormatOrRaw("{0}:{1:00}", m_iTimeAttackTime / 60, m_iTimeAttackTime % 60));
     if (auto* input = Brimwell::Utility::InputManager::Instance())
-        input->RegistKeyBackClickedEvent(MakeAction(this, &MainGameManager::ShowIngameExitPopup));
+        input->RegistKeyBackClickedEvent(MakeAction(this, &MainGameManager::OnBackKey));
     LoadTables();
     ShowFadeImg(false);
     if (auto* ui = MainGameUIManager::Instance()) ui->AllHide();
@@ -549,6 +549,29 @@ void MainGameManager::ShowIngameExitPopup() {
     else
         ok = [this] { MoveLobby(); };
     ui->ShowCommonExitPopup(ok, close, GameText(8));
+}
+
+// The back key: the topmost panel takes it first; in play it asks whether to leave the game
+// (nothing once the game is decided), in the lobby whether to quit.
+void MainGameManager::OnBackKey() {
+    auto* ui = MainGameUIManager::Instance();
+    if (!ui || ui->BackKeyOnTopPanel()) return;
+    auto shown = [](Component* panel) { return panel && panel->gameObject()->activeSelf(); };
+    if (shown(ui->GetUI<InGamePopup>(E_UI::InGame)))
+        ShowIngameExitPopup();
+    else if (shown(GetMainLobbyScript()))
+        ShowQuitPopup();
+}
+
+void MainGameManager::ShowQuitPopup() {
+    auto* ui = MainGameUIManager::Instance();
+    if (!ui || ui->isExitPopupShow) return;
+    ShowFadeImg(true);
+    ui->ShowCommonExitPopup(
+        [] {
+            if (auto* u = MainGameUIManager::Instance()) u->CloseApplication();
+        },
+        [this] { ShowFadeImg(false); }, GameText(9));
 }
 
 void MainGameManager::ShowInfoPopup(int) {

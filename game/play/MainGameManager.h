@@ -113,6 +113,8 @@ public:
     // Navigation.
     void MoveLobby();
     void ShowIngameExitPopup();
+    void OnBackKey();
+    void ShowQuitPopup();
     void ShowInfoPopup(int = 0);
     void HideInfoPopup();
     void InvokeWaitHideInfoPopupEnd();

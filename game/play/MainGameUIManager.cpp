@@ -2,6 +2,7 @@
 
 #include "game/panels/BasePopup.h"
 #include "game/panels/GameOverPopup.h"
+#include "game/panels/InfoPopup.h"
 #include "game/panels/LobbyRankingPopup.h"
 #include "game/panels/MainLobby.h"
 #include "game/panels/MergeCommonPopup.h"
@@ -13,6 +14,7 @@
 #include "game/panels/Tutorial_StrPopup.h"
 #include "game/play/MainGameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FindObjects.h"
 
 using namespace platform;
 
@@ -42,6 +44,35 @@ bool MainGameUIManager::IsShowNotIngamePopup() const {
         SceneObject* panel = m_goListUI[i].get();
         if (panel && panel->activeSelf()) return true;
     }
+    return false;
+}
+
+namespace {
+template <class T>
+T* Shown(const MainGameUIManager& ui, E_UI which) {
+    T* p = ui.GetUI<T>(which);
+    return p && p->gameObject()->activeSelf() ? p : nullptr;
+}
+}  // namespace
+
+bool MainGameUIManager::BackKeyOnTopPanel() {
+    // Topmost first: the panels are drawn in their list order.
+    if (auto* p = Shown<OptionPopup>(*this, E_UI::OptionPopup)) return p->OnClose(), true;
+    if (auto* p = Shown<MergeCommonPopup>(*this, E_UI::CommonPopup)) return p->OnClickClose(), true;
+    if (auto* p = Shown<ResultPopup>(*this, E_UI::Result_RankingMode))
+        return p->OnClickBtnInfiniteExit(), true;
+    if (auto* p = Shown<ResultPopup>(*this, E_UI::Result_Fail))
+        return p->OnClickBtnClassicExit_GameOver(), true;
+    if (auto* p = Shown<ResultPopup>(*this, E_UI::Result_Clear))
+        return p->OnClickBtnClassicExit_GameClear(), true;
+    if (auto* p = Shown<LobbyRankingPopup>(*this, E_UI::LobbyRanking)) return p->OnClickBtn(), true;
+    if (auto* p = Shown<ResultRankingPopup>(*this, E_UI::ResultRanking)) return p->OnClickBtnNext(), true;
+    for (E_UI t : {E_UI::Tutorial_Infinite, E_UI::Tutorial_TimeAttack})
+        if (auto* p = Shown<Tutorial_StrPopup>(*this, t)) return p->OnClickBtn(), true;
+    if (Shown<BasePopup>(*this, E_UI::GameOver) || Shown<BasePopup>(*this, E_UI::TimesUp)) return true;
+    // The info pages stand under the result panels, over play.
+    for (InfoPopup* info : FindObjectsOfType<InfoPopup>())
+        if (info->gameObject()->activeInHierarchy()) return info->OnClickBtnClose(), true;
     return false;
 }
 

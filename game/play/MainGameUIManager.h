@@ -26,6 +26,10 @@ public:
     }
     void AllHide();
     bool IsShowNotIngamePopup() const;
+    // The back key on the topmost panel over play or the lobby: it closes a popup, leaves a
+    // result by its Lobby button, turns a tutorial's page, and is swallowed by an end banner.
+    // False when no such panel is up.
+    bool BackKeyOnTopPanel();
 
     void ShowLobby();
     void HideLobby();

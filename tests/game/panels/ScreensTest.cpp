@@ -15,6 +15,7 @@
 #include "game/play/MainGameUIManager.h"
 #include "game/records/DataManager.h"
 #include "platform/anim/Animation.h"
+#include "platform/core/FindObjects.h"
 #include "platform/core/Format.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
@@ -147,14 +148,72 @@ TEST_F(Screens, TheExitQuestionOpensOnceAndConfirmingLeavesForTheLobby) {
     EXPECT_TRUE(g.mgm().isMessageFuncStop);
     EXPECT_TRUE(ui().IsShowNotIngamePopup());
 
-    // A second back key opens nothing and keeps the callbacks: confirming still leaves.
+    // A second back key closes the question (a second one never opens); asked again, confirming
+    // leaves.
     g.h().PressBack();
-    EXPECT_TRUE(Shown(E_UI::CommonPopup));
+    EXPECT_FALSE(Shown(E_UI::CommonPopup));
+    EXPECT_TRUE(Shown(E_UI::InGame));
+    Wait(0.6);
+    g.h().PressBack();
+    ASSERT_TRUE(Shown(E_UI::CommonPopup));
     TapOn(E_UI::CommonPopup, "Popup/BtnOK");
     EXPECT_FALSE(Shown(E_UI::CommonPopup));
     EXPECT_FALSE(ui().isExitPopupShow);
     ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Lobby); }, 1));
     EXPECT_FALSE(Shown(E_UI::InGame));
+}
+
+TEST_F(Screens, TheBackKeyClosesTheTopmostPanelAndInTheLobbyAsksToQuit) {
+    GameScene::SkipTutorials();
+    // Popups over the lobby close, one press each, the options first.
+    TapOn(E_UI::Lobby, "BtnRanking");
+    ui().ShowOptionPopup();  // over the ranking
+    ASSERT_TRUE(Shown(E_UI::OptionPopup));
+    ASSERT_TRUE(Shown(E_UI::LobbyRanking));
+    g.h().PressBack();
+    EXPECT_FALSE(Shown(E_UI::OptionPopup));
+    EXPECT_TRUE(Shown(E_UI::LobbyRanking));
+    EXPECT_FALSE(Shown(E_UI::CommonPopup));
+    g.h().PressBack();
+    EXPECT_FALSE(Shown(E_UI::LobbyRanking));
+    EXPECT_FALSE(Shown(E_UI::CommonPopup));
+
+    // In the lobby itself: the quit question; back closes it, OK quits.
+    g.h().PressBack();
+    ASSERT_TRUE(Shown(E_UI::CommonPopup));
+    EXPECT_EQ(TextAt(E_UI::CommonPopup, "Popup/Txt_Contents"), GameText(9));
+    EXPECT_NE(GameText(9), GameText(8));
+    g.h().PressBack();
+    EXPECT_FALSE(Shown(E_UI::CommonPopup));
+    EXPECT_TRUE(Shown(E_UI::Lobby));
+    EXPECT_FALSE(g.h().engine().quitRequested());
+    g.h().PressBack();
+    TapOn(E_UI::CommonPopup, "Popup/BtnOK");
+    EXPECT_TRUE(g.h().engine().quitRequested());
+}
+
+TEST_F(Screens, TheBackKeyInPlayClosesTheInfoPagesAndLeavesAResultByItsLobbyButton) {
+    GameScene::SkipTutorials();
+    DataManager::Instance()->SetCurrentPlayLevel(4);
+    TapOn(E_UI::Lobby, "Card_Classic");
+    ASSERT_TRUE(g.StepUntil([&] { return !g.mgm().isMessageFuncStop; }, 4));
+    TapOn(E_UI::InGame, "BtnInfo");
+    ASSERT_EQ(FindObjectsOfType<InfoPopup>().size(), 1u);
+    g.h().PressBack();
+    g.h().Step();
+    EXPECT_TRUE(FindObjectsOfType<InfoPopup>().empty());
+    EXPECT_FALSE(Shown(E_UI::CommonPopup));
+
+    // The game-over banner swallows the key; the result takes it as its Lobby button.
+    g.mgm().GameOver(true);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::GameOver); }, 3));
+    g.h().PressBack();
+    EXPECT_FALSE(Shown(E_UI::CommonPopup));
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Result_Fail); }, 3));
+    g.h().PressBack();
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::Lobby); }, 1));
+    EXPECT_FALSE(Shown(E_UI::Result_Fail));
+    EXPECT_FALSE(Shown(E_UI::CommonPopup));
 }
 
 TEST_F(Screens, ClosingTheExitQuestionReturnsToPlayHalfASecondLater) {
