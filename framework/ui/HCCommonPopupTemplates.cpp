@@ -4,6 +4,7 @@
 
 #include "framework/ui/HCCommonPopup2Btn.h"
 #include "framework/ui/HCCommonPopup3Btn.h"
+#include "framework/util/HCSafeArea.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
@@ -80,6 +81,8 @@ std::unique_ptr<SceneObject> Root(const std::string& name, Popup*& popup, Button
     RectTransform* shade = RectTransform::Create(root.get(), "Dim");
     shade->Stretch();
     Fill(shade, {0, 0, 0, 0.6f});
+    // The backdrop covers the whole screen, notch and all.
+    shade->gameObject()->AddComponent<HCDoNotSafeArea>();
     dim = shade->gameObject()->AddComponent<Button>();
     return root;
 }
