@@ -2,7 +2,7 @@
 """Regenerates the committed art and sound under assets/.
 
     tools/generate.py                 everything
-    tools/generate.py jellies field   only those parts (jellies, field, sounds, ui)
+    tools/generate.py jellies field   only those parts (jellies, field, sounds, music, ui, icons)
 """
 import argparse
 import multiprocessing
@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import catalogue, field, jelly_files, music, sounds, ui  # noqa: E402
+from assetgen import catalogue, field, icons, jelly_files, music, sounds, ui  # noqa: E402
 
 PARTS = {
     'jellies': jelly_files,
@@ -19,6 +19,7 @@ PARTS = {
     'sounds': sounds,
     'music': music,
     'ui': ui,
+    'icons': icons,
 }
 
 
