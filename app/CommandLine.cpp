@@ -20,7 +20,8 @@ bool ParseNumber(const std::string& s, long long& out) {
 const char* CommandLine::Usage() {
     return "usage: jellybox [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH]\n"
            "                [--frames N] [--screenshot FILE] [--input FILE] [--report FILE]\n"
-           "                [--autoplay classic|timeattack|infinite]\n";
+           "                [--autoplay classic|timeattack|infinite]\n"
+           "       jellybox --help | --version\n";
 }
 
 platform::Result<CommandLine> CommandLine::Parse(int argc, char** argv) {
@@ -38,6 +39,8 @@ platform::Result<CommandLine> CommandLine::Parse(int argc, char** argv) {
             c.headless = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
         } else if (a == "--data-dir") {
             if (!value(c.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--assets") {

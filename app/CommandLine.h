@@ -19,6 +19,7 @@ struct CommandLine {
     std::string report;
     std::optional<AutoPlayer::Mode> autoplay;
     bool help = false;
+    bool version = false;
 
     // Parses argv; a bad option fails with a one-line reason.
     static platform::Result<CommandLine> Parse(int argc, char** argv);

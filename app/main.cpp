@@ -19,14 +19,37 @@
 #include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/device/Device.h"
 #include "platform/gui/ImmediateGui.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/render/Display.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/PlayerPrefs.h"
 
 using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The running program, also when it was started through PATH (argv[0] is then a bare name).
+std::string ProgramPath(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
+}
+
+// The log of this run is "jellybox.log" in the data folder; the previous run's is kept beside it
+// as "jellybox.log.old", so the log never grows past two runs.
+void OpenLog(const std::string& dataDir) {
+    fs::path log = fs::path(dataDir) / "jellybox.log";
+    std::error_code ec;
+    fs::rename(log, fs::path(dataDir) / "jellybox.log.old", ec);
+    if (!Debug::SetLogFile(log.string())) Debug::LogWarning("log: cannot write " + log.string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     Result<CommandLine> options = CommandLine::Parse(argc, argv);
@@ -37,6 +60,10 @@ int main(int argc, char** argv) {
     CommandLine& cl = options.value();
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("jellybox %s\n", Device::applicationVersion().c_str());
         return 0;
     }
 
@@ -52,9 +79,13 @@ int main(int argc, char** argv) {
             return 2;
         }
 
-    Resources::SetRoot(cl.assetsDir.empty() ? Resources::DefaultRoot(argv[0]) : cl.assetsDir);
+    Resources::SetRoot(cl.assetsDir.empty() ? Resources::DefaultRoot(ProgramPath(argv[0])) : cl.assetsDir);
     if (cl.seed) Random::Seed(*cl.seed);
-    PlayerPrefs::Open(cl.dataDir);
+    std::string dataDir = cl.dataDir.empty() ? DataFolder::Default() : cl.dataDir;
+    PlayerPrefs::Open(dataDir);
+    OpenLog(dataDir);
+    Debug::Log("Jellybox " + Device::applicationVersion() + ": assets in " + Resources::root() +
+               ", data in " + dataDir);
     if (!cl.dataDir.empty()) {
         // Downloaded content lives beside the save data.
         Addressables::Settings content = Addressables::DeploymentSettings();

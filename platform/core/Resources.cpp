@@ -45,6 +45,8 @@ std::string Resources::DefaultRoot(const std::string& executablePath) {
     if (const char* env = std::getenv("JELLYBOX_ASSETS"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::weakly_canonical(executablePath, ec);
+    fs::path installed = (exe.parent_path() / JELLYBOX_ASSETS_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.string();
     for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
         if (fs::is_directory(dir / "assets", ec)) return (dir / "assets").string();
         if (dir == dir.parent_path()) break;

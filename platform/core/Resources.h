@@ -15,7 +15,8 @@ class Resources {
 public:
     static void SetRoot(std::string assetsDir);
     static const std::string& root();
-    // Finds the assets folder: $JELLYBOX_ASSETS, next to the executable, then the source tree.
+    // Finds the assets folder: $JELLYBOX_ASSETS, where an install puts them relative to the
+    // executable (../share/games/jellybox/assets), an assets/ folder beside it or above, the source tree.
     static std::string DefaultRoot(const std::string& executablePath);
 
     // File for a resource path, trying the usual extensions; empty when absent.

@@ -24,7 +24,7 @@ std::optional<Rect> overrideSafeArea;
 std::optional<NetworkReachability> overrideReachability;
 std::string lastUrl;
 std::string localClipboard;
-std::string version = "1.0.0";
+std::string version = JELLYBOX_VERSION;
 
 SystemLanguage FromCode(const std::string& code) {
     std::string lang = code.substr(0, 2);

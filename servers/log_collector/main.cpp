@@ -14,9 +14,20 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+// Usage under the name the program was started by (installed, it is jellybox-log-collector).
+std::string usage;
+
+void SetUsage(const char* argv0) {
+    std::string name = argv0;
+    name = name.substr(name.find_last_of('/') + 1);
+    usage = "usage: " + name +
+            " [--host H] [--port P] [--out FILE] [--delay-ms N]\n"
+            "  the reference log collector: stores and prints the log entries the game sends\n"
+            "  port 0 picks a free one; a token, if any, is read from JELLYBOX_FERRIN_TOKEN\n";
+}
+
 int Usage() {
-    std::cerr << "usage: log_collector [--host H] [--port P] [--out FILE] [--delay-ms N]\n"
-                 "  port 0 picks a free one; a token, if any, is read from JELLYBOX_FERRIN_TOKEN\n";
+    std::cerr << usage;
     return 2;
 }
 
@@ -25,6 +36,11 @@ int Usage() {
 int main(int argc, char** argv) {
     log_collector::LogCollector::Options options;
     std::string out;
+    SetUsage(argv[0]);
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << usage;
+        return 0;
+    }
     for (int i = 1; i < argc; i += 2) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();

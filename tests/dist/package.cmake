@@ -1,0 +1,21 @@
+# Builds the Debian package, checks that its dependencies name the libraries the game links, and
+# runs lintian on it, failing on errors.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND cpack --config ${BUILD}/CPackConfig.cmake -B ${WORK} RESULT_VARIABLE rc
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(GLOB deb ${WORK}/jellybox_*.deb)
+if(NOT rc EQUAL 0 OR NOT deb)
+  message(FATAL_ERROR "cpack failed: ${rc}\n${out}\n${err}")
+endif()
+execute_process(COMMAND dpkg-deb --field ${deb} Depends OUTPUT_VARIABLE depends)
+foreach(library libsdl2-2.0-0 libsdl2-mixer libsdl2-ttf libbox2d libsqlite3 libssl3 libfontconfig1 fonts-mplus)
+  if(NOT depends MATCHES "${library}")
+    message(FATAL_ERROR "the package does not depend on ${library}: ${depends}")
+  endif()
+endforeach()
+execute_process(COMMAND lintian --fail-on error ${deb} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lintian reports errors:\n${out}\n${err}")
+endif()
+message(STATUS "lintian:\n${out}")
+file(REMOVE_RECURSE ${WORK})
