@@ -12,11 +12,24 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+// Usage under the name the program was started by (installed, it is jellybox-content-server).
+std::string usage;
+
+void SetUsage(const char* argv0) {
+    std::string name = argv0;
+    name = name.substr(name.find_last_of('/') + 1);
+    std::string pad(name.size(), ' ');
+    usage = "usage: " + name +
+            " --root DIR [--host H] [--port P] [--fail PATH:N[:drop]] [--slow PATH:MS]\n"
+            "       " +
+            pad +
+            " [--stall PATH:N] [--missing PATH]\n"
+            "  the reference content server: serves catalogs, their hash files and bundles from DIR\n"
+            "  port 0 picks a free one; PATH is a request path such as /catalog.json\n";
+}
+
 int Usage() {
-    std::cerr
-        << "usage: content_server --root DIR [--host H] [--port P] [--fail PATH:N[:drop]] [--slow PATH:MS]\n"
-           "                      [--stall PATH:N] [--missing PATH]\n"
-           "  port 0 picks a free one; PATH is a request path such as /catalog.json\n";
+    std::cerr << usage;
     return 2;
 }
 
@@ -36,6 +49,11 @@ bool SplitFault(const std::string& value, std::string& path, int& n, std::string
 
 int main(int argc, char** argv) {
     content_server::ContentServer::Options options;
+    SetUsage(argv[0]);
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << usage;
+        return 0;
+    }
     for (int i = 1; i < argc; i += 2) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();

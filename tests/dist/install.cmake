@@ -28,7 +28,8 @@ endif()
 
 set(id org.jellybox.Jellybox)
 foreach(file share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml share/man/man6/jellybox.6.gz
-             share/man/man6/jellybox-log-collector.6.gz share/doc/jellybox/copyright share/doc/jellybox/changelog.gz
+             share/man/man6/jellybox-log-collector.6.gz share/man/man6/jellybox-content-server.6.gz
+             share/doc/jellybox/copyright share/doc/jellybox/changelog.gz
              share/icons/hicolor/16x16/apps/${id}.png share/icons/hicolor/512x512/apps/${id}.png)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
@@ -36,8 +37,10 @@ foreach(file share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml 
 endforeach()
 check("desktop-file-validate" desktop-file-validate ${prefix}/share/applications/${id}.desktop)
 check("appstreamcli validate" appstreamcli validate --no-net ${prefix}/share/metainfo/${id}.metainfo.xml)
-check("jellybox-log-collector --help" ${prefix}/bin/jellybox-log-collector --help)
-if(NOT out MATCHES "^usage: jellybox-log-collector ")
-  message(FATAL_ERROR "jellybox-log-collector --help printed: ${out}")
-endif()
+foreach(service content-server log-collector)
+  check("jellybox-${service} --help" ${prefix}/bin/jellybox-${service} --help)
+  if(NOT out MATCHES "^usage: jellybox-${service} ")
+    message(FATAL_ERROR "jellybox-${service} --help printed: ${out}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${WORK})

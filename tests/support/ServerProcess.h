@@ -11,7 +11,7 @@ namespace testing_support {
 // print "listening on <address>" as its first line; the test fails when it does not.
 class ServerProcess {
 public:
-    // `program` is the path below the build's servers/ folder ("content/content_server"); `env`
+    // `program` is the path below the build's servers/ folder ("content/jellybox-content-server"); `env`
     // sets (or, with an empty value, unsets) variables for the child only.
     ServerProcess(const std::string& program, std::vector<std::string> args,
                   const std::map<std::string, std::string>& env = {});

@@ -21,7 +21,7 @@ CollectorProcess::CollectorProcess(std::vector<std::string> args, const std::str
     outFile_ = (fs::temp_directory_path() /
                 ("collector_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + ".jsonl"))
                    .string();
-    std::string binary = "log_collector/log_collector";
+    std::string binary = "log_collector/jellybox-log-collector";
     if (const char* env = std::getenv("JELLYBOX_LOG_COLLECTOR")) binary = env;
     std::vector<std::string> argv = {"--port", "0", "--out", outFile_};
     argv.insert(argv.end(), args.begin(), args.end());

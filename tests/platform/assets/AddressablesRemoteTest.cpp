@@ -43,7 +43,7 @@ protected:
         server.reset();  // one at a time
         std::vector<std::string> args = {"--root", content.root().string(), "--port", "0"};
         args.insert(args.end(), faults.begin(), faults.end());
-        server = std::make_unique<testing_support::ServerProcess>("content/content_server", args);
+        server = std::make_unique<testing_support::ServerProcess>("content/jellybox-content-server", args);
         ASSERT_TRUE(server->running());
         catalogUrl = server->address() + "catalog.json";
         UseCatalog(catalogUrl);
