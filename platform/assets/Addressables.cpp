@@ -119,9 +119,9 @@ void Produce(ContentOperation& op, const ResourceLocation& loc, const char* type
         text->text.assign(bytes->begin(), bytes->end());
         op.Succeed(std::shared_ptr<const TextAsset>(std::move(text)));
     } else if (asked == ResourceType::Texture2D) {
-        auto texture = ImageCodec::Decode(ByteView(*bytes), loc.primaryKey, {}, &error);
-        if (!texture) return op.Fail(error);
-        op.Succeed(texture);
+        auto texture = ImageCodec::Decode(ByteView(*bytes), loc.primaryKey, {});
+        if (!texture) return op.Fail(texture.error());
+        op.Succeed(texture.value());
     } else {
         op.Succeed(std::make_shared<const Bytes>(std::move(*bytes)));
     }
@@ -203,23 +203,24 @@ AsyncOperationHandle<bool> Addressables::InitializeAsync() {
     s.cache.RemoveIncomplete();
     s.catalogs.clear();
     s.initialized = true;
-    std::string error;
     for (auto& url : s.settings.remoteCatalogs) {
         auto cached = s.cache.LoadCatalog(url);
         if (!cached) continue;
-        if (auto c = ContentCatalog::Parse(cached->text, url, &error))
-            s.catalogs.push_back({url, true, cached->hash, std::move(*c)});
+        if (auto c = ContentCatalog::Parse(cached->text, url))
+            s.catalogs.push_back({url, true, cached->hash, std::move(c).value()});
         else
-            Debug::LogError("Addressables: the cached catalog of " + url + " is refused: " + error);
+            Debug::LogError("Addressables: the cached catalog of " + url + " is refused: " + c.error());
     }
     for (auto& file : s.settings.localCatalogs) {
         auto text = ReadWholeFile(file);
-        auto c = text ? ContentCatalog::Parse(*text, file, &error) : std::nullopt;
-        if (c)
-            s.catalogs.push_back({file, false, {}, std::move(*c)});
+        if (!text) {
+            Debug::LogError("Addressables: cannot read the catalog " + file);
+            continue;
+        }
+        if (auto c = ContentCatalog::Parse(*text, file))
+            s.catalogs.push_back({file, false, {}, std::move(c).value()});
         else
-            Debug::LogError("Addressables: the catalog " + file +
-                            " is refused: " + (text ? error : "cannot read it"));
+            Debug::LogError("Addressables: the catalog " + file + " is refused: " + c.error());
     }
     return AsyncOperationHandle<bool>(Finished(true));
 }

@@ -36,7 +36,7 @@ std::unique_ptr<WebRequest> Fetch(const std::string& url, size_t maxBytes) {
     return r;
 }
 
-std::string Failure(const WebRequest& r) {
+std::string WhyFailed(const WebRequest& r) {
     return r.url() + ": " + (r.error().empty() ? "HTTP " + std::to_string(r.responseCode()) : r.error());
 }
 
@@ -118,10 +118,11 @@ OperationPtr DownloadBundles(std::vector<ResourceLocationPtr> bundles) {
                 continue;
             }
             if (it->request->result() != WebRequest::Result::Success) {
-                error = Failure(*it->request);
-            } else if (State().cache.Store(*it->bundle, it->request->downloadText(), &error)) {
+                error = WhyFailed(*it->request);
+            } else if (auto stored = State().cache.Store(*it->bundle, it->request->downloadText()); stored) {
                 job->doneBytes += it->bundle->size;
-                error.clear();
+            } else {
+                error = stored.error();
             }
             it = job->active.erase(it);
             if (!error.empty()) break;
@@ -163,7 +164,7 @@ AsyncOperationHandle<std::vector<std::string>> Addressables::CheckForCatalogUpda
             if (!c.request->isDone()) return;
         std::vector<std::string> changed;
         for (auto& c : *checks) {
-            if (c.request->result() != WebRequest::Result::Success) return op.Fail(Failure(*c.request));
+            if (c.request->result() != WebRequest::Result::Success) return op.Fail(WhyFailed(*c.request));
             LoadedCatalog* loaded = LoadedRemote(c.url);
             if (!loaded || loaded->hash != Trimmed(c.request->downloadText())) changed.push_back(c.url);
         }
@@ -193,22 +194,23 @@ AsyncOperationHandle<std::vector<std::string>> Addressables::UpdateCatalogs(
         for (auto& u : *updates) {
             std::string error;
             for (auto* r : {u.hash.get(), u.catalog.get()})
-                if (r->result() != WebRequest::Result::Success && error.empty()) error = Failure(*r);
+                if (r->result() != WebRequest::Result::Success && error.empty()) error = WhyFailed(*r);
             std::string hash = Trimmed(u.hash->downloadText());
             const std::string& text = u.catalog->downloadText();
-            std::optional<ContentCatalog> parsed;
             if (error.empty() && Sha256Hex(text) != hash)
                 error = u.url + ": the catalog does not match its hash file";
             if (error.empty()) {
-                parsed = ContentCatalog::Parse(text, u.url, &error);
-                if (!parsed) error = u.url + ": " + error;
+                auto parsed = ContentCatalog::Parse(text, u.url);
+                auto stored = parsed ? State().cache.StoreCatalog(u.url, text, hash)
+                                     : Result<>(Failure{parsed.error()});
+                if (stored) {
+                    Install({u.url, true, hash, std::move(parsed).value()});
+                    updated.push_back(u.url);
+                } else {
+                    error = u.url + ": " + stored.error();
+                }
             }
-            if (error.empty() && State().cache.StoreCatalog(u.url, text, hash, &error)) {
-                Install({u.url, true, hash, std::move(*parsed)});
-                updated.push_back(u.url);
-            } else if (failure.empty()) {
-                failure = error;
-            }
+            if (!error.empty() && failure.empty()) failure = error;
         }
         if (!failure.empty()) return op.Fail(failure);
         op.Succeed(updated);

@@ -73,8 +73,15 @@ std::optional<ResourceLocation> ParseBundle(const std::string& name, const json&
 
 }  // namespace
 
-std::optional<ContentCatalog> ContentCatalog::Parse(const std::string& text, const std::string& base,
-                                                    std::string* error) {
+Result<ContentCatalog> ContentCatalog::Parse(const std::string& text, const std::string& base) {
+    std::string error;
+    auto c = Read(text, base, &error);
+    if (!c) return Failure{error};
+    return std::move(*c);
+}
+
+std::optional<ContentCatalog> ContentCatalog::Read(const std::string& text, const std::string& base,
+                                                   std::string* error) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         *error = "not a JSON object";

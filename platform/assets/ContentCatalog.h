@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/assets/ResourceLocation.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -25,8 +26,7 @@ public:
     // Never throws. `base` is the catalog's own path or URL (relative bundle names are resolved
     // against its folder). A catalog with anything out of shape is refused as a whole, with the
     // reason.
-    static std::optional<ContentCatalog> Parse(const std::string& text, const std::string& base,
-                                               std::string* error);
+    static Result<ContentCatalog> Parse(const std::string& text, const std::string& base);
 
     const std::string& locatorId() const { return id_; }
     const std::vector<std::string>& keys() const { return keys_; }
@@ -34,6 +34,9 @@ public:
     bool Locate(const std::string& key, std::vector<ResourceLocationPtr>& locations) const;
 
 private:
+    static std::optional<ContentCatalog> Read(const std::string& text, const std::string& base,
+                                              std::string* error);
+
     std::string id_;
     std::vector<std::string> keys_;
     std::map<std::string, std::vector<ResourceLocationPtr>> locations_;

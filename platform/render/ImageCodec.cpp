@@ -26,52 +26,43 @@ std::string Dimensions(uint64_t w, uint64_t h) { return std::to_string(w) + " x 
 
 }  // namespace
 
-std::shared_ptr<const Texture> ImageCodec::Decode(ByteView bytes, const std::string& name,
-                                                  const Limits& limits, std::string* error) {
-    if (bytes.size == 0 || bytes.size > limits.maxBytes) {
-        *error = name + ": " + std::to_string(bytes.size) +
-                 " bytes is not the size of an image we take (at most " + std::to_string(limits.maxBytes) +
-                 ")";
-        return nullptr;
-    }
+Result<std::shared_ptr<const Texture>> ImageCodec::Decode(ByteView bytes, const std::string& name,
+                                                          const Limits& limits) {
+    if (bytes.size == 0 || bytes.size > limits.maxBytes)
+        return Failure{name + ": " + std::to_string(bytes.size) +
+                       " bytes is not the size of an image we take (at most " +
+                       std::to_string(limits.maxBytes) + ")"};
     auto tooLarge = [&](uint64_t w, uint64_t h) {
         return w > static_cast<uint64_t>(limits.maxWidth) || h > static_cast<uint64_t>(limits.maxHeight);
     };
     uint32_t w = 0, h = 0;
     if (PngHeaderSize(bytes, w, h) && tooLarge(w, h)) {
-        *error = name + ": an image of " + Dimensions(w, h) + " is larger than " +
-                 Dimensions(limits.maxWidth, limits.maxHeight);
-        return nullptr;
+        return Failure{name + ": an image of " + Dimensions(w, h) + " is larger than " +
+                       Dimensions(limits.maxWidth, limits.maxHeight)};
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
-        *error = name + ": not an image we can read: " + IMG_GetError();
-        return nullptr;
+        return Failure{name + ": not an image we can read: " + IMG_GetError()};
     }
     if (tooLarge(static_cast<uint64_t>(surface->w), static_cast<uint64_t>(surface->h))) {
-        *error = name + ": an image of " + Dimensions(surface->w, surface->h) + " is larger than " +
-                 Dimensions(limits.maxWidth, limits.maxHeight);
+        std::string why = name + ": an image of " + Dimensions(surface->w, surface->h) + " is larger than " +
+                          Dimensions(limits.maxWidth, limits.maxHeight);
         SDL_FreeSurface(surface);
-        return nullptr;
+        return Failure{why};
     }
     auto texture = Texture::FromSurface(surface, name);
     SDL_FreeSurface(surface);
-    if (!texture) *error = name + ": cannot keep its pixels";
+    if (!texture) return Failure{name + ": cannot keep its pixels"};
     return texture;
 }
 
-bool ImageCodec::SavePng(const Texture& texture, const std::string& file, std::string* error) {
+Result<> ImageCodec::SavePng(const Texture& texture, const std::string& file) {
     SDL_Surface* pixels = texture.pixels();
-    if (!pixels) {
-        *error = texture.name() + ": has no pixels to write";
-        return false;
-    }
-    if (IMG_SavePNG(pixels, file.c_str()) != 0) {
-        *error = "cannot write " + file + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    if (!pixels) return Failure{texture.name() + ": has no pixels to write"};
+    if (IMG_SavePNG(pixels, file.c_str()) != 0)
+        return Failure{"cannot write " + file + ": " + IMG_GetError()};
+    return {};
 }
 
 }  // namespace platform

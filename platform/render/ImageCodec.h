@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/crypto/Bytes.h"
 
 namespace platform {
@@ -18,11 +19,11 @@ public:
     };
 
     // Decodes a PNG, JPEG, BMP or GIF. Bytes over the cap, an image larger than the caps (a PNG's
-    // header is read before any pixel is decoded) or data that is no image give null and the reason.
-    static std::shared_ptr<const Texture> Decode(ByteView bytes, const std::string& name,
-                                                 const Limits& limits, std::string* error);
+    // header is read before any pixel is decoded) or data that is no image give the reason.
+    static Result<std::shared_ptr<const Texture>> Decode(ByteView bytes, const std::string& name,
+                                                         const Limits& limits);
     // Writes the texture's pixels to `file` as PNG; false with the reason.
-    static bool SavePng(const Texture& texture, const std::string& file, std::string* error);
+    static Result<> SavePng(const Texture& texture, const std::string& file);
 };
 
 }  // namespace platform

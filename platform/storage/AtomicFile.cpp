@@ -20,13 +20,10 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, ByteView data, std::string* error) {
+Result<> WriteFileAtomically(const std::string& path, ByteView data) {
     std::string temp = path + ".part";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = "cannot write " + temp + ": " + std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return Failure{"cannot write " + temp + ": " + std::strerror(errno)};
     size_t written = 0;
     while (written < data.size) {
         ssize_t n = ::write(fd, data.data + written, data.size - written);
@@ -38,12 +35,12 @@ bool WriteFileAtomically(const std::string& path, ByteView data, std::string* er
     int savedErrno = errno;
     ::close(fd);
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        *error = "cannot write " + path + ": " + std::strerror(ok ? errno : savedErrno);
+        std::string why = std::strerror(ok ? errno : savedErrno);
         ::unlink(temp.c_str());
-        return false;
+        return Failure{"cannot write " + path + ": " + why};
     }
     SyncFolder(std::filesystem::path(path).parent_path());
-    return true;
+    return {};
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/crypto/Bytes.h"
 
 namespace platform {
@@ -8,6 +9,6 @@ namespace platform {
 // Writes a whole file so that readers see either the old file or the complete new one: the bytes
 // go to `path` + ".part", are flushed to the disk, and only then renamed over `path`. A crash
 // part-way leaves at most the ".part" file, which callers clean up on their next start.
-bool WriteFileAtomically(const std::string& path, ByteView data, std::string* error);
+Result<> WriteFileAtomically(const std::string& path, ByteView data);
 
 }  // namespace platform

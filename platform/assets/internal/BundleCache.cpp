@@ -12,11 +12,11 @@ namespace fs = std::filesystem;
 namespace platform::detail {
 namespace {
 
-bool MakeFolder(const std::string& folder, std::string* error) {
+Result<> MakeFolder(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) *error = "cannot create " + folder + ": " + ec.message();
-    return !ec;
+    if (ec) return Failure{"cannot create " + folder + ": " + ec.message()};
+    return {};
 }
 
 }  // namespace
@@ -55,18 +55,14 @@ bool BundleCache::IsCached(const ResourceLocation& bundle) const {
     return !bundle.isRemote() || static_cast<int64_t>(size) == bundle.size;
 }
 
-bool BundleCache::Store(const ResourceLocation& bundle, std::string_view body, std::string* error) const {
-    if (static_cast<int64_t>(body.size()) != bundle.size) {
-        *error = bundle.primaryKey + ": received " + std::to_string(body.size()) +
-                 " bytes, the catalog says " + std::to_string(bundle.size);
-        return false;
-    }
-    if (Sha256Hex(body) != bundle.hash) {
-        *error = bundle.primaryKey + ": the content does not match the catalog's hash";
-        return false;
-    }
-    return MakeFolder(folder_ + "bundles", error) &&
-           WriteFileAtomically(PathFor(bundle), ByteView(body), error);
+Result<> BundleCache::Store(const ResourceLocation& bundle, std::string_view body) const {
+    if (static_cast<int64_t>(body.size()) != bundle.size)
+        return Failure{bundle.primaryKey + ": received " + std::to_string(body.size()) +
+                       " bytes, the catalog says " + std::to_string(bundle.size)};
+    if (Sha256Hex(body) != bundle.hash)
+        return Failure{bundle.primaryKey + ": the content does not match the catalog's hash"};
+    if (auto made = MakeFolder(folder_ + "bundles"); !made) return made;
+    return WriteFileAtomically(PathFor(bundle), ByteView(body));
 }
 
 std::string BundleCache::CatalogStem(const std::string& url) const {
@@ -80,12 +76,13 @@ std::optional<BundleCache::CachedCatalog> BundleCache::LoadCatalog(const std::st
     return CachedCatalog{std::move(*text), std::move(*hash)};
 }
 
-bool BundleCache::StoreCatalog(const std::string& url, std::string_view text, const std::string& hash,
-                               std::string* error) const {
+Result<> BundleCache::StoreCatalog(const std::string& url, std::string_view text,
+                                   const std::string& hash) const {
     // The text first: a crash between the two leaves a pair that disagrees, read as nothing cached.
-    return MakeFolder(folder_ + "catalogs", error) &&
-           WriteFileAtomically(CatalogStem(url) + ".json", ByteView(text), error) &&
-           WriteFileAtomically(CatalogStem(url) + ".hash", ByteView(hash), error);
+    if (auto made = MakeFolder(folder_ + "catalogs"); !made) return made;
+    if (auto written = WriteFileAtomically(CatalogStem(url) + ".json", ByteView(text)); !written)
+        return written;
+    return WriteFileAtomically(CatalogStem(url) + ".hash", ByteView(hash));
 }
 
 }  // namespace platform::detail

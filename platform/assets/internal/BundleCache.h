@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/assets/ResourceLocation.h"
+#include "platform/core/Result.h"
 
 namespace platform::detail {
 
@@ -23,15 +24,14 @@ public:
     // A remote bundle whose complete copy is here, or a local one whose file exists.
     bool IsCached(const ResourceLocation& bundle) const;
     // Checks a downloaded body against the bundle's size and hash, then stores it.
-    bool Store(const ResourceLocation& bundle, std::string_view body, std::string* error) const;
+    Result<> Store(const ResourceLocation& bundle, std::string_view body) const;
 
     // A remote catalog's cached text and hash, when both are there and agree.
     struct CachedCatalog {
         std::string text, hash;
     };
     std::optional<CachedCatalog> LoadCatalog(const std::string& url) const;
-    bool StoreCatalog(const std::string& url, std::string_view text, const std::string& hash,
-                      std::string* error) const;
+    Result<> StoreCatalog(const std::string& url, std::string_view text, const std::string& hash) const;
 
 private:
     std::string CatalogStem(const std::string& url) const;

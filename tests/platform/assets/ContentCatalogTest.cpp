@@ -21,9 +21,9 @@ TEST(ContentCatalogTest, MapsAddressesLabelsAndBundlesToLocations) {
                        R"("}},"entries":[
         {"address":"Popup","type":"Template","labels":["popups"],"bundles":["ui"]},
         {"address":"Table","type":"TextAsset","id":"json/Table","labels":["popups","tables"]}]})";
-    std::string error;
-    auto c = ContentCatalog::Parse(text, "https://cdn.example/content/catalog.json", &error);
-    ASSERT_TRUE(c) << error;
+    auto parsed = ContentCatalog::Parse(text, "https://cdn.example/content/catalog.json");
+    ASSERT_TRUE(parsed) << parsed.error();
+    const ContentCatalog* c = &parsed.value();
     EXPECT_EQ(c->locatorId(), "c");
     EXPECT_EQ(c->keys(), (std::vector<std::string>{"Popup", "Table", "popups", "tables", "ui"}));
 
@@ -66,12 +66,12 @@ TEST(ContentCatalogTest, RefusesCatalogsOutOfShapeWithoutThrowing) {
         {"negative size", Bundle("x.zip", ",\"size\":-1")},
     };
     for (auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ContentCatalog::Parse(c.text, "https://cdn.example/catalog.json", &error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        auto parsed = ContentCatalog::Parse(c.text, "https://cdn.example/catalog.json");
+        EXPECT_FALSE(parsed) << c.what;
+        EXPECT_FALSE(parsed.error().empty()) << c.what;
     }
-    std::string error;
-    EXPECT_TRUE(ContentCatalog::Parse(Bundle("http://127.0.0.1:8790/x.zip"), "x", &error)) << error;
+    auto loopback = ContentCatalog::Parse(Bundle("http://127.0.0.1:8790/x.zip"), "x");
+    EXPECT_TRUE(loopback) << loopback.error();
 }
 
 }  // namespace
