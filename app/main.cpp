@@ -9,6 +9,7 @@
 #include "framework/log/HCCommandSystem.h"
 #include "framework/log/HCConfigSystem.h"
 #include "framework/log/HCLogSystem.h"
+#include "framework/util/HCAddressablesEx.h"
 #include "game/scenes/MainGameScene.h"
 #include "platform/assets/Addressables.h"
 #include "platform/audio/Audio.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         content.cacheFolder = cl.dataDir + "/content/";
         Addressables::Configure(content);
     }
+    HALCY::Common::HCAddressablesEx::ConnectFrameworkHooks();
     Report::AddSection("store", [] { return PlayerPrefs::ToJson(); });
 
     // Headless runs make no sound; the dummy driver still mixes, so clips play and advance.

@@ -11,8 +11,7 @@
 #include "platform/assets/Addressables.h"
 #include "platform/crypto/Digest.h"
 #include "platform/net/WebRequest.h"
-#include "tests/support/ContentFolder.h"
-#include "tests/support/ServerProcess.h"
+#include "tests/support/ServedContent.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
@@ -38,32 +37,9 @@ protected:
         content.WriteCatalog();
     }
 
-    // Starts the server on the content with these faults and points the content layer at it.
-    void Serve(std::vector<std::string> faults = {}) {
-        server.reset();  // one at a time
-        std::vector<std::string> args = {"--root", content.root().string(), "--port", "0"};
-        args.insert(args.end(), faults.begin(), faults.end());
-        server = std::make_unique<testing_support::ServerProcess>("content/jellybox-content-server", args);
-        ASSERT_TRUE(server->running());
-        catalogUrl = server->address() + "catalog.json";
-        UseCatalog(catalogUrl);
-    }
-    void UseCatalog(const std::string& url) {
-        Addressables::Settings s;
-        s.cacheFolder = cache.string();
-        s.remoteCatalogs = {url};
-        Addressables::Configure(s);
-    }
-    // Requests per path the server has seen.
-    nlohmann::json Counts() {
-        WebRequest r = WebRequest::Get(server->address() + "_counts");
-        (void)r.Send();
-        while (!r.isDone()) {
-            WebRequest::PumpAll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return nlohmann::json::parse(r.downloadText(), nullptr, false);
-    }
+    void Serve(std::vector<std::string> faults = {}) { served.Serve(std::move(faults)); }
+    void UseCatalog() { served.UseCatalog(); }
+    nlohmann::json Counts() { return served.Counts(); }
     void UpdateCatalog() {
         auto update = Addressables::UpdateCatalogs({});
         update.WaitForCompletion();
@@ -83,10 +59,10 @@ protected:
     }
 
     testing_support::TempFolder temp;
-    testing_support::ContentFolder content{temp / "served"};
-    fs::path cache = temp / "cache";
-    std::unique_ptr<testing_support::ServerProcess> server;
-    std::string catalogUrl;
+    testing_support::ServedContent served{temp.path()};
+    testing_support::ContentFolder& content = served.content;
+    const fs::path& cache = served.cache;
+    const std::string& catalogUrl = served.catalogUrl;
 };
 
 TEST_F(AddressablesRemoteTest, CatalogsUpdateByTheirHashFileAndStayCachedOffline) {
@@ -104,8 +80,8 @@ TEST_F(AddressablesRemoteTest, CatalogsUpdateByTheirHashFileAndStayCachedOffline
     EXPECT_TRUE(check.Result().empty());
 
     // A new start without the server: the cached catalog is there.
-    server.reset();
-    UseCatalog(catalogUrl);
+    served.Stop();
+    UseCatalog();
     ASSERT_EQ(Addressables::ResourceLocators().size(), 1u);
     EXPECT_EQ(Addressables::LoadResourceLocationsAsync("all").Result().size(), 2u);
     check = Addressables::CheckForCatalogUpdates();
@@ -215,7 +191,7 @@ TEST_F(AddressablesRemoteTest, ADownloadKilledInTheMiddleOfABundleIsFetchedAgain
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
     ASSERT_TRUE(fs::exists(midway));
 
-    UseCatalog(catalogUrl);  // the next start, on the catalog the child cached
+    UseCatalog();  // the next start, on the catalog the child cached
     EXPECT_TRUE(CachedBundles().empty());
     EXPECT_EQ(Addressables::GetDownloadSizeAsync({"B"}).Result(), content.size("big"));
     auto download = Addressables::DownloadDependenciesAsync({"B"});
