@@ -17,7 +17,8 @@ void HCAddressablesDownloader::DownloadAsync(std::vector<HCRegexDownloadRule> ru
     StartRoutine("DownloadAsync", Update(std::move(rules)));
 }
 
-std::vector<std::string> HCAddressablesDownloader::GetLocations(const std::vector<HCRegexDownloadRule>& rules) const {
+std::vector<std::string> HCAddressablesDownloader::GetLocations(
+    const std::vector<HCRegexDownloadRule>& rules) const {
     std::vector<std::string> keys;
     for (const platform::ContentCatalog* catalog : Addressables::ResourceLocators())
         for (const HCRegexDownloadRule& rule : rules) {

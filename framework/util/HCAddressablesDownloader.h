@@ -33,7 +33,8 @@ public:
 
     // Starts the update (a running one is stopped first).
     void DownloadAsync(std::vector<HCRegexDownloadRule> rules);
-    platform::AsyncOperationHandle<int64_t> GetDownloadSizeAsync(const std::vector<HCRegexDownloadRule>& rules) const;
+    platform::AsyncOperationHandle<int64_t> GetDownloadSizeAsync(
+        const std::vector<HCRegexDownloadRule>& rules) const;
     // The keys every rule selects in every catalog, rule by rule (a key picked twice is listed twice).
     std::vector<std::string> GetLocations(const std::vector<HCRegexDownloadRule>& rules) const;
 

@@ -18,7 +18,8 @@ SceneObject* HCAddressablesEx::LoadAddressableAsset(const std::string& address) 
     return copy.Result();
 }
 
-void HCAddressablesEx::LoadAddressableAsset(const std::string& address, std::function<void(SceneObject*)> callback) {
+void HCAddressablesEx::LoadAddressableAsset(const std::string& address,
+                                            std::function<void(SceneObject*)> callback) {
     Addressables::LoadAssetAsync<SceneObject*>(address).Completed([address, callback](auto proto) {
         if (!proto.Succeeded()) {
             HCLogUtility::LogError("{0} LoadAssetAsync failed", address);
@@ -55,11 +56,12 @@ void HCAddressablesEx::ConnectFrameworkHooks() {
         return nullptr;
     });
     HCUIHooks::SetInstanceReleaser([](SceneObject* instance) { Addressables::ReleaseInstance(instance); });
-    HCLocalizationManager::SetAddressableTextLoader([](const std::string& address) -> std::optional<std::string> {
-        auto text = LoadAddressableAsset<std::shared_ptr<const platform::TextAsset>>(address);
-        if (!text) return std::nullopt;
-        return text->text;
-    });
+    HCLocalizationManager::SetAddressableTextLoader(
+        [](const std::string& address) -> std::optional<std::string> {
+            auto text = LoadAddressableAsset<std::shared_ptr<const platform::TextAsset>>(address);
+            if (!text) return std::nullopt;
+            return text->text;
+        });
 }
 
 }  // namespace HALCY::Common

@@ -16,10 +16,12 @@ platform::Routine HCParallelDownload::Run(Handle handle) {
 platform::Routine HCParallelDownload::WaitForAnyTask() {
     if (handles.empty()) co_return;
     auto anyDone = [this] {
-        return std::any_of(handles.begin(), handles.end(), [](const Handle& h) { return !h.IsValid() || h.IsDone(); });
+        return std::any_of(handles.begin(), handles.end(),
+                           [](const Handle& h) { return !h.IsValid() || h.IsDone(); });
     };
     if (!anyDone()) co_await platform::WaitUntil(anyDone);
-    auto it = std::find_if(handles.begin(), handles.end(), [](const Handle& h) { return !h.IsValid() || h.IsDone(); });
+    auto it = std::find_if(handles.begin(), handles.end(),
+                           [](const Handle& h) { return !h.IsValid() || h.IsDone(); });
     if (it == handles.end()) co_return;
     Handle done = *it;
     handles.erase(it);

@@ -7,13 +7,15 @@
 
 namespace HALCY::Common {
 
-std::vector<std::string> HCRegexDownloadRule::GetDownloadableKeys(const platform::ContentCatalog& locator) const {
+std::vector<std::string> HCRegexDownloadRule::GetDownloadableKeys(
+    const platform::ContentCatalog& locator) const {
     std::vector<std::string> keys;
     std::regex pattern;
     try {
         pattern = std::regex(expression, std::regex::ECMAScript | std::regex::optimize);
     } catch (const std::regex_error& e) {
-        HCLogUtility::LogError("HCRegexDownloadRule: cannot use the expression {0}: {1}", expression, e.what());
+        HCLogUtility::LogError("HCRegexDownloadRule: cannot use the expression {0}: {1}", expression,
+                               e.what());
         return keys;
     }
     std::vector<platform::ResourceLocationPtr> locations;

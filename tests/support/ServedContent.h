@@ -14,7 +14,8 @@ namespace testing_support {
 // pointed at its catalog and at a cache folder of its own.
 class ServedContent {
 public:
-    explicit ServedContent(const std::filesystem::path& root) : content(root / "served"), cache(root / "cache") {}
+    explicit ServedContent(const std::filesystem::path& root)
+        : content(root / "served"), cache(root / "cache") {}
 
     // Starts (or restarts) the server with these faults ("--slow", "/bundles/x.zip:600", ...).
     void Serve(std::vector<std::string> faults = {});

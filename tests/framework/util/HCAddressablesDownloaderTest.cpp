@@ -79,7 +79,8 @@ using Events = std::vector<std::string>;
 TEST_F(ContentDownload, UpdatesCatalogsDownloadsWithRisingProgressThenFindsEverythingCached) {
     served.Serve({"--slow", "/bundles/two.zip:500"});
     EXPECT_EQ(Update(), (Events{"catalogs", "ready", "complete"}));
-    EXPECT_EQ(readySize, served.content.size("one") + served.content.size("two") + served.content.size("three"));
+    EXPECT_EQ(readySize,
+              served.content.size("one") + served.content.size("two") + served.content.size("three"));
     EXPECT_EQ(downloader->LastAddressbleDNDSize(), readySize);
     ASSERT_GT(progress.size(), 3u);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));

@@ -54,8 +54,9 @@ TEST_F(AddressablesEx, CopiesTemplatesByAddressAtOnceOrThroughACallback) {
     HCAddressablesEx::LoadAddressableAsset("Assets/Nowhere", [&](SceneObject*) { called = true; });
     EXPECT_FALSE(called);
     EXPECT_TRUE(log.Mentions("Assets/Nowhere LoadAssetAsync failed"));
-    EXPECT_EQ(HCAddressablesEx::LoadAddressableAsset<std::shared_ptr<const platform::TextAsset>>("json/Nowhere"),
-              nullptr);
+    EXPECT_EQ(
+        HCAddressablesEx::LoadAddressableAsset<std::shared_ptr<const platform::TextAsset>>("json/Nowhere"),
+        nullptr);
     EXPECT_TRUE(log.Mentions("json/Nowhere LoadAddressableAsset failed"));
     EXPECT_TRUE(HCAddressablesEx::GetAllAssetBundles().empty());  // the built-in content has no bundles
 }

@@ -11,8 +11,10 @@ namespace {
 TEST(HCRegexDownloadRule, PicksKeysByTheAddressesOfTheirBundles) {
     const std::string hash(64, 'b');
     std::string text = R"({"bundles":{
-        "ui":{"url":"https://cdn.example/ui_1.zip","size":1,"hash":")" + hash + R"("},
-        "sound":{"url":"https://cdn.example/sound_1.zip","size":1,"hash":")" + hash + R"("}},
+        "ui":{"url":"https://cdn.example/ui_1.zip","size":1,"hash":")" +
+                       hash + R"("},
+        "sound":{"url":"https://cdn.example/sound_1.zip","size":1,"hash":")" +
+                       hash + R"("}},
       "entries":[{"address":"A","type":"TextAsset","bundles":["ui"]},
                  {"address":"B","type":"TextAsset","bundles":["sound"]},
                  {"address":"C","type":"TextAsset","bundles":["ui","sound"]},
