@@ -1,0 +1,121 @@
+#include "framework/net/HCWebSocketNonWebGL.h"
+
+#include "framework/log/HCConfigSystem.h"
+
+namespace HALCY::Common {
+
+using Clock = std::chrono::steady_clock;
+
+HCWebSocketNonWebGL::~HCWebSocketNonWebGL() = default;
+
+std::unique_ptr<platform::WebSocket> HCWebSocketNonWebGL::NewTransport() {
+    platform::WebSocket::Options options;
+    options.caFile = HCConfigSystem::Instance()->wsCaFile.stringValue;
+    options.maxMessageBytes = HCWsDecoder::kMaxPacketBytes;
+    return std::make_unique<platform::WebSocket>(std::move(options));
+}
+
+void HCWebSocketNonWebGL::Connect() {
+    isConnectCalled = 1;
+    ConnectAndAddEventListeners();
+}
+
+void HCWebSocketNonWebGL::ConnectAndAddEventListeners() {
+    stopped = false;
+    isStopped = 0;
+    HCConfigSystem* config = HCConfigSystem::Instance();
+    address_ = config->wsIp.stringValue.empty() ? std::string() : config->wsIp.stringValue + kPath;
+    ws = NewTransport();
+    nextAttempt_ = Clock::now() + std::chrono::milliseconds(sleepTime.exchange(0));
+}
+
+void HCWebSocketNonWebGL::WebSocket_Connect() {
+    if (address_.empty()) {
+        WsLog("Connect error : {0}", "wsIp is empty");
+        nextAttempt_ = Clock::now() + std::chrono::seconds(1);
+        return;
+    }
+    ws->Connect(address_);
+}
+
+void HCWebSocketNonWebGL::WebSocket_Close() {
+    if (ws) ws->Close();
+    ws.reset();
+}
+
+void HCWebSocketNonWebGL::StopAll() {
+    queueSend.Clear();
+    queueReceived.Clear();
+    isStopped = 1;
+    HCWebSocket::StopAll();
+}
+
+void HCWebSocketNonWebGL::Disconnected() {
+    WsLog("HCWebSocketNonWebGL Disconnected start");
+    StopAll();
+    sleepTime = 50;
+    ConnectAndAddEventListeners();
+    WsLog("HCWebSocketNonWebGL Disconnected end");
+}
+
+void HCWebSocketNonWebGL::Send(const std::string& data) {
+    // Behind messages that wait already, so that the order holds.
+    if (queueSend.Count() > 0 || !WebSocket_Send(data)) queueSend.Enqueue(data);
+}
+
+void HCWebSocketNonWebGL::Lost(bool error, const std::string& why) {
+    connected = false;
+    handshaken_ = false;
+    queueSend.Clear();
+    queueReceived.Clear();
+    if (error) {
+        WsLog("Connect error : {0}", why);
+        nextAttempt_ = Clock::now() + std::chrono::seconds(1);
+        onError();
+    } else {
+        nextAttempt_ = Clock::now();
+        onClose();
+    }
+}
+
+void HCWebSocketNonWebGL::Update() {
+    if (stopped || isStopped || !ws) return;
+    auto now = Clock::now();
+    for (platform::WebSocket::Event& e : ws->Poll()) {
+        switch (e.kind) {
+            case platform::WebSocket::Event::Kind::Open: connected = true; break;
+            case platform::WebSocket::Event::Kind::Message:
+                HeardFromServer(now);
+                queueReceived.Enqueue(std::move(e.data));
+                break;
+            case platform::WebSocket::Event::Kind::Error: Lost(true, e.data); break;
+            case platform::WebSocket::Event::Kind::Close: Lost(false, {}); break;
+        }
+        if (stopped || !ws) return;  // a listener stopped the socket
+    }
+    if (!ws->IsOpen() && !ws->IsConnecting() && now >= nextAttempt_) WebSocket_Connect();
+    while (auto message = queueReceived.TryDequeue()) {
+        OnMessage(*message);
+        if (stopped || !ws) return;
+    }
+    while (auto message = queueSend.TryDequeue())
+        if (!WebSocket_Send(*message)) {
+            queueSend.PushFront(std::move(*message));  // tried again next frame
+            break;
+        }
+    if (!KeepAlive(now)) {
+        WsLog("Connect error : {0}", "nothing heard within pingInterval + pingTimeout");
+        ws = NewTransport();
+        Lost(false, {});
+    }
+}
+
+void HCWebSocketNonWebGL::OnApplicationPause(bool paused) {
+    if (!isConnectCalled) return;
+    if (paused)
+        StopAll();
+    else
+        ConnectAndAddEventListeners();
+}
+
+}  // namespace HALCY::Common
