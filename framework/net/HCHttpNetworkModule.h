@@ -23,8 +23,12 @@ public:
     std::string GetName() const override { return "http"; }
 
     void Get(const std::string& url) override { StartRoutine(RequestHttp("GET", url, "")); }
-    void Post(const std::string& url, const std::string& json) override { StartRoutine(RequestHttp("POST", url, json)); }
-    void Put(const std::string& url, const std::string& json) override { StartRoutine(RequestHttp("PUT", url, json)); }
+    void Post(const std::string& url, const std::string& json) override {
+        StartRoutine(RequestHttp("POST", url, json));
+    }
+    void Put(const std::string& url, const std::string& json) override {
+        StartRoutine(RequestHttp("PUT", url, json));
+    }
     void Delete(const std::string& url, const std::string& json) override {
         StartRoutine(RequestHttp("DELETE", url, json));
     }

@@ -72,8 +72,8 @@ void HCWebSocket::HandleOpen(const HCWsPacket& packet) {
     d.pingTimeout = clampMs(number("pingTimeout"));
     d.maxPayload = static_cast<int>(std::clamp<int64_t>(number("maxPayload"), 0, INT32_MAX));
     openData = std::move(d);
-    WsLog("Open: sid({0}) pingInterval({1}) pingTimeout({2}) maxPayload({3})", openData.sid, openData.pingInterval,
-          openData.pingTimeout, openData.maxPayload);
+    WsLog("Open: sid({0}) pingInterval({1}) pingTimeout({2}) maxPayload({3})", openData.sid,
+          openData.pingInterval, openData.pingTimeout, openData.maxPayload);
     handshaken_ = true;
     auto now = std::chrono::steady_clock::now();
     lastHeard_ = now;
@@ -99,7 +99,8 @@ void HCWebSocket::HandleMessage(const HCWsPacket& packet) {
 
 bool HCWebSocket::KeepAlive(std::chrono::steady_clock::time_point now) {
     if (!handshaken_ || openData.pingInterval <= 0) return true;
-    if (now - lastHeard_ > std::chrono::milliseconds(openData.pingInterval + openData.pingTimeout)) return false;
+    if (now - lastHeard_ > std::chrono::milliseconds(openData.pingInterval + openData.pingTimeout))
+        return false;
     if (now >= nextPing_) {
         nextPing_ = now + std::chrono::milliseconds(openData.pingInterval);
         EmitPacket(HCWsPacket(HCWsEnginePacketType::PING));

@@ -81,23 +81,35 @@ void HCWebSocketNonWebGL::Lost(bool error, const std::string& why) {
 void HCWebSocketNonWebGL::Update() {
     if (stopped || isStopped || !ws) return;
     auto now = Clock::now();
-    for (platform::WebSocket::Event& e : ws->Poll()) {
+    platform::WebSocket* current = ws.get();
+    // A listener may stop or replace the connection; the rest of this frame then belongs to the new one.
+    auto same = [&] { return !stopped && ws.get() == current; };
+    auto drain = [&] {
+        while (same())
+            if (auto message = queueReceived.TryDequeue())
+                OnMessage(*message);
+            else
+                break;
+    };
+    for (platform::WebSocket::Event& e : current->Poll()) {
+        if (!same()) return;
         switch (e.kind) {
             case platform::WebSocket::Event::Kind::Open: connected = true; break;
             case platform::WebSocket::Event::Kind::Message:
                 HeardFromServer(now);
                 queueReceived.Enqueue(std::move(e.data));
                 break;
-            case platform::WebSocket::Event::Kind::Error: Lost(true, e.data); break;
-            case platform::WebSocket::Event::Kind::Close: Lost(false, {}); break;
+            case platform::WebSocket::Event::Kind::Error:
+            case platform::WebSocket::Event::Kind::Close:
+                // What arrived before the end is still handled.
+                drain();
+                if (same()) Lost(e.kind == platform::WebSocket::Event::Kind::Error, e.data);
+                break;
         }
-        if (stopped || !ws) return;  // a listener stopped the socket
     }
+    drain();
+    if (!same()) return;
     if (!ws->IsOpen() && !ws->IsConnecting() && now >= nextAttempt_) WebSocket_Connect();
-    while (auto message = queueReceived.TryDequeue()) {
-        OnMessage(*message);
-        if (stopped || !ws) return;
-    }
     while (auto message = queueSend.TryDequeue())
         if (!WebSocket_Send(*message)) {
             queueSend.PushFront(std::move(*message));  // tried again next frame

@@ -31,7 +31,8 @@ std::optional<HCWsPacket> HCWsDecoder::Parse(std::string_view data, std::string&
         packet.json = std::string(rest);
         return packet;
     }
-    if (rest.empty() || !IsDigit(rest[0]) || rest[0] > '7') return error = "unknown socket packet type", std::nullopt;
+    if (rest.empty() || !IsDigit(rest[0]) || rest[0] > '7')
+        return error = "unknown socket packet type", std::nullopt;
     packet.socketPacketType = static_cast<HCWsSocketPacketType>(rest[0] - '0');
     rest.remove_prefix(1);
     if (packet.socketPacketType == HCWsSocketPacketType::BINARY_EVENT ||

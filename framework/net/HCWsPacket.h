@@ -4,7 +4,16 @@
 
 namespace HALCY::Common {
 
-enum class HCWsEnginePacketType { UNKNOWN = -1, OPEN = 0, CLOSE = 1, PING = 2, PONG = 3, MESSAGE = 4, UPGRADE = 5, NOOP = 6 };
+enum class HCWsEnginePacketType {
+    UNKNOWN = -1,
+    OPEN = 0,
+    CLOSE = 1,
+    PING = 2,
+    PONG = 3,
+    MESSAGE = 4,
+    UPGRADE = 5,
+    NOOP = 6
+};
 
 enum class HCWsSocketPacketType {
     UNKNOWN = -1,
@@ -22,8 +31,8 @@ enum class HCWsSocketPacketType {
 struct HCWsPacket {
     HCWsPacket() = default;
     explicit HCWsPacket(HCWsEnginePacketType engine) : enginePacketType(engine) {}
-    HCWsPacket(HCWsEnginePacketType engine, HCWsSocketPacketType socket, int attachments, std::string nsp, int id,
-               std::string json)
+    HCWsPacket(HCWsEnginePacketType engine, HCWsSocketPacketType socket, int attachments, std::string nsp,
+               int id, std::string json)
         : enginePacketType(engine),
           socketPacketType(socket),
           attachments(attachments),

@@ -37,7 +37,9 @@ struct WebSocketLink {
     // Address parts, alive while connect_via_info reads them.
     std::string host, path, hostHeader;
 
-    void Push(WebSocket::Event::Kind kind, std::string data = {}) { events.push_back({kind, std::move(data)}); }
+    void Push(WebSocket::Event::Kind kind, std::string data = {}) {
+        events.push_back({kind, std::move(data)});
+    }
     // The current connection is over: told once, by the first of error, close or teardown.
     void End(WebSocket::Event::Kind kind, std::string data = {}) {
         if (ended) return;
@@ -76,7 +78,8 @@ bool ParseUrl(const std::string& url, bool& tls, std::string& host, int& port, s
     size_t bracket = hostPort.rfind(']');
     if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket)) {
         std::string digits = hostPort.substr(colon + 1);
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             return false;
         port = std::stoi(digits);
         hostPort = hostPort.substr(0, colon);
@@ -84,8 +87,8 @@ bool ParseUrl(const std::string& url, bool& tls, std::string& host, int& port, s
     if (hostPort.size() > 2 && hostPort.front() == '[' && hostPort.back() == ']')
         hostPort = hostPort.substr(1, hostPort.size() - 2);
     host = hostPort;
-    return !host.empty() && port > 0 && port < 65536 &&
-           host.find_first_of(" \r\n\t") == std::string::npos && path.find_first_of(" \r\n\t") == std::string::npos;
+    return !host.empty() && port > 0 && port < 65536 && host.find_first_of(" \r\n\t") == std::string::npos &&
+           path.find_first_of(" \r\n\t") == std::string::npos;
 }
 
 // Service thread, lock held.
@@ -117,7 +120,8 @@ void StartConnect(Link& l, const std::string& url) {
     ci.opaque_user_data = reinterpret_cast<void*>(static_cast<uintptr_t>(l.currentId));
     ci.pwsi = &l.wsi;
     uint64_t id = l.currentId;
-    if (!lws_client_connect_via_info(&ci) && l.currentId == id) l.End(Kind::Error, "cannot connect to " + url);
+    if (!lws_client_connect_via_info(&ci) && l.currentId == id)
+        l.End(Kind::Error, "cannot connect to " + url);
 }
 
 int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len) {
@@ -148,7 +152,8 @@ int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
         case LWS_CALLBACK_CLIENT_RECEIVE:
             if (!current) return -1;
             if (l->rx.size() + len > l->options.maxMessageBytes) {
-                l->End(Kind::Error, "message larger than " + std::to_string(l->options.maxMessageBytes) + " bytes");
+                l->End(Kind::Error,
+                       "message larger than " + std::to_string(l->options.maxMessageBytes) + " bytes");
                 return -1;
             }
             l->rx.append(static_cast<const char*>(in), len);
@@ -167,7 +172,8 @@ int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
             l->outgoing.pop_front();
             std::vector<unsigned char> buffer(LWS_PRE + text.size());
             std::memcpy(buffer.data() + LWS_PRE, text.data(), text.size());
-            if (lws_write(wsi, buffer.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size())) {
+            if (lws_write(wsi, buffer.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) <
+                static_cast<int>(text.size())) {
                 l->End(Kind::Error, "send failed");
                 return -1;
             }
@@ -176,15 +182,18 @@ int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
         }
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
             if (current)
-                l->End(Kind::Error, in && len ? std::string(static_cast<const char*>(in), strnlen(static_cast<const char*>(in), len))
-                                              : in ? std::string(static_cast<const char*>(in)) : "connection failed");
+                l->End(Kind::Error, in && len ? std::string(static_cast<const char*>(in),
+                                                            strnlen(static_cast<const char*>(in), len))
+                                    : in      ? std::string(static_cast<const char*>(in))
+                                              : "connection failed");
             break;
         case LWS_CALLBACK_CLIENT_CLOSED:
             if (current) l->End(Kind::Close);
             break;
         case LWS_CALLBACK_WSI_DESTROY:
-            if (current) l->End(l->state == Link::State::Open || l->closeAsked ? Kind::Close : Kind::Error,
-                                l->state == Link::State::Open || l->closeAsked ? "" : "connection failed");
+            if (current)
+                l->End(l->state == Link::State::Open || l->closeAsked ? Kind::Close : Kind::Error,
+                       l->state == Link::State::Open || l->closeAsked ? "" : "connection failed");
             if (l->wsi == wsi) l->wsi = nullptr;
             break;
         default: break;
@@ -239,7 +248,9 @@ void Serve(std::shared_ptr<Link> l) {
 
 WebSocket::WebSocket() : WebSocket(Options{}) {}
 
-WebSocket::WebSocket(Options options) : link_(std::make_shared<Link>()) { link_->options = std::move(options); }
+WebSocket::WebSocket(Options options) : link_(std::make_shared<Link>()) {
+    link_->options = std::move(options);
+}
 
 WebSocket::~WebSocket() {
     if (!link_->thread.joinable()) return;

@@ -45,7 +45,8 @@ struct SocketIoServer::Impl {
     }
     void Heard(lws* wsi, const Session& s) {
         if (!s.muted)
-            lws_set_timer_usecs(wsi, static_cast<lws_usec_t>(options.pingInterval + options.pingTimeout) * 1000);
+            lws_set_timer_usecs(wsi,
+                                static_cast<lws_usec_t>(options.pingInterval + options.pingTimeout) * 1000);
     }
 
     // false: drop the connection.
@@ -93,9 +94,9 @@ struct SocketIoServer::Impl {
         if (lws_hdr_copy(wsi, uri, sizeof uri, WSI_TOKEN_GET_URI) <= 0) return false;
         std::string path = uri;
         if (path != "/socket.io/" && path != "/socket.io") return false;
-        const char* eio = lws_get_urlarg_by_name(wsi, "EIO", buf, sizeof buf);
+        const char* eio = lws_get_urlarg_by_name(wsi, "EIO=", buf, sizeof buf);
         if (!eio || std::strcmp(eio, "3") != 0) return false;
-        const char* transport = lws_get_urlarg_by_name(wsi, "transport", buf, sizeof buf);
+        const char* transport = lws_get_urlarg_by_name(wsi, "transport=", buf, sizeof buf);
         return transport && std::strcmp(transport, "websocket") == 0;
     }
 
@@ -140,7 +141,8 @@ struct SocketIoServer::Impl {
                 s->out.pop_front();
                 std::vector<unsigned char> buffer(LWS_PRE + text.size());
                 std::memcpy(buffer.data() + LWS_PRE, text.data(), text.size());
-                if (lws_write(wsi, buffer.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size()))
+                if (lws_write(wsi, buffer.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) <
+                    static_cast<int>(text.size()))
                     return -1;
                 if (!s->out.empty() || s->closeAfterSend) lws_callback_on_writable(wsi);
                 break;
@@ -179,7 +181,8 @@ SocketIoServer::SocketIoServer(Options options) : impl_(std::make_unique<Impl>()
         info.ssl_private_key_filepath = impl_->options.keyFile.c_str();
     }
     impl_->context = lws_create_context(&info);
-    if (impl_->context) impl_->port = lws_get_vhost_listen_port(lws_get_vhost_by_name(impl_->context, "default"));
+    if (impl_->context)
+        impl_->port = lws_get_vhost_listen_port(lws_get_vhost_by_name(impl_->context, "default"));
 }
 
 SocketIoServer::~SocketIoServer() {

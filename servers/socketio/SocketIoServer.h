@@ -16,7 +16,7 @@
 class SocketIoServer {
 public:
     struct Options {
-        int port = 0;  // 0: the system picks one
+        int port = 0;              // 0: the system picks one
         int pingInterval = 25000;  // milliseconds, told to the client in the open packet
         int pingTimeout = 20000;
         std::string certFile, keyFile;  // PEM; both set: TLS (wss://)

@@ -1,16 +1,13 @@
 #include "tests/support/LocalHttpServer.h"
 
+#include "tests/support/TestCertificates.h"
+
 #include <httplib.h>
-#include <openssl/ec.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
 #include <stdlib.h>
 #include <strings.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -18,49 +15,6 @@
 #include <thread>
 
 namespace testing_support {
-namespace {
-
-bool WritePem(const std::string& path, const std::function<int(FILE*)>& write) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = write(f) == 1;
-    return std::fclose(f) == 0 && ok;
-}
-
-// A P-256 key and a self-signed certificate for the address 127.0.0.1, valid for a day.
-void MakeCertificate(const std::string& certPath, const std::string& keyPath) {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* cert = X509_new();
-    if (!key || !cert) throw std::runtime_error("cannot make a test certificate");
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                               -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                              std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-        X509_add_ext(cert, ext, -1);
-        X509_EXTENSION_free(ext);
-    }
-    X509_sign(cert, key, EVP_sha256());
-    bool ok = WritePem(certPath, [&](FILE* f) { return PEM_write_X509(f, cert); }) &&
-              WritePem(keyPath, [&](FILE* f) {
-                  return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-              });
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    if (!ok) throw std::runtime_error("cannot write the test certificate");
-}
-
-}  // namespace
 
 std::string LocalHttpServer::Request::header(const std::string& name) const {
     for (auto& [n, v] : headers)
@@ -125,9 +79,9 @@ LocalHttpServer::LocalHttpServer(bool tls) : impl_(std::make_unique<Impl>()) {
     if (tls) {
         char tmpl[] = "/tmp/local-https-XXXXXX";
         s.folder = mkdtemp(tmpl);
-        s.certFile = s.folder + "/cert.pem";
-        s.keyFile = s.folder + "/key.pem";
-        MakeCertificate(s.certFile, s.keyFile);
+        TestCertificates::Pair pair = TestCertificates(s.folder).Issue("server", "127.0.0.1", true);
+        s.certFile = pair.certFile;
+        s.keyFile = pair.keyFile;
         s.server = std::make_unique<httplib::SSLServer>(s.certFile.c_str(), s.keyFile.c_str());
     } else {
         s.server = std::make_unique<httplib::Server>();
