@@ -69,7 +69,6 @@ public:
     Config wsIp{"wsIp", "", ConfigFlag::StringValue};
     Config wsReconnecct{"wsReconnecct", "0", ConfigFlag::IntValue};
     Config wsLog{"wsLog", "0", ConfigFlag::IntValue};
-    Config wsCaFile{"wsCaFile", "", ConfigFlag::StringValue};  // PEM of the CAs wss:// peers must chain to
     Config httpIp{"httpIp", "", ConfigFlag::StringValue};
     Config analyticsLog{"analyticsLog", "", ConfigFlag::StringValue};
     Config resourceCdnUrl{"resourceCdnUrl", "", ConfigFlag::StringValue};

@@ -1,5 +1,7 @@
 #include "framework/net/HCWebSocketNonWebGL.h"
 
+#include <cstdlib>
+
 #include "framework/log/HCConfigSystem.h"
 
 namespace HALCY::Common {
@@ -8,9 +10,14 @@ using Clock = std::chrono::steady_clock;
 
 HCWebSocketNonWebGL::~HCWebSocketNonWebGL() = default;
 
-std::unique_ptr<platform::WebSocket> HCWebSocketNonWebGL::NewTransport() {
+std::string HCWebSocketNonWebGL::DefaultCaFile() {
+    const char* env = std::getenv("JELLYBOX_WS_CA_FILE");
+    return env ? env : "";
+}
+
+std::unique_ptr<platform::WebSocket> HCWebSocketNonWebGL::NewTransport() const {
     platform::WebSocket::Options options;
-    options.caFile = HCConfigSystem::Instance()->wsCaFile.stringValue;
+    options.caFile = caFile;
     options.maxMessageBytes = HCWsDecoder::kMaxPacketBytes;
     return std::make_unique<platform::WebSocket>(std::move(options));
 }

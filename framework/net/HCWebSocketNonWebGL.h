@@ -12,8 +12,8 @@ namespace HALCY::Common {
 // The device variant: a WebSocket to the "wsIp" setting + "/socket.io/?EIO=3&transport=websocket",
 // kept connected while not stopped: a failed attempt is logged ("Connect error : ...") and tried
 // again a second later, a closed or lost connection at once. The connection's events are raised
-// on the frame thread; nothing here waits on the network. "wsCaFile" names the CA certificates
-// that wss:// peers are verified against (empty: the system's).
+// on the frame thread; nothing here waits on the network. wss:// peers are verified against
+// caFile's CA certificates (empty: the system's).
 class HCWebSocketNonWebGL : public HCWebSocket {
     JB_COMPONENT(HCWebSocketNonWebGL)
 
@@ -21,9 +21,11 @@ public:
     static constexpr const char* kPath = "/socket.io/?EIO=3&transport=websocket";
 
     HCWebSocketNonWebGL() = default;
-    HCWebSocketNonWebGL(const HCWebSocketNonWebGL& o) : HCWebSocket(o) {}
+    HCWebSocketNonWebGL(const HCWebSocketNonWebGL& o) : HCWebSocket(o), caFile(o.caFile) {}
     ~HCWebSocketNonWebGL() override;
 
+    // PEM; the default comes from JELLYBOX_WS_CA_FILE.
+    std::string caFile = DefaultCaFile();
     std::unique_ptr<platform::WebSocket> ws;
     std::atomic<int> isStopped{0}, isConnectCalled{0};
     std::atomic<int> sleepTime{0};  // milliseconds before the next attempt
@@ -44,7 +46,8 @@ public:
     void OnDestroy() override { StopAll(); }
 
 private:
-    static std::unique_ptr<platform::WebSocket> NewTransport();
+    static std::string DefaultCaFile();
+    std::unique_ptr<platform::WebSocket> NewTransport() const;
     void Lost(bool error, const std::string& why);
     std::string address_;
     std::chrono::steady_clock::time_point nextAttempt_;

@@ -53,7 +53,6 @@ TEST_F(ConfigSystem, EntriesHaveTheirTypesAndDefaults) {
         {"resourceCdnUrl", Flag::StringValue, ""},
         {"analyticsLog", Flag::StringValue, ""},
         {"httpIp", Flag::StringValue, ""},
-        {"wsCaFile", Flag::StringValue, ""},
         {"wsLog", Flag::IntValue, "0"},
         {"wsReconnecct", Flag::IntValue, "0"},
         {"wsIp", Flag::StringValue, ""},

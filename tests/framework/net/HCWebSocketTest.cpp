@@ -63,9 +63,9 @@ protected:
     HCWebSocketNonWebGL& Client(const std::string& address, const std::string& caFile = "") {
         HCConfigSystem* config = HCConfigSystem::Instance();
         config->wsIp.Set(address, false);
-        config->wsCaFile.Set(caFile, false);
         config->wsLog.Set("1", false);
         ws = harness.scene().CreateObject("ws")->AddComponent<HCWebSocketNonWebGL>();
+        ws->caFile = caFile;
         ws->onOpen += [this] { ++opens; };
         ws->onClose += [this] { ++closes; };
         ws->onError += [this] { ++errors; };
