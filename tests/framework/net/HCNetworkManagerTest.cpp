@@ -76,7 +76,8 @@ TEST_F(NetworkModules, TheHttpModuleReportsOutcomes) {
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].header("accept"), "*/*");
     EXPECT_EQ(seen[0].header("Content-Type"), "application/json");
-    EXPECT_EQ(seen[1].header("Content-Type"), "");
+    for (auto& r : seen)
+        if (r.method == "GET") EXPECT_EQ(r.header("Content-Type"), "");
 
     http->RemoveDelegates();
     http->Get(server.url("/ok"));
