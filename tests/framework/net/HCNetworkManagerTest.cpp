@@ -77,7 +77,9 @@ TEST_F(NetworkModules, TheHttpModuleReportsOutcomes) {
     EXPECT_EQ(seen[0].header("accept"), "*/*");
     EXPECT_EQ(seen[0].header("Content-Type"), "application/json");
     for (auto& r : seen)
-        if (r.method == "GET") EXPECT_EQ(r.header("Content-Type"), "");
+        if (r.method == "GET") {
+            EXPECT_EQ(r.header("Content-Type"), "");
+        }
 
     http->RemoveDelegates();
     http->Get(server.url("/ok"));
