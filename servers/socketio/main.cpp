@@ -1,5 +1,5 @@
-// The reference Socket.IO server: prints "listening on <port>" once it serves, then runs until
-// SIGINT or SIGTERM.
+// The reference Socket.IO server: prints "listening on <port>" once it serves (8791 unless told),
+// then runs until SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +16,15 @@ void OnSignal(int) {
     if (g_server) g_server->Stop();
 }
 
+const char* const kUsage =
+    "usage: jellybox-socketio-server [--port N] [--ping-interval MS] [--ping-timeout MS] [--cert PEM --key "
+    "PEM]\n"
+    "A Socket.IO server (Engine.IO 3, websocket transport) on 127.0.0.1; port 0 picks a free port.\n"
+    "It echoes [\"message\", data] and takes the commands {\"cmd\": \"disconnect\" | \"drop\" | \"ping\" | "
+    "\"mute\"}.\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: socketio_server [--port N] [--ping-interval MS] [--ping-timeout MS] "
-                 "[--cert PEM --key PEM]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -27,16 +32,24 @@ int Usage() {
 
 int main(int argc, char** argv) {
     SocketIoServer::Options options;
+    options.port = 8791;
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) return Usage();
         const char* v = argv[++i];
-        if (a == "--port")
-            options.port = std::atoi(v);
-        else if (a == "--ping-interval")
-            options.pingInterval = std::atoi(v);
-        else if (a == "--ping-timeout")
-            options.pingTimeout = std::atoi(v);
+        char* end = nullptr;
+        long n = std::strtol(v, &end, 10);
+        bool number = *v && !*end && n >= 0 && n <= 86'400'000;
+        if (a == "--port" && number && n <= 65535)
+            options.port = static_cast<int>(n);
+        else if (a == "--ping-interval" && number && n > 0)
+            options.pingInterval = static_cast<int>(n);
+        else if (a == "--ping-timeout" && number && n > 0)
+            options.pingTimeout = static_cast<int>(n);
         else if (a == "--cert")
             options.certFile = v;
         else if (a == "--key")

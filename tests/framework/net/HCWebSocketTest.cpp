@@ -44,7 +44,7 @@ protected:
                                          const testing_support::TestCertificates::Pair* tls = nullptr) {
         std::vector<std::string> argv;
         if (GetParam() == Peer::Reference) {
-            argv = {PeerProcess::BuildFile("servers/socketio/socketio_server")};
+            argv = {PeerProcess::BuildFile("servers/socketio/jellybox-socketio-server"), "--port", "0"};
         } else {
             std::string node = PeerProcess::FindOnPath("node");
             if (node.empty()) return std::nullopt;
