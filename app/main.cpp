@@ -12,7 +12,6 @@
 #include "framework/util/HCAddressablesEx.h"
 #include "game/scenes/MainGameScene.h"
 #include "platform/assets/Addressables.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -158,13 +157,7 @@ int main(int argc, char** argv) {
                    std::to_string(autoplay->currentScore()));
     engine.SendApplicationQuit();
 
-    // Scenes go before the services their objects use.
+    // The engine's end takes its scenes, then closes the store, the sound, the GUI and the display.
     enginePtr.reset();
-    Resources::Clear();
-    PlayerPrefs::Save();
-    PlayerPrefs::Close();
-    Audio::Close();
-    ImmediateGui::Detach();
-    Display::Close();
     return status;
 }

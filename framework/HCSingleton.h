@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeName.h"
@@ -15,7 +16,7 @@ namespace HALCY::Common {
 // component. Instance() finds an active T in the loaded scenes or makes one on an object named
 // after T's full type name. The first copy is kept across scene changes; a copy that comes with a
 // scene loaded later destroys its own object. After the application quits, Instance() yields
-// null and makes nothing. State is per T.
+// null and makes nothing, until the engine ends: the next one starts afresh. State is per T.
 //
 // A derived class that overrides Awake or OnApplicationQuit calls the base first.
 template <class T>
@@ -47,6 +48,11 @@ public:
     }
     void OnApplicationQuit() override {
         std::lock_guard<std::recursive_mutex> lock(_syncobj);
+        [[maybe_unused]] static const bool reset = platform::ResetWhenEngineEnds([] {
+            std::lock_guard<std::recursive_mutex> again(_syncobj);
+            _wasDestroyed = false;
+            _instance.reset();
+        });
         _wasDestroyed = true;
         _instance.reset();
     }

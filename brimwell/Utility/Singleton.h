@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeName.h"
@@ -16,7 +17,8 @@ namespace Brimwell::Utility {
 // Instance() finds an active T in the loaded scenes or makes one on an object named
 // "<full type name> (Singleton)"; from its Awake on the manager is kept across scene changes.
 // A second copy placed in a scene survives too, but Instance() keeps yielding the first one found.
-// Once the application quits, Instance() yields null and makes nothing. State is per T.
+// Once the application quits, Instance() yields null and makes nothing, until the engine ends:
+// the next one starts afresh. State is per T.
 //
 // A derived class that overrides Awake or OnApplicationQuit calls the base first.
 template <class T>
@@ -45,7 +47,14 @@ public:
     void Awake() override {
         if (IsKeepAcrossScenes()) platform::SceneLoader::DontDestroyOnLoad(gameObject());
     }
-    void OnApplicationQuit() override { _appIsClosing = true; }
+    void OnApplicationQuit() override {
+        [[maybe_unused]] static const bool reset = platform::ResetWhenEngineEnds([] {
+            std::lock_guard<std::recursive_mutex> lock(_instanceLock);
+            _appIsClosing = false;
+            _instance.reset();
+        });
+        _appIsClosing = true;
+    }
 
 protected:
     virtual bool IsKeepAcrossScenes() const { return true; }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RunState.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -50,6 +51,7 @@ public:
 };
 
 uint64_t nextId = 0;
+[[maybe_unused]] const bool reset = ResetWhenEngineEnds([] { nextId = 0; });
 
 TweenRunner* RunnerOf(const SceneObject* o) { return o ? o->GetComponent<TweenRunner>() : nullptr; }
 

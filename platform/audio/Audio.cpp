@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MixerChannels.h"
 #include "platform/core/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/render/Display.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ struct State {
 
 State& state() {
     static State s;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { Audio::Close(); });
     return s;
 }
 

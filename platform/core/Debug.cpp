@@ -83,6 +83,17 @@ void Debug::RemoveMessageListener(int id) {
     std::erase_if(s.listeners, [id](auto& p) { return p.first == id; });
 }
 
+int Debug::lastListenerId() {
+    std::lock_guard lock(state().mutex);
+    return state().nextId;
+}
+
+void Debug::RemoveListenersFrom(int firstId) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [firstId](auto& p) { return p.first >= firstId; });
+}
+
 void Debug::SetStderrEnabled(bool enabled) {
     std::lock_guard lock(state().mutex);
     state().toStderr = enabled;

@@ -24,6 +24,9 @@ public:
 
     static int AddMessageListener(Listener listener);
     static void RemoveMessageListener(int id);
+    // Ids count up from 1. The engine removes the listeners added during its run as it ends.
+    static int lastListenerId();
+    static void RemoveListenersFrom(int firstId);
 
     // Sinks. Stderr shows types up to the given one in the order Error..Exception (default all).
     static void SetStderrEnabled(bool enabled);

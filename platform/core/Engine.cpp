@@ -5,6 +5,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
@@ -22,6 +23,7 @@ Engine::Engine(std::unique_ptr<Clock> clock)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       previous_(current) {
     current = this;
+    if (!previous_) firstListener_ = Debug::lastListenerId() + 1;
     lastFrameTime_ = clock_->NextFrameTime();
     // The manual clock's first reading is one step in; frame 1 starts from there.
     persistent_->SetLoaded(true);
@@ -36,6 +38,10 @@ Engine::~Engine() {
     persistent_->DestroyAll();
     scheduled_.clear();
     current = previous_;
+    if (previous_) return;
+    // What this run left in process-wide state goes with it.
+    Debug::RemoveListenersFrom(firstListener_);
+    detail::RunEngineEndResets();
 }
 
 Engine& Engine::Get() {

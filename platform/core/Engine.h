@@ -19,6 +19,9 @@ class Component;
 enum class FramePhase { Idle, Events, Fixed, Update, Routines, LateUpdate, Render, EndOfFrame };
 
 // The frame loop and the runtime state behind it. One engine runs at a time; tests make their own.
+// When the last engine ends, the process-wide state of the run (input, screen, device overrides,
+// resources, scene registry, store, audio, display, log listeners added during the run, the
+// singletons' quitting flags...) is put back (see RunState.h): the next engine starts clean.
 //
 // Frame order:
 //  1. events (the event pump), 2. fixed steps at 60 Hz: FixedUpdate, scene systems (physics and
@@ -131,6 +134,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> renderPasses_;
     std::vector<std::function<void()>> endOfFrameHooks_;
     Engine* previous_ = nullptr;
+    int firstListener_ = 0;  // log listeners from this id on were added during the run
 };
 
 }  // namespace platform

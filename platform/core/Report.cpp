@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ namespace {
 
 std::map<std::string, Report::Section>& sections() {
     static std::map<std::string, Report::Section> s;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { sections().clear(); });
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/core/SceneObject.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,7 @@ struct ResourceState {
 
 ResourceState& state() {
     static ResourceState s;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { state() = ResourceState{}; });
     return s;
 }
 

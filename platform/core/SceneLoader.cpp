@@ -5,6 +5,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
@@ -23,6 +24,7 @@ struct LoaderState {
 
 LoaderState& state() {
     static LoaderState s;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { state() = LoaderState{}; });
     return s;
 }
 

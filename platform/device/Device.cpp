@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "platform/core/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/crypto/Digest.h"
 #include "platform/device/Screen.h"
 #include "platform/window/SdlContext.h"
@@ -25,6 +26,14 @@ std::optional<NetworkReachability> overrideReachability;
 std::string lastUrl;
 std::string localClipboard;
 std::string version = JELLYBOX_VERSION;
+[[maybe_unused]] const bool reset = ResetWhenEngineEnds([] {
+    overrideLanguage.reset();
+    overrideSafeArea.reset();
+    overrideReachability.reset();
+    lastUrl.clear();
+    localClipboard.clear();
+    version = JELLYBOX_VERSION;
+});
 
 SystemLanguage FromCode(const std::string& code) {
     std::string lang = code.substr(0, 2);

@@ -4,11 +4,14 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/core/RunState.h"
+
 namespace platform {
 namespace {
 
 std::mutex overrideLock;
 std::optional<DateTime> fixedNow;
+[[maybe_unused]] const bool reset = ResetWhenEngineEnds([] { LocalTime::OverrideNow(std::nullopt); });
 
 }  // namespace
 

@@ -1,9 +1,16 @@
 #include "platform/device/Screen.h"
 
+#include "platform/core/RunState.h"
+
 namespace platform {
 namespace {
-int screenWidth = 750;
-int screenHeight = 1334;
+constexpr int kDefaultWidth = 750, kDefaultHeight = 1334;
+int screenWidth = kDefaultWidth;
+int screenHeight = kDefaultHeight;
+[[maybe_unused]] const bool reset = ResetWhenEngineEnds([] {
+    screenWidth = kDefaultWidth;
+    screenHeight = kDefaultHeight;
+});
 }  // namespace
 
 int Screen::width() { return screenWidth; }

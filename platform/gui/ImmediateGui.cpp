@@ -9,6 +9,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RunState.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/render/Display.h"
@@ -24,6 +25,7 @@ struct GuiState {
 
 GuiState& state() {
     static GuiState s;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { ImmediateGui::Detach(); });
     return s;
 }
 

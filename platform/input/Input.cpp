@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "platform/core/RunState.h"
+
 namespace platform {
 namespace {
 
@@ -22,6 +24,7 @@ struct InputState {
 
 InputState& state() {
     static InputState s;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { state() = InputState{}; });
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/RunState.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Screen.h"
 #include "platform/render/WorldRenderPass.h"
@@ -11,6 +12,7 @@ namespace {
 
 std::vector<Camera*>& enabledCameras() {
     static std::vector<Camera*> cameras;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { enabledCameras().clear(); });
     return cameras;
 }
 

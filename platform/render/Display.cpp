@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "platform/core/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/device/Screen.h"
 #include "platform/window/SdlContext.h"
 
@@ -22,6 +23,7 @@ struct DisplayState {
 
 DisplayState& state() {
     static DisplayState s;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { Display::Close(); });
     return s;
 }
 

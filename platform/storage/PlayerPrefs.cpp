@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/core/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/internal/SqliteStore.h"
 
@@ -27,6 +28,11 @@ struct PrefsState {
 
 PrefsState& state() {
     static PrefsState s;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] {
+        PlayerPrefs::Close();
+        std::lock_guard lock(state().mutex);
+        state().warnedUnopened = false;
+    });
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/RunState.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
@@ -13,6 +14,7 @@ namespace {
 
 std::vector<Canvas*>& enabledCanvases() {
     static std::vector<Canvas*> canvases;
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { enabledCanvases().clear(); });
     return canvases;
 }
 

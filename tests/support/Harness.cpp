@@ -20,7 +20,6 @@ struct Harness::Queued {
 Harness::Harness(int w, int h)
     : engine_(std::make_unique<Engine>(std::make_unique<ManualClock>())),
       queued_(std::make_unique<std::vector<Queued>>()) {
-    Input::Reset();
     Screen::SetSize(w, h);
     SceneLoader::Register("Harness", [](Scene&) {});
     scene_ = SceneLoader::LoadImmediate("Harness");
@@ -32,10 +31,7 @@ Harness::Harness(int w, int h)
     });
 }
 
-Harness::~Harness() {
-    engine_.reset();
-    Input::Reset();
-}
+Harness::~Harness() { engine_.reset(); }
 
 void Harness::Step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->RunFrame();

@@ -22,7 +22,8 @@ using HALCY::Common::HCSingleton;
 
 namespace {
 
-// Each test has its own manager type: the bases' state is static per type and quitting is final.
+// Each test has its own manager type: the bases' state is static per type and quitting lasts until
+// the engine ends.
 #define PROBE(Name, Base)      \
     struct Name : Base<Name> { \
         JB_COMPONENT(Name)     \
@@ -40,6 +41,8 @@ PROBE(FrameworkInactive, HCSingleton)
 PROBE(FrameworkQuit, HCSingleton)
 PROBE(FrameworkDuplicate, HCSingleton)
 PROBE(FrameworkCheck, HCSingleton)
+PROBE(GameRestart, Singleton)
+PROBE(FrameworkRestart, HCSingleton)
 
 size_t ObjectCount() {
     size_t n = 0;
@@ -137,6 +140,26 @@ TYPED_TEST(SingletonBases, AfterQuitInstanceIsNullAndMakesNothing) {
     EXPECT_FALSE(TestFixture::P::template Known<T>());
     EXPECT_EQ(ObjectCount(), objects);
     EXPECT_EQ(FindObjectOfType<T>(), made);  // quitting destroys nothing
+}
+
+// Quitting lasts for the engine's run: the next engine in the process makes a manager again.
+template <class T>
+void QuitThenStartAgain() {
+    {
+        testing_support::Harness first;
+        ASSERT_NE(T::Instance(), nullptr);
+        first.engine().SendApplicationQuit();
+        ASSERT_EQ(T::Instance(), nullptr);
+    }
+    testing_support::Harness second;
+    T* again = T::Instance();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->gameObject()->scene(), &second.engine().persistentScene());
+}
+
+TEST(SingletonRestart, TheNextEngineMakesTheManagerAgain) {
+    QuitThenStartAgain<GameRestart>();
+    QuitThenStartAgain<FrameworkRestart>();
 }
 
 TYPED_TEST(SingletonBases, AskingWhetherAnInstanceExistsMakesNone) {

@@ -1,6 +1,5 @@
 // The Infinite board: kept, restored and given up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <optional>
 
 #include "tests/game/play/PlayField.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -167,25 +167,16 @@ enum class Closed { Quit, Paused };
 
 void PrintTo(Closed how, std::ostream* os) { *os << (how == Closed::Quit ? "quit" : "paused"); }
 
-// Both processes name the store after the test's process.
-std::filesystem::path StoreOf(pid_t testProcess) {
-    return std::filesystem::temp_directory_path() / ("jellybox-restart-" + std::to_string(testProcess));
-}
-
 class InfiniteRestart : public ::testing::TestWithParam<Closed> {
 protected:
-    ~InfiniteRestart() override {
-        std::error_code ec;
-        std::filesystem::remove_all(StoreOf(getpid()), ec);
-    }
+    testing_support::TempFolder store;
 };
 
-// An Infinite game with four floating jellies, then closed; exits 0 when the store holds the board
-// as it lay.
-[[noreturn]] void PlayAndClose(Closed how) {
-    bool kept = false;
+// An Infinite game with four floating jellies, closed; then the game starts again over the same
+// store, in the same process, as the next launch would.
+TEST_P(InfiniteRestart, ClosingTheGameDuringInfiniteResumesTheBoardAtTheNextStart) {
     {
-        GameScene g(StoreOf(getppid()));
+        GameScene g(store.path());
         GameScene::SkipTutorials();
         g.mgm().GameStart_Infinite();
         g.StepUntil([&] { return static_cast<bool>(g.play().m_goDropTargetJelly); }, 2);
@@ -196,29 +187,15 @@ protected:
         g.h().StepSeconds(0.2);
         std::vector<JellyPose> before = Board(g.play());
         DataManager* data = DataManager::Instance();
-        if (how == Closed::Quit)
+        if (GetParam() == Closed::Quit)
             g.h().engine().SendApplicationQuit();
         else
             g.h().engine().SendApplicationPause(true);
         auto list = data->GetInfiniteSaveDataPref();
-        if (list && list->size() == 1 && !list->front().listNextJelly.empty()) {
-            std::vector<JellyPose> stored = Stored(list->front());
-            kept = stored.size() == before.size();
-            for (size_t i = 0; kept && i < stored.size(); ++i)
-                kept = stored[i].level == before[i].level &&
-                       std::abs(stored[i].at.x - before[i].at.x) < 0.02f &&
-                       std::abs(stored[i].at.y - before[i].at.y) < 0.02f;
-        }
+        ASSERT_TRUE(list && list->size() == 1 && !list->front().listNextJelly.empty());
+        ExpectSameBoard(Stored(list->front()), before, 0.02f);
     }
-    std::exit(kept ? 0 : 1);
-}
-
-// Quitting marks the game's managers as gone for the rest of the process, as in the real program,
-// so the first session runs in a process of its own.
-TEST_P(InfiniteRestart, ClosingTheGameDuringInfiniteResumesTheBoardAtTheNextStart) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(PlayAndClose(GetParam()), ::testing::ExitedWithCode(0), "");
-    GameScene g(StoreOf(getpid()));
+    GameScene g(store.path());
     ASSERT_TRUE(Shown(E_UI::Lobby));
     auto list = DataManager::Instance()->GetInfiniteSaveDataPref();
     ASSERT_TRUE(list && list->size() == 1);

@@ -36,11 +36,7 @@ protected:
         data = DataManager::Instance();
         ASSERT_NE(data, nullptr);
     }
-    void TearDown() override {
-        Debug::RemoveMessageListener(listener_);
-        Device::OverrideSystemLanguage(std::nullopt);
-        PlayerPrefs::Close();
-    }
+    void TearDown() override { Debug::RemoveMessageListener(listener_); }
 
     testing_support::TempFolder dir_;
     testing_support::Harness h;

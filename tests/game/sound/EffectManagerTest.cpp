@@ -8,7 +8,6 @@
 
 #include "game/sound/EffectManager.h"
 #include "game/sound/SoundPlayer.h"
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
@@ -38,7 +37,6 @@ protected:
     void TearDown() override {
         Debug::RemoveMessageListener(listener);
         h.reset();
-        Audio::Close();
     }
 
     SceneObject* BuildPlayers() {

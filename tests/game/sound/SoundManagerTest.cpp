@@ -7,7 +7,6 @@
 #include "game/sound/SoundManager.h"
 #include "game/sound/SoundPlayer.h"
 #include "game/sound/SoundTestUI.h"
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Debug.h"
 #include "platform/core/SceneObject.h"
@@ -38,7 +37,6 @@ protected:
     void TearDown() override {
         Debug::RemoveMessageListener(listener);
         h.reset();
-        Audio::Close();
     }
 
     SoundPlayer* Player(const std::string& name, const std::vector<SoundSpec>& sounds,

@@ -24,15 +24,12 @@ protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("jellybox-audio-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "sounds");
-        previousRoot_ = Resources::root();
         Resources::SetRoot(folder_.string());
         Result<> opened = Audio::Open();
         ASSERT_TRUE(opened) << opened.error();
     }
     void TearDown() override {
         harness_.reset();
-        Audio::Close();
-        Resources::SetRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
@@ -71,7 +68,6 @@ protected:
     }
 
     std::filesystem::path folder_;
-    std::string previousRoot_;
     std::unique_ptr<testing_support::Harness> harness_;
 };
 

@@ -73,7 +73,6 @@ TEST(Instantiate, TemplatesRegisteredByPathAreBuiltOnce) {
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Missing"), nullptr);
     SceneObject* copy = Instantiate(*a, h.scene());
     EXPECT_TRUE(copy->activeInHierarchy());
-    Resources::Clear();
 }
 
 }  // namespace

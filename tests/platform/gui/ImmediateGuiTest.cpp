@@ -85,7 +85,6 @@ TEST(ImmediateGuiTest, PanelsDrawInTheGuiPassAndTouchesPressTheirButtons) {
         h.Step();
         EXPECT_EQ(panel->frames, before);  // the pass is inert once detached
     }
-    Display::Close();
 }
 
 }  // namespace

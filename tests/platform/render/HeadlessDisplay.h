@@ -34,7 +34,6 @@ protected:
                   ("jellybox-render-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(assets_ / "sprites");
-        previousRoot_ = platform::Resources::root();
         platform::Resources::SetRoot(assets_.string());
         platform::DisplayOptions options;
         options.headless = true;
@@ -53,8 +52,6 @@ protected:
 
     void TearDown() override {
         harness_.reset();
-        platform::Display::Close();
-        platform::Resources::SetRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(assets_, ec);
     }
@@ -114,7 +111,6 @@ protected:
 
 private:
     std::filesystem::path assets_;
-    std::string previousRoot_;
     std::unique_ptr<testing_support::Harness> harness_;
     platform::Camera* camera_ = nullptr;
     std::vector<std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>> shots_;

@@ -35,8 +35,6 @@ GameScene::GameScene(std::filesystem::path storeFolder, unsigned seed)
 
 GameScene::~GameScene() {
     harness_.reset();
-    Resources::Clear();
-    PlayerPrefs::Close();
     std::error_code ec;
     if (ownsDir_) std::filesystem::remove_all(dir_, ec);
 }
