@@ -29,6 +29,8 @@ struct Row {
 };
 
 Row Measure(int k, int frames, const std::string& screenshot) {
+    // Every box has an engine of its own, whose end closes the display.
+    if (!bench::OpenDisplay("game_render_bench")) std::exit(1);
     GameBox box(k);
     Engine& engine = box.game().h().engine();
     double start = 0, worldEnd = 0, uiEnd = 0, end = 0;
@@ -95,6 +97,5 @@ int main(int argc, char** argv) {
                     r.p95Ms);
         std::fflush(stdout);
     }
-    Display::Close();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -89,7 +90,21 @@ struct Timing {
     double meanMs, medianMs, p95Ms;
 };
 
+// The headless display at the design size; the program stops when it cannot open.
+void OpenDisplay() {
+    DisplayOptions options;
+    options.headless = true;
+    options.width = 750;
+    options.height = 1334;
+    if (Result<> opened = Display::Open(options); !opened) {
+        std::fprintf(stderr, "render_bench: %s\n", opened.error().c_str());
+        std::exit(1);
+    }
+}
+
 Timing Run(bool meshes, bool ui) {
+    // Every run has an engine of its own, whose end closes the display.
+    OpenDisplay();
     Engine engine(std::make_unique<ManualClock>());
     double renderStart = 0, renderMs = 0;
     engine.AddRenderPass(-2000, [&] { renderStart = ThreadMs(); });
@@ -157,14 +172,7 @@ Timing Run(bool meshes, bool ui) {
 }  // namespace
 
 int main() {
-    DisplayOptions options;
-    options.headless = true;
-    options.width = 750;
-    options.height = 1334;
-    if (Result<> opened = Display::Open(options); !opened) {
-        std::fprintf(stderr, "render_bench: %s\n", opened.error().c_str());
-        return 1;
-    }
+    OpenDisplay();
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdl::renderer(), &info);
     std::printf("renderer %s, %d x %d, %d frames each\n\n", info.name, Display::outputWidth(),
@@ -180,6 +188,5 @@ int main() {
     row("backdrop + 60 jellies as sprite quads", quads);
     row("backdrop + 60 soft jellies as rim meshes", mesh);
     row("the same + 30 interface quads, full screen", full);
-    Display::Close();
     return 0;
 }
