@@ -1,0 +1,221 @@
+#include "framework/util/HCFileLoader.h"
+
+#include <filesystem>
+
+#include "framework/log/HCLogUtility.h"
+#include "framework/util/HCZipUtility.h"
+#include "platform/net/WebRequest.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/AtomicFile.h"
+
+namespace fs = std::filesystem;
+
+namespace HALCY::Common {
+namespace {
+
+using Result = platform::WebRequest::Result;
+
+constexpr size_t kMaxArchiveBytes = 256u << 20;
+
+// A name from a caller's data that stays in its folder.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string Dotted(std::string extension) {
+    if (!extension.starts_with(".")) extension.insert(extension.begin(), '.');
+    return extension;
+}
+
+ApiError Refused(const std::string& body) { return ApiError(Result::DataProcessingError, 0, "", body); }
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+}  // namespace
+
+void HCFileLoader::LoadQueueImage(const std::string& localPath, const std::string& fileName, const std::string& url,
+                                  OnDownloadSuccess onSuccess, OnDownloadFailed onFailed, std::string extension) {
+    extension = Dotted(std::move(extension));
+    std::string target = (fs::path(localPath) / (fileName + extension)).string();
+    if (!IsPlainName(fileName + extension)) {
+        HCLogUtility::LogError("Refused the file name {0}", fileName + extension);
+        onFailed(target, Refused("Bad File Name."));
+        return;
+    }
+    if (Exists(target)) {
+        HCLogUtility::Log("Already Download {0}", target);
+        onSuccess(target);
+        return;
+    }
+    Enqueue({FILE_TYPE::IMG, localPath, fileName, extension, url, {std::move(onSuccess)}, {std::move(onFailed)}});
+}
+
+void HCFileLoader::LoadQueueZip(const std::string& localPath, const std::string& fileName, const std::string& url,
+                                OnDownloadSuccess onSuccess, OnDownloadFailed onFailed) {
+    std::string target = (fs::path(localPath) / fileName).string();
+    if (!IsPlainName(fileName)) {
+        HCLogUtility::LogError("Refused the file name {0}", fileName);
+        onFailed(target, Refused("Bad File Name."));
+        return;
+    }
+    if (Exists(target)) {
+        HCLogUtility::Log("Already Download {0}", target);
+        onSuccess(target);
+        return;
+    }
+    Enqueue({FILE_TYPE::ZIP, localPath, fileName, "", url, {std::move(onSuccess)}, {std::move(onFailed)}});
+}
+
+void HCFileLoader::Enqueue(DownloadInfo info) {
+    auto same = std::find(requestQueue.begin(), requestQueue.end(), info);
+    if (same != requestQueue.end()) {
+        same->onSuccessEvents.push_back(std::move(info.onSuccessEvents.front()));
+        same->onFailedEvents.push_back(std::move(info.onFailedEvents.front()));
+    } else {
+        requestQueue.push_back(std::move(info));
+    }
+    if (!queueRunning_) StartLoadQueueFiles();
+}
+
+void HCFileLoader::RemoveSuccessEvent(const OnDownloadSuccess& onSuccess) {
+    for (auto it = requestQueue.end(); it != requestQueue.begin();) {
+        --it;
+        auto& list = it->onSuccessEvents;
+        size_t before = list.size() + it->onFailedEvents.size();
+        std::erase(list, onSuccess);
+        bool emptied = before > 0 && list.empty() && it->onFailedEvents.empty();
+        if (emptied && it != requestQueue.begin()) it = requestQueue.erase(it);
+    }
+}
+
+void HCFileLoader::RemoveFailedEvent(const OnDownloadFailed& onFailed) {
+    for (auto it = requestQueue.end(); it != requestQueue.begin();) {
+        --it;
+        auto& list = it->onFailedEvents;
+        size_t before = list.size() + it->onSuccessEvents.size();
+        std::erase(list, onFailed);
+        bool emptied = before > 0 && list.empty() && it->onSuccessEvents.empty();
+        if (emptied && it != requestQueue.begin()) it = requestQueue.erase(it);
+    }
+}
+
+void HCFileLoader::StartLoadQueueFiles() {
+    queueRunning_ = true;
+    StartRoutine("LoadQueueFiles", LoadQueueFiles());
+}
+
+platform::Routine HCFileLoader::LoadQueueFiles() {
+    while (!requestQueue.empty()) {
+        auto& front = requestQueue.front();
+        if (front.onSuccessEvents.empty() && front.onFailedEvents.empty()) {
+            requestQueue.pop_front();
+            continue;
+        }
+        // The lists are read when the download ends: callbacks added meanwhile are called too.
+        auto* served = &front;
+        OnDownloadSuccess success([served](const std::string& path) {
+            auto callbacks = served->onSuccessEvents;
+            for (auto& c : callbacks) c(path);
+        });
+        OnDownloadFailed failed([served](const std::string& path, const ApiError& error) {
+            auto callbacks = served->onFailedEvents;
+            for (auto& c : callbacks) c(path, error);
+        });
+        if (front.fileType == FILE_TYPE::IMG)
+            co_await LoadImage(front.localPath, front.fileName, front.url, success, failed, front.extension);
+        else if (front.fileType == FILE_TYPE::ZIP)
+            co_await LoadZip(front.localPath, front.fileName, front.url, success, failed);
+        requestQueue.pop_front();
+    }
+    queueRunning_ = false;
+}
+
+platform::Routine HCFileLoader::Fetch(std::string url, size_t maxBytes, std::string* body,
+                                      std::optional<ApiError>* failure) {
+    for (int attempt = 0; attempt < RETRY_COUNT; ++attempt) {
+        platform::WebRequest request = platform::WebRequest::Get(url);
+        request.SetMaxResponseBytes(maxBytes);
+        co_await request.Send();
+        if (request.result() == Result::Success) {
+            *body = request.downloadText();
+            failure->reset();
+            co_return;
+        }
+        failure->emplace(request.result(), request.responseCode(), request.error(), request.downloadText());
+    }
+}
+
+platform::Routine HCFileLoader::LoadImage(std::string localPath, std::string fileName, std::string url,
+                                          OnDownloadSuccess onSuccess, OnDownloadFailed onFail, std::string extension) {
+    std::string savePath = (fs::path(localPath) / (fileName + Dotted(extension))).string();
+    HCLogUtility::Log("Download Image File : {0} url = {1}", savePath, url);
+    if (Exists(savePath)) {
+        HCLogUtility::Log("Already Download {0}", savePath);
+        onSuccess(savePath);
+        co_return;
+    }
+    std::error_code ec;
+    fs::create_directories(localPath, ec);
+    const platform::ImageCodec::Limits limits;
+    std::string body;
+    std::optional<ApiError> failure;
+    co_await Fetch(url, limits.maxBytes, &body, &failure);
+    if (failure) {
+        onFail(savePath, *failure);
+        co_return;
+    }
+    HCLogUtility::Log("Downloading of {0} is completed.", fileName);
+    auto texture = platform::ImageCodec::Decode(platform::ByteView(body), fileName, limits);
+    if (!texture) {
+        HCLogUtility::LogError("{0}", texture.error());
+        onFail(savePath, Refused("Get Texture Failed."));
+        co_return;
+    }
+    // Written beside the target and renamed, so a file there is always a whole picture.
+    std::string temp = savePath + ".part";
+    auto saved = platform::ImageCodec::SavePng(*texture.value(), temp);
+    if (saved) fs::rename(temp, savePath, ec);
+    if (!saved || ec) {
+        fs::remove(temp, ec);
+        HCLogUtility::LogError("{0}", saved ? "cannot move the picture to " + savePath : saved.error());
+        onFail(savePath, Refused("Get Texture Failed."));
+        co_return;
+    }
+    onSuccess(savePath);
+}
+
+platform::Routine HCFileLoader::LoadZip(std::string localPath, std::string fileName, std::string url,
+                                        OnDownloadSuccess onSuccess, OnDownloadFailed onFail) {
+    std::string savePath = (fs::path(localPath) / fileName).string();
+    HCLogUtility::Log("Download Zip File : {0}\nurl = {1}", savePath, url);
+    if (Exists(savePath)) {
+        HCLogUtility::Log("\nAlready Download {0}", savePath);
+        onSuccess(savePath);
+        co_return;
+    }
+    std::error_code ec;
+    fs::create_directories(localPath, ec);
+    std::string body;
+    std::optional<ApiError> failure;
+    co_await Fetch(url, kMaxArchiveBytes, &body, &failure);
+    if (failure) {
+        onFail(savePath, *failure);
+        co_return;
+    }
+    HCLogUtility::Log("\nDownloading of {0} is completed.", fileName);
+    auto written = platform::WriteFileAtomically(savePath + ".zip", platform::ByteView(body));
+    HCLogUtility::Log("Start Unzip to {0}", savePath);
+    if (!written || !HCZipUtility::UncompressFromZip(savePath + ".zip", localPath, fileName, "", true)) {
+        if (!written) HCLogUtility::LogError("{0}", written.error());
+        onFail(savePath, Refused("UnZip Failed."));
+        co_return;
+    }
+    onSuccess(savePath);
+}
+
+}  // namespace HALCY::Common
