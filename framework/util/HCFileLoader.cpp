@@ -38,40 +38,37 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-void HCFileLoader::LoadQueueImage(const std::string& localPath, const std::string& fileName, const std::string& url,
-                                  OnDownloadSuccess onSuccess, OnDownloadFailed onFailed, std::string extension) {
-    extension = Dotted(std::move(extension));
-    std::string target = (fs::path(localPath) / (fileName + extension)).string();
-    if (!IsPlainName(fileName + extension)) {
-        HCLogUtility::LogError("Refused the file name {0}", fileName + extension);
-        onFailed(target, Refused("Bad File Name."));
-        return;
-    }
-    if (Exists(target)) {
-        HCLogUtility::Log("Already Download {0}", target);
-        onSuccess(target);
-        return;
-    }
-    Enqueue({FILE_TYPE::IMG, localPath, fileName, extension, url, {std::move(onSuccess)}, {std::move(onFailed)}});
+void HCFileLoader::LoadQueueImage(const std::string& localPath, const std::string& fileName,
+                                  const std::string& url, OnDownloadSuccess onSuccess,
+                                  OnDownloadFailed onFailed, std::string extension) {
+    Enqueue({FILE_TYPE::IMG,
+             localPath,
+             fileName,
+             Dotted(std::move(extension)),
+             url,
+             {std::move(onSuccess)},
+             {std::move(onFailed)}});
 }
 
-void HCFileLoader::LoadQueueZip(const std::string& localPath, const std::string& fileName, const std::string& url,
-                                OnDownloadSuccess onSuccess, OnDownloadFailed onFailed) {
-    std::string target = (fs::path(localPath) / fileName).string();
-    if (!IsPlainName(fileName)) {
-        HCLogUtility::LogError("Refused the file name {0}", fileName);
-        onFailed(target, Refused("Bad File Name."));
-        return;
-    }
-    if (Exists(target)) {
-        HCLogUtility::Log("Already Download {0}", target);
-        onSuccess(target);
-        return;
-    }
+void HCFileLoader::LoadQueueZip(const std::string& localPath, const std::string& fileName,
+                                const std::string& url, OnDownloadSuccess onSuccess,
+                                OnDownloadFailed onFailed) {
     Enqueue({FILE_TYPE::ZIP, localPath, fileName, "", url, {std::move(onSuccess)}, {std::move(onFailed)}});
 }
 
 void HCFileLoader::Enqueue(DownloadInfo info) {
+    std::string name = info.fileName + info.extension;
+    std::string target = (fs::path(info.localPath) / name).string();
+    if (!IsPlainName(name)) {
+        HCLogUtility::LogError("Refused the file name {0}", name);
+        info.onFailedEvents.front()(target, Refused("Bad File Name."));
+        return;
+    }
+    if (Exists(target)) {
+        HCLogUtility::Log("Already Download {0}", target);
+        info.onSuccessEvents.front()(target);
+        return;
+    }
     auto same = std::find(requestQueue.begin(), requestQueue.end(), info);
     if (same != requestQueue.end()) {
         same->onSuccessEvents.push_back(std::move(info.onSuccessEvents.front()));
@@ -82,26 +79,23 @@ void HCFileLoader::Enqueue(DownloadInfo info) {
     if (!queueRunning_) StartLoadQueueFiles();
 }
 
-void HCFileLoader::RemoveSuccessEvent(const OnDownloadSuccess& onSuccess) {
+template <class Callback>
+void HCFileLoader::RemoveCallback(std::vector<Callback> DownloadInfo::*list, const Callback& callback) {
     for (auto it = requestQueue.end(); it != requestQueue.begin();) {
         --it;
-        auto& list = it->onSuccessEvents;
-        size_t before = list.size() + it->onFailedEvents.size();
-        std::erase(list, onSuccess);
-        bool emptied = before > 0 && list.empty() && it->onFailedEvents.empty();
+        size_t before = it->onSuccessEvents.size() + it->onFailedEvents.size();
+        std::erase((*it).*list, callback);
+        bool emptied = before > 0 && it->onSuccessEvents.empty() && it->onFailedEvents.empty();
         if (emptied && it != requestQueue.begin()) it = requestQueue.erase(it);
     }
 }
 
+void HCFileLoader::RemoveSuccessEvent(const OnDownloadSuccess& onSuccess) {
+    RemoveCallback(&DownloadInfo::onSuccessEvents, onSuccess);
+}
+
 void HCFileLoader::RemoveFailedEvent(const OnDownloadFailed& onFailed) {
-    for (auto it = requestQueue.end(); it != requestQueue.begin();) {
-        --it;
-        auto& list = it->onFailedEvents;
-        size_t before = list.size() + it->onSuccessEvents.size();
-        std::erase(list, onFailed);
-        bool emptied = before > 0 && list.empty() && it->onSuccessEvents.empty();
-        if (emptied && it != requestQueue.begin()) it = requestQueue.erase(it);
-    }
+    RemoveCallback(&DownloadInfo::onFailedEvents, onFailed);
 }
 
 void HCFileLoader::StartLoadQueueFiles() {
@@ -151,7 +145,8 @@ platform::Routine HCFileLoader::Fetch(std::string url, size_t maxBytes, std::str
 }
 
 platform::Routine HCFileLoader::LoadImage(std::string localPath, std::string fileName, std::string url,
-                                          OnDownloadSuccess onSuccess, OnDownloadFailed onFail, std::string extension) {
+                                          OnDownloadSuccess onSuccess, OnDownloadFailed onFail,
+                                          std::string extension) {
     std::string savePath = (fs::path(localPath) / (fileName + Dotted(extension))).string();
     HCLogUtility::Log("Download Image File : {0} url = {1}", savePath, url);
     if (Exists(savePath)) {

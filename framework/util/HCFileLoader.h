@@ -44,7 +44,8 @@ public:
     static constexpr int RETRY_COUNT = 3;
 
     void LoadQueueImage(const std::string& localPath, const std::string& fileName, const std::string& url,
-                        OnDownloadSuccess onSuccess, OnDownloadFailed onFailed, std::string extension = ".png");
+                        OnDownloadSuccess onSuccess, OnDownloadFailed onFailed,
+                        std::string extension = ".png");
     void LoadQueueZip(const std::string& localPath, const std::string& fileName, const std::string& url,
                       OnDownloadSuccess onSuccess, OnDownloadFailed onFailed);
     // Withdraws the callback from every queued request; a waiting request left with no callback
@@ -53,10 +54,10 @@ public:
     void RemoveFailedEvent(const OnDownloadFailed& onFailed);
 
     // Serve one request; also usable alone (co_await from a routine).
-    platform::Routine LoadImage(std::string localPath, std::string fileName, std::string url, OnDownloadSuccess onSuccess,
-                                OnDownloadFailed onFail, std::string extension);
-    platform::Routine LoadZip(std::string localPath, std::string fileName, std::string url, OnDownloadSuccess onSuccess,
-                              OnDownloadFailed onFail);
+    platform::Routine LoadImage(std::string localPath, std::string fileName, std::string url,
+                                OnDownloadSuccess onSuccess, OnDownloadFailed onFail, std::string extension);
+    platform::Routine LoadZip(std::string localPath, std::string fileName, std::string url,
+                              OnDownloadSuccess onSuccess, OnDownloadFailed onFail);
     void StartLoadQueueFiles();
     platform::Routine LoadQueueFiles();
 
@@ -66,9 +67,14 @@ protected:
     bool IsKeepAcrossScenes() const override { return true; }
 
 private:
+    // Answers at once for a refused name or a file already there; otherwise joins an equal
+    // request or queues a new one.
     void Enqueue(DownloadInfo info);
+    template <class Callback>
+    void RemoveCallback(std::vector<Callback> DownloadInfo::*list, const Callback& callback);
     // GETs the url up to RETRY_COUNT times: the body, or the last failure.
-    platform::Routine Fetch(std::string url, size_t maxBytes, std::string* body, std::optional<ApiError>* failure);
+    platform::Routine Fetch(std::string url, size_t maxBytes, std::string* body,
+                            std::optional<ApiError>* failure);
 
     std::list<DownloadInfo> requestQueue;  // front: the request being served
     bool queueRunning_ = false;

@@ -35,7 +35,8 @@ void Collect(const fs::path& folder, const std::string& extension, std::vector<s
 
 }  // namespace
 
-void HCFileLoaderHelper::GetAllFileNames(const std::string& directoryFullPath, const std::string& findExtension,
+void HCFileLoaderHelper::GetAllFileNames(const std::string& directoryFullPath,
+                                         const std::string& findExtension,
                                          std::optional<std::vector<std::string>>& fileNames) {
     HCLogUtility::Log(">>>> GetFileNames : {0}, {1}", directoryFullPath, findExtension);
     if (!fileNames) fileNames.emplace();

@@ -29,7 +29,8 @@ bool Within(const fs::path& outer, const fs::path& inner) {
 
 // A folder next to `target` to unpack into, emptied first.
 Result<fs::path> FreshTemporaryFolder(const fs::path& target) {
-    fs::path temp = target.parent_path() / ("." + target.filename().string() + ".unzip-" + std::to_string(getpid()));
+    fs::path temp =
+        target.parent_path() / ("." + target.filename().string() + ".unzip-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(temp, ec);
     fs::create_directories(temp, ec);
@@ -44,7 +45,8 @@ Result<> MoveInto(const fs::path& source, const fs::path& target) {
     fs::create_directories(target.parent_path(), ec);
     if (!fs::exists(fs::symlink_status(target, ec))) {
         fs::rename(source, target, ec);
-        if (ec) return Failure{"cannot move " + source.string() + " to " + target.string() + ": " + ec.message()};
+        if (ec)
+            return Failure{"cannot move " + source.string() + " to " + target.string() + ": " + ec.message()};
         return {};
     }
     fs::path root = fs::canonical(target, ec);
@@ -53,7 +55,8 @@ Result<> MoveInto(const fs::path& source, const fs::path& target) {
     for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
         fs::path rel = fs::relative(it->path(), source);
         fs::path dest = fs::weakly_canonical(root / rel, ec);
-        if (ec || !Within(root, dest)) return Failure{"refused an entry that leaves the folder through a link: " + rel.string()};
+        if (ec || !Within(root, dest))
+            return Failure{"refused an entry that leaves the folder through a link: " + rel.string()};
         items.push_back(rel);
     }
     for (const fs::path& rel : items) {
@@ -67,8 +70,8 @@ Result<> MoveInto(const fs::path& source, const fs::path& target) {
 }
 
 // Unpacks every entry of the archive into a fresh folder beside `target`; the folder, or why not.
-Result<fs::path> UnpackBeside(const std::string& archivePath, const std::string& password, const fs::path& target,
-                              std::vector<platform::ZipReader::Entry>* entries) {
+Result<fs::path> UnpackBeside(const std::string& archivePath, const std::string& password,
+                              const fs::path& target, std::vector<platform::ZipReader::Entry>* entries) {
     if (!fs::is_regular_file(archivePath)) return Failure{"no archive at " + archivePath};
     auto reader = platform::ZipReader::Open(archivePath, password);
     if (!reader) return Failure{reader.error()};
@@ -176,11 +179,13 @@ bool HCZipUtility::UncompressFromZip(const std::string& archivePath, const std::
     // entry lies under it. Entries at the root (or under several folders) go inside outFolderName.
     fs::path source = unpacked.value();
     std::string top = entries.empty() ? "" : entries[0].name.substr(0, entries[0].name.find('/'));
-    bool oneTop = !entries.empty() && entries[0].name.find('/') != std::string::npos &&
-                  std::all_of(entries.begin(), entries.end(), [&](auto& e) { return e.name.starts_with(top + "/"); });
+    bool oneTop =
+        !entries.empty() && entries[0].name.find('/') != std::string::npos &&
+        std::all_of(entries.begin(), entries.end(), [&](auto& e) { return e.name.starts_with(top + "/"); });
     if (oneTop) {
         source /= top;
-        if (top != outFolderName) HCLogUtility::Log("    >> Change Folder Name : {0} -> {1}", top, outFolderName);
+        if (top != outFolderName)
+            HCLogUtility::Log("    >> Change Folder Name : {0} -> {1}", top, outFolderName);
     }
     auto moved = MoveInto(source, target);
     std::error_code ec;

@@ -10,7 +10,8 @@ namespace HALCY::Common {
 // absolute, carry a drive or "..", or lead through a link are refused before anything is written.
 class HCZipUtility {
 public:
-    static bool CompressFolderToZip(const std::string& folderPath, const std::string& outFilePath, bool isDeleteFolder);
+    static bool CompressFolderToZip(const std::string& folderPath, const std::string& outFilePath,
+                                    bool isDeleteFolder);
     // Entries are named from the folder's own name down ("pack/a.txt"); empty folders are kept.
     static bool CompressFolderToZip(const std::string& folderPath, const std::string& outFilePath,
                                     const std::string& password, bool isDeleteFolder);

@@ -68,8 +68,8 @@ TEST_F(ZipUtility, PacksAFolderWithItsEmptySubfolderAndUnpacksItUnderAnotherName
     EXPECT_FALSE(fs::exists(root / "out" / "renamed"));
     // No trailing separator on the output folder; the top folder "pack" becomes "renamed".
     ASSERT_TRUE(HCZipUtility::UncompressFromZip(zip, (root / "out").string(), "renamed", "secret", true));
-    EXPECT_EQ(Tree(root / "out"), (Names{"renamed/", "renamed/a.txt", "renamed/empty/", "renamed/sub/",
-                                         "renamed/sub/b.txt"}));
+    EXPECT_EQ(Tree(root / "out"),
+              (Names{"renamed/", "renamed/a.txt", "renamed/empty/", "renamed/sub/", "renamed/sub/b.txt"}));
     EXPECT_EQ(ReadFile(root / "out" / "renamed" / "sub" / "b.txt"), "beta");
     EXPECT_FALSE(fs::exists(zip));  // deleted as asked
 
@@ -84,7 +84,9 @@ TEST_F(ZipUtility, ArchivesWithoutOneTopFolderLandInsideTheRequestedFolder) {
         Names tree;
     } cases[] = {
         {"entries at the root", {"a.txt", "sub/b.txt"}, {"out/", "out/a.txt", "out/sub/", "out/sub/b.txt"}},
-        {"two top folders", {"x/a.txt", "y/b.txt"}, {"out/", "out/x/", "out/x/a.txt", "out/y/", "out/y/b.txt"}},
+        {"two top folders",
+         {"x/a.txt", "y/b.txt"},
+         {"out/", "out/x/", "out/x/a.txt", "out/y/", "out/y/b.txt"}},
         {"the requested name already", {"out/a.txt"}, {"out/", "out/a.txt"}},
     };
     for (auto& c : cases) {
@@ -111,7 +113,8 @@ TEST_F(ZipUtility, UnsafeNamesAndMissingArchivesWriteNothing) {
     };
     for (auto& c : cases) {
         std::string zip = Archive("unsafe.zip", c.entries);
-        EXPECT_FALSE(HCZipUtility::UncompressFromZip(zip, (root / "target").string(), "existing", false)) << c.what;
+        EXPECT_FALSE(HCZipUtility::UncompressFromZip(zip, (root / "target").string(), "existing", false))
+            << c.what;
         EXPECT_FALSE(HCZipUtility::UnZipFiles(zip, (root / "target").string(), "", false)) << c.what;
         EXPECT_TRUE(fs::exists(zip)) << c.what;
         EXPECT_TRUE(fs::is_empty(root / "outside")) << c.what;
@@ -123,7 +126,8 @@ TEST_F(ZipUtility, UnsafeNamesAndMissingArchivesWriteNothing) {
     }
     EXPECT_FALSE(fs::exists(root / "m"));
     std::string zip = Archive("fine.zip", {"a.txt"});
-    for (auto* bad : {"..", "a/b", ""}) EXPECT_FALSE(HCZipUtility::UncompressFromZip(zip, root.string(), bad, false));
+    for (auto* bad : {"..", "a/b", ""})
+        EXPECT_FALSE(HCZipUtility::UncompressFromZip(zip, root.string(), bad, false));
 }
 
 TEST_F(ZipUtility, UnZipFilesUnpacksAsNamedIntoTheTarget) {
