@@ -32,7 +32,8 @@ protected:
         });
         server.Route("/other.png", [png](auto&) { return LocalHttpServer::Response{200, png}; });
         server.Route("/flaky.png", [png, this](auto&) {
-            return ++flakyCalls <= 2 ? LocalHttpServer::Response{500, "busy"} : LocalHttpServer::Response{200, png};
+            return ++flakyCalls <= 2 ? LocalHttpServer::Response{500, "busy"}
+                                     : LocalHttpServer::Response{200, png};
         });
         server.Route("/broken.png", [](auto&) { return LocalHttpServer::Response{500, "down"}; });
         server.Route("/text.png", [](auto&) { return LocalHttpServer::Response{200, "not a picture"}; });
@@ -65,7 +66,8 @@ protected:
         return HCFileLoader::OnDownloadSuccess([&into](const std::string& path) { into.push_back(path); });
     }
     HCFileLoader::OnDownloadFailed Failed(std::vector<ApiError>& into) {
-        return HCFileLoader::OnDownloadFailed([&into](const std::string&, const ApiError& e) { into.push_back(e); });
+        return HCFileLoader::OnDownloadFailed(
+            [&into](const std::string&, const ApiError& e) { into.push_back(e); });
     }
 
     testing_support::Harness h;
