@@ -38,6 +38,13 @@ std::optional<float> ParseSize(std::string_view v) {
     return n > 0 ? std::optional<float>(static_cast<float>(n)) : std::nullopt;
 }
 
+// A link id, quoted or bare; never empty.
+std::optional<std::string> ParseLink(std::string_view v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.empty()) return std::nullopt;
+    return std::string(v);
+}
+
 }  // namespace
 
 std::vector<TextRun> RichText::Parse(std::string_view text, const TextRun& base, float pixelsPerUnit,
@@ -46,12 +53,14 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const TextRun& base,
     int boldDepth = 0;
     std::vector<Color> colors;
     std::vector<int> sizes;
+    std::vector<std::string> links;
     auto style = [&] {
         TextRun r = base;
         r.text.clear();
         r.bold = base.bold || boldDepth > 0;
         if (!colors.empty()) r.color = colors.back();
         if (!sizes.empty()) r.pixelSize = sizes.back();
+        if (!links.empty()) r.link = links.back();
         return r;
     };
     auto emit = [&](std::string_view s) {
@@ -59,7 +68,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const TextRun& base,
         TextRun r = style();
         if (!runs.empty()) {
             TextRun& last = runs.back();
-            if (last.pixelSize == r.pixelSize && last.bold == r.bold && last.color == r.color) {
+            if (last.pixelSize == r.pixelSize && last.bold == r.bold && last.color == r.color &&
+                last.link == r.link) {
                 last.text += s;
                 return;
             }
@@ -97,6 +107,12 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const TextRun& base,
         } else if (tag == "/size" && !sizes.empty()) {
             emit(text.substr(literalStart, i - literalStart));
             sizes.pop_back();
+        } else if (tag.starts_with("link=") && ParseLink(tag.substr(5))) {
+            emit(text.substr(literalStart, i - literalStart));
+            links.push_back(*ParseLink(tag.substr(5)));
+        } else if (tag == "/link" && !links.empty()) {
+            emit(text.substr(literalStart, i - literalStart));
+            links.pop_back();
         } else {
             known = false;
         }

@@ -13,11 +13,13 @@ struct TextRun {
     int pixelSize = 0;
     bool bold = false;
     Color color;
+    std::string link;  // the id of the link the run is part of; empty outside links
     bool operator==(const TextRun&) const = default;
 };
 
 // The markup interface texts use: <b>...</b>, <color=#rrggbb>...</color> (or #rrggbbaa),
-// <size=n>...</size> with n in canvas units. A tag that is malformed or closes nothing open
+// <size=n>...</size> with n in canvas units, <link="id">...</link> (or <link=id>) marking a
+// tappable link. A tag that is malformed or closes nothing open
 // stays as literal text; tags left open run to the end.
 class RichText {
 public:

@@ -107,6 +107,19 @@ Rect Text::CaretRect() const {
     return {topLeft.x + r->caret.x / ppu, top - r->caret.height / ppu, 0, r->caret.height / ppu};
 }
 
+std::string Text::FindLinkAt(Vec2 screen) const {
+    auto* rt = rectTransform();
+    auto r = Rendered();
+    if (!rt || !r || r->links.empty()) return {};
+    float ppu = PixelsPerUnit();
+    Vec2 topLeft = BlockOrigin(*r, rt->rect(), ppu);
+    Vec2 local = rt->ScreenToLocal(screen);
+    Vec2 pixel{(local.x - topLeft.x) * ppu, (topLeft.y - local.y) * ppu};
+    for (const auto& link : r->links)
+        if (link.box.Contains(pixel)) return link.id;
+    return {};
+}
+
 void Text::Render(const GraphicContext& ctx) const {
     auto r = RenderedIn(ctx.geometry.rect, ctx.pixelsPerUnit);
     if (!r || !r->texture) return;

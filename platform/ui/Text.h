@@ -45,6 +45,9 @@ public:
     std::shared_ptr<const RenderedText> Rendered() const;
     // Where typing continues, in the rectangle's space (canvas units).
     Rect CaretRect() const;
+    // The id of the rich-text link drawn under a screen point (pixels, origin bottom-left);
+    // empty beside every link.
+    std::string FindLinkAt(Vec2 screen) const;
 
     void Render(const GraphicContext& context) const override;
 

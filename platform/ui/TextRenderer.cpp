@@ -70,7 +70,7 @@ struct Layout {
 class LayoutBuilder {
 public:
     LayoutBuilder(const Font& font, const TextStyle& style) : font_(font), style_(style) {
-        TextRun base{"", std::max(1, style.pixelSize), style.bold, style.color};
+        TextRun base{"", std::max(1, style.pixelSize), style.bold, style.color, ""};
         layout_.runs = RichText::Parse(style.text, base, style.pixelsPerUnit, style.richText);
         base_ = base;
     }
@@ -261,6 +261,10 @@ std::shared_ptr<const RenderedText> Compose(const Font& font, const TextStyle& s
             SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
             SDL_Rect at{x, line.top + line.ascent - TTF_FontAscent(f), glyphs->w, glyphs->h};
             SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+            if (!r.link.empty())
+                out->links.push_back({r.link,
+                                      {static_cast<float>(x), static_cast<float>(line.top),
+                                       static_cast<float>(glyphs->w), static_cast<float>(line.height)}});
             x += glyphs->w;
             SDL_FreeSurface(glyphs);
         }

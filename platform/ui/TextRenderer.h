@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -29,6 +30,12 @@ struct RenderedText {
     int width = 0, height = 0;
     int lineCount = 0;
     Rect caret;  // zero-width rectangle where typing continues, one line high
+    // Where each piece of a link was drawn, in pixels from the top-left of the block.
+    struct LinkBox {
+        std::string id;
+        Rect box;
+    };
+    std::vector<LinkBox> links;
 };
 
 // Lays out (rich text, wrapping at spaces and between Japanese characters, explicit line

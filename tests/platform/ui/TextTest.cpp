@@ -57,9 +57,9 @@ TEST_F(TextTest, JapaneseRendersWithRealGlyphs) {
 }
 
 TEST_F(TextTest, RichTextRuns) {
-    TextRun base{"", 20, false, Color::white()};
+    TextRun base{"", 20, false, Color::white(), ""};
     auto run = [&](std::string text, int size, bool bold, Color c) {
-        return TextRun{std::move(text), size, bold, c};
+        return TextRun{std::move(text), size, bold, c, ""};
     };
     Color red = Color::FromRGBA8(255, 0, 0), half = Color::FromRGBA8(0, 255, 0, 128);
     struct Case {
@@ -198,6 +198,40 @@ TEST_F(TextComponentTest, BestFitPicksTheLargestSizeThatFits) {
     };
     EXPECT_TRUE(fits(size));
     EXPECT_FALSE(fits(size + 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextTest, LinksAreRunsOfTheirOwn) {
+    TextRun base{"", 32, false, Color::white(), ""};
+    auto runs =
+        RichText::Parse("Read <link=\"terms\">the terms</link> or <link=faq>help</link>.", base, 1, true);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[1].text, "the terms");
+    EXPECT_EQ(runs[1].link, "terms");
+    EXPECT_EQ(runs[3].link, "faq");
+    EXPECT_EQ(runs[4].link, "");
+    EXPECT_EQ(RichText::Parse("<link=>x</link>", base, 1, true)[0].text, "<link=>x</link>")
+        << "no id: literal";
+}
+
+TEST_F(TextComponentTest, ALinkIsFoundUnderThePointerAndNothingBesideIt) {
+    Canvas* canvas = AddCanvas();
+    auto* rt = RectTransform::Create(&canvas->owner(), "Label");
+    rt->sizeDelta = {700, 100};
+    auto* text = rt->owner().AddComponent<Text>();
+    text->fontSize = 32;
+    text->alignment = TextAnchor::MiddleLeft;
+    text->SetText("Open <link=\"https://example.com/terms\">the terms</link> now");
+    Rect r = rt->screenRect();
+    const float y = r.center().y;
+    const float before = Size("Open ").x, linkWidth = Size("the terms").x;
+    EXPECT_EQ(text->FindLinkAt({r.x + before + linkWidth / 2, y}), "https://example.com/terms");
+    EXPECT_EQ(text->FindLinkAt({r.x + before / 2, y}), "");
+    EXPECT_EQ(text->FindLinkAt({r.x + before + linkWidth + 20, y}), "");
+    EXPECT_EQ(text->FindLinkAt({r.x + before + linkWidth / 2, r.y + r.height + 10}), "");
 }
 
 }  // namespace
