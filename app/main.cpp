@@ -26,6 +26,7 @@
 #include "platform/input/SdlEventPump.h"
 #include "platform/render/Display.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/PlayerPrefs.h"
 
 using namespace platform;
@@ -38,15 +39,6 @@ std::string ProgramPath(const char* argv0) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(argv0) : self.string();
-}
-
-// The log of this run is "jellybox.log" in the data folder; the previous run's is kept beside it
-// as "jellybox.log.old", so the log never grows past two runs.
-void OpenLog(const std::string& dataDir) {
-    fs::path log = fs::path(dataDir) / "jellybox.log";
-    std::error_code ec;
-    fs::rename(log, fs::path(dataDir) / "jellybox.log.old", ec);
-    if (!Debug::SetLogFile(log.string())) Debug::LogWarning("log: cannot write " + log.string());
 }
 
 }  // namespace
@@ -81,9 +73,18 @@ int main(int argc, char** argv) {
 
     Resources::SetRoot(cl.assetsDir.empty() ? Resources::DefaultRoot(ProgramPath(argv[0])) : cl.assetsDir);
     if (cl.seed) Random::Seed(*cl.seed);
-    std::string dataDir = cl.dataDir.empty() ? DataFolder::Default() : cl.dataDir;
+    // The data folder is this process's alone while it runs; this run's log goes there too, set
+    // up before the store so that a store moved aside is on record.
+    const std::string dataDir = cl.dataDir.empty() ? DataFolder::Default() : cl.dataDir;
+    fs::create_directories(dataDir, ec);
+    DataFolderLock folderLock;
+    if (Result<> locked = folderLock.Acquire(dataDir); !ec && !locked) {
+        std::fprintf(stderr, "jellybox: %s\n", locked.error().c_str());
+        return 1;
+    }
+    if (const std::string log = (fs::path(dataDir) / "jellybox.log").string(); !Debug::SetLogFile(log))
+        Debug::LogWarning("log: cannot write " + log);
     PlayerPrefs::Open(dataDir);
-    OpenLog(dataDir);
     Debug::Log("Jellybox " + Device::applicationVersion() + ": assets in " + Resources::root() +
                ", data in " + dataDir);
     if (!cl.dataDir.empty()) {

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -19,6 +20,8 @@ struct LogState {
     int nextId = 0;
     bool toStderr = true;
     FILE* file = nullptr;
+    std::string filePath;
+    size_t fileBytes = 0, fileCap = 0;
     ~LogState() {
         if (file) std::fclose(file);
     }
@@ -30,6 +33,14 @@ LogState& state() {
 }
 
 thread_local bool inListener = false;
+
+// The full file moves to "<path>.1" (replacing the part before it) and a new one starts.
+void RotateLocked(LogState& s) {
+    std::fclose(s.file);
+    std::rename(s.filePath.c_str(), (s.filePath + ".1").c_str());
+    s.file = std::fopen(s.filePath.c_str(), "w");
+    s.fileBytes = 0;
+}
 
 bool NeedsStack(LogType t) { return t == LogType::Error || t == LogType::Assert || t == LogType::Exception; }
 
@@ -58,9 +69,11 @@ void Debug::Write(LogType type, std::string_view message) {
             std::time_t now = std::time(nullptr);
             char when[32];
             std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-            std::fprintf(s.file, "%s [%s] %s\n", when, LogTypeName(type), text.c_str());
-            if (!stack.empty()) std::fprintf(s.file, "%s", stack.c_str());
+            int written = std::fprintf(s.file, "%s [%s] %s\n", when, LogTypeName(type), text.c_str());
+            if (!stack.empty()) written += std::fprintf(s.file, "%s", stack.c_str());
             std::fflush(s.file);
+            s.fileBytes += written > 0 ? static_cast<size_t>(written) : 0;
+            if (s.fileBytes >= s.fileCap) RotateLocked(s);
         }
         for (auto& [id, l] : s.listeners) listeners.push_back(l);
     }
@@ -99,12 +112,19 @@ void Debug::SetStderrEnabled(bool enabled) {
     state().toStderr = enabled;
 }
 
-bool Debug::SetLogFile(const std::string& path) {
+bool Debug::SetLogFile(const std::string& path, size_t maxBytes) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    return path.empty() || s.file;
+    s.file = nullptr;
+    s.filePath = path;
+    s.fileBytes = 0;
+    s.fileCap = maxBytes;
+    if (path.empty()) return true;
+    std::rename(path.c_str(), (path + ".old").c_str());
+    std::remove((path + ".1").c_str());
+    s.file = std::fopen(path.c_str(), "w");
+    return s.file != nullptr;
 }
 
 std::string Debug::CaptureStackTrace(int skip) {

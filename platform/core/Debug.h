@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,11 @@ public:
 
     // Sinks. Stderr shows types up to the given one in the order Error..Exception (default all).
     static void SetStderrEnabled(bool enabled);
-    [[nodiscard]] static bool SetLogFile(const std::string& path);
+    // Starts this run's log file at `path` (empty: none). The file left there by the run before
+    // is kept as "<path>.old"; once this run's file reaches `maxBytes` it moves to
+    // "<path>.1" and a new one starts, so the log never takes more than about 3 x maxBytes.
+    static constexpr size_t kLogFileCap = 2 << 20;
+    [[nodiscard]] static bool SetLogFile(const std::string& path, size_t maxBytes = kLogFileCap);
 
     // Call stack of the calling thread, one frame a line, for errors and exceptions.
     static std::string CaptureStackTrace(int skip = 1);
