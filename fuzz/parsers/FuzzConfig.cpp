@@ -1,6 +1,6 @@
 #include "framework/log/HCConfigSystem.h"
-#include "platform/core/Debug.h"
 #include "fuzz/parsers/FuzzTarget.h"
+#include "platform/core/Debug.h"
 #include "tests/support/Harness.h"
 
 // The settings text ("config_real" and the console's lines): tokenised, then applied to the

@@ -1,5 +1,5 @@
-#include "platform/input/InputScript.h"
 #include "fuzz/parsers/FuzzTarget.h"
+#include "platform/input/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::InputScript script;

@@ -1,7 +1,7 @@
-#include "game/scenes/JellyCatalogue.h"
-#include "platform/core/Debug.h"
 #include "fuzz/parsers/FuzzAssets.h"
 #include "fuzz/parsers/FuzzTarget.h"
+#include "game/scenes/JellyCatalogue.h"
+#include "platform/core/Debug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::Debug::SetStderrEnabled(false);

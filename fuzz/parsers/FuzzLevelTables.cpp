@@ -1,6 +1,6 @@
+#include "fuzz/parsers/FuzzTarget.h"
 #include "game/play/LevelTables.h"
 #include "platform/core/Debug.h"
-#include "fuzz/parsers/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::Debug::SetStderrEnabled(false);

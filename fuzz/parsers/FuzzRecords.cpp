@@ -1,9 +1,9 @@
+#include "fuzz/parsers/FuzzTarget.h"
 #include "game/ranking/CreateNickNameInfo.h"
 #include "game/records/EncryptedPrefs.h"
 #include "game/records/InfiniteModeSaveData.h"
 #include "game/records/RecordFormat.h"
 #include "game/records/RecordSettings.h"
-#include "fuzz/parsers/FuzzTarget.h"
 
 // The stored record lists: the binary format straight, and the obscured text form the store holds.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

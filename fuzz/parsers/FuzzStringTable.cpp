@@ -1,8 +1,8 @@
 #include "brimwell/Localization/LocalizationManager.h"
 #include "framework/localization/HCLocalizationManager.h"
-#include "platform/core/Debug.h"
 #include "fuzz/parsers/FuzzAssets.h"
 #include "fuzz/parsers/FuzzTarget.h"
+#include "platform/core/Debug.h"
 #include "tests/support/Harness.h"
 
 // The string table, read by both localization managers, fresh ones for every input.
