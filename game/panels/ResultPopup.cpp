@@ -112,9 +112,10 @@ void ResultPopup::InitGameOverUi(bool isBestScore) {
     uint64_t value = 0;
     auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
     if (stored.empty() || ec != std::errc() || end != stored.data() + stored.size()) return;
-    // Clamped before the sum so that a huge stored total cannot wrap around.
-    uint64_t sum =
-        std::min<uint64_t>(value, kTotalCap) + static_cast<uint64_t>(std::max(mgm->curGameScore, 0));
+    // Clamped before the sum so that a huge stored total cannot wrap around. The total already
+    // holds the points counted as the board was saved.
+    uint64_t sum = std::min<uint64_t>(value, kTotalCap) +
+                   static_cast<uint64_t>(std::max(mgm->curGameScore - mgm->m_iInfiniteCountedScore, 0));
     total->SetText(
         FormatOrRaw(GameText(23), ScoreText::Plain(static_cast<int64_t>(std::min(sum, kTotalCap)))));
 }

@@ -158,6 +158,7 @@ public:
     void SaveInfiniteData();
     void LoadInfiniteData();
     void InGameInfiniteSave();
+    void SaveInfiniteProgress();
     void SetObjectDropAfterInfiniteModeSave();
     void InvokeSaveInfiniteMode();
     void CancelInvokeSaveInfiniteMode();
@@ -181,6 +182,7 @@ private:
     void ClearBoard();
     void ShowTutorialCaption(int caption);
     bool InInfiniteGame() const;
-    InfiniteModeSaveData CurrentBoard() const;
+    // The held jelly, the queue and the jellies in play (only those at rest, when asked).
+    InfiniteModeSaveData CurrentBoard(bool restingOnly = false) const;
     void KeepInfiniteBoard();
 };

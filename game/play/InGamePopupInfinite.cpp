@@ -6,16 +6,20 @@
 #include "game/play/ObjectMerge.h"
 #include "game/records/DataManager.h"
 #include "platform/core/FindObjects.h"
+#include "platform/storage/PlayerPrefs.h"
 
 using namespace platform;
 
 // Infinite board -------------------------------------------------------------------------------
 
-InfiniteModeSaveData InGamePopup::CurrentBoard() const {
+InfiniteModeSaveData InGamePopup::CurrentBoard(bool restingOnly) const {
     InfiniteModeSaveData save;
     save.m_save_goDropTargetJelly = m_goDropTargetJelly;
     save.m_save_listNextDropJelly = listNextDropJelly;
-    save.m_save_listDropJellyClone = listDropJellyClone;
+    for (auto& r : listDropJellyClone) {
+        ObjectMerge* j = r ? r->GetComponent<ObjectMerge>() : nullptr;
+        if (!restingOnly || (j && j->isMoveEnd)) save.m_save_listDropJellyClone.push_back(r);
+    }
     return save;
 }
 
@@ -54,6 +58,21 @@ void InGamePopup::LoadInfiniteData() {
     }
 }
 
+// After each rest: a kill at any moment loses at most the drop since, and the store never holds
+// a board without the points it scored.
+void InGamePopup::SaveInfiniteProgress() {
+    MainGameManager* mgm = MainGameManager::Instance();
+    DataManager* data = DataManager::Instance();
+    if (!mgm || !data || !InInfiniteGame() || mgm->isGameDecided || listNextDropJelly.empty()) return;
+    // A jelly still falling is left out: restored as resting in mid-air it would start a
+    // game-over check on its way down through the end zone.
+    PlayerPrefs::Atomically([&] {
+        SavePokeCount();
+        data->SaveInfiniteSaveData(CurrentBoard(true));
+        mgm->CountInfiniteScore(*data);
+    });
+}
+
 void InGamePopup::InGameInfiniteSave() {
     SavePokeCount();
     SaveInfiniteData();
@@ -86,6 +105,9 @@ void InGamePopup::KeepInfiniteBoard() {
     auto* ui = FindObjectOfType<MainGameUIManager>();
     if (!mgm || !data || mgm->m_eGameType != E_GameType::E_INTINITE || listNextDropJelly.empty()) return;
     if (ui && ui->IsShowNotIngamePopup() && !ui->isExitPopupShow) return;
-    data->SetInfinitePokeCount(m_i_pokeCount);
-    data->SaveInfiniteSaveData(CurrentBoard());
+    PlayerPrefs::Atomically([&] {
+        data->SetInfinitePokeCount(m_i_pokeCount);
+        data->SaveInfiniteSaveData(CurrentBoard());
+        mgm->CountInfiniteScore(*data);
+    });
 }

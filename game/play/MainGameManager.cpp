@@ -23,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -153,6 +154,7 @@ void MainGameManager::GameStart_Infinite() {
     EnterPlayScreen();
     SetBgRandom();
     curGameScore = 0;
+    m_iInfiniteCountedScore = 0;
     isCheckNewBestScore = false;
     InGamePopup* play = ingamePopup.get();
     if (play) play->SetScore(0);
@@ -412,12 +414,15 @@ Routine MainGameManager::coroutineGameOverFlow(bool isNewBest) {
             break;
         case E_GameType::E_INTINITE:
             if (ingamePopup) ingamePopup->CancelInvokeSaveInfiniteMode();
-            if (data) {
-                data->SetNormalScore_Infinite(0);
-                data->SaveInfiniteSaveDataClear();
-                data->SetInfinitePokeCount(5);
-                if (isNewBest) data->SetBestScore_Infinite(curGameScore);
-            }
+            // What the board scored since its last save goes into the total with its deletion.
+            if (data)
+                PlayerPrefs::Atomically([&] {
+                    CountInfiniteScore(*data);
+                    data->SetNormalScore_Infinite(0);
+                    data->SaveInfiniteSaveDataClear();
+                    data->SetInfinitePokeCount(5);
+                    if (isNewBest) data->SetBestScore_Infinite(curGameScore);
+                });
             if (ui) ui->ShowGameOverUI();
             break;
     }
@@ -489,14 +494,21 @@ void MainGameManager::SaveLastScore() {
 
 void MainGameManager::SaveInfiniteModeSave() {
     if (ingamePopup) ingamePopup->CancelInvokeSaveInfiniteMode();
-    DataManager* data = DataManager::Instance();
-    if (!data) return;
-    if (auto total = ParseU64(data->GetTotalScore_Infinite()))
-        data->SetTotalScore_Infinite(SaturatingAdd(*total, static_cast<uint64_t>(std::max(0, curGameScore))));
-    data->SetNormalScore_Infinite(curGameScore);
-    if (curGameScore > data->GetBestScore_Infinite()) {
+    if (DataManager* data = DataManager::Instance()) CountInfiniteScore(*data);
+}
+
+// The board is saved as the game goes and restarts at 0 points, so the total takes each point
+// once, when it is saved: what a resumed board scored before is already in it.
+void MainGameManager::CountInfiniteScore(DataManager& data) {
+    int uncounted = std::max(0, curGameScore - m_iInfiniteCountedScore);
+    if (auto total = ParseU64(data.GetTotalScore_Infinite())) {
+        data.SetTotalScore_Infinite(SaturatingAdd(*total, static_cast<uint64_t>(uncounted)));
+        m_iInfiniteCountedScore = std::max(m_iInfiniteCountedScore, curGameScore);
+    }
+    data.SetNormalScore_Infinite(curGameScore);
+    if (curGameScore > data.GetBestScore_Infinite()) {
         isCheckNewBestScore = true;
-        data->SetBestScore_Infinite(curGameScore);
+        data.SetBestScore_Infinite(curGameScore);
     }
 }
 
@@ -541,9 +553,11 @@ void MainGameManager::ShowIngameExitPopup() {
     Action ok;
     if (m_eGameType == E_GameType::E_INTINITE)
         ok = [this] {
-            // The board stays for the next Infinite start.
-            if (ingamePopup) ingamePopup->InGameInfiniteSave();
-            SaveInfiniteModeSave();
+            // The board stays for the next Infinite start, with its score counted.
+            PlayerPrefs::Atomically([this] {
+                if (ingamePopup) ingamePopup->InGameInfiniteSave();
+                SaveInfiniteModeSave();
+            });
             MoveLobby();
         };
     else

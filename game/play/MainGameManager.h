@@ -14,6 +14,7 @@ class Image;
 class Text;
 }  // namespace platform
 class InGamePopup;
+class DataManager;
 class ObjectMerge;
 class MainLobby;
 struct CreateNickNameInfo;
@@ -108,6 +109,11 @@ public:
     void SaveLastScore();
     bool GetIsCheckNewBestScore() const { return isCheckNewBestScore; }
     void SaveInfiniteModeSave();
+    // Adds to the stored Infinite total what this game scored since it was last counted, and keeps
+    // the last and best scores; the board saves call it in the same store transaction.
+    void CountInfiniteScore(DataManager& data);
+    // The part of this Infinite game's score already in the stored total.
+    int m_iInfiniteCountedScore = 0;
     void MoveLobbyN_InfiniteModeSave(bool isOnlySave);
 
     // Navigation.

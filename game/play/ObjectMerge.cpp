@@ -259,8 +259,10 @@ Routine ObjectMerge::coroutineStop() {
         if (isForceStop || (distance <= 1.0f && isEnterTrigger)) break;
     }
     CancelInvoke("SetForceMoveStop");
-    if (MainGameManager* mgm = MainGameManager::Instance()) mgm->AddPoint(m_objectType.AddPoint);
+    MainGameManager* mgm = MainGameManager::Instance();
+    if (mgm) mgm->AddPoint(m_objectType.AddPoint);
     isMoveEnd = true;
+    if (mgm && mgm->ingamePopup) mgm->ingamePopup->SaveInfiniteProgress();
     // A jelly that came to rest inside the end zone counts as having entered it at rest.
     if (m_iEndZoneContacts > 0) EnterGameEndZone();
 }

@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PrefsState {
-    std::mutex mutex;
+    // Recursive: the writes of Atomically take it again.
+    std::recursive_mutex mutex;
     std::unique_ptr<SqliteStore> store;
     std::string path;
     bool warnedUnopened = false;
@@ -104,6 +105,22 @@ void Put(const std::string& key, const StoredValue& v) {
 }
 
 }  // namespace
+
+void PlayerPrefs::Atomically(const std::function<void()>& writes) {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    SqliteStore* store = &Current(s);
+    Result<> began = store->Begin();
+    if (!began)
+        Debug::LogError("store: cannot start a transaction: " + began.error() + "; writing key by key");
+    writes();
+    // A write that failed moved the keys into memory; the file's transaction went with it.
+    if (!began || s.store.get() != store) return;
+    if (Result<> done = store->Commit(); !done) {
+        Debug::LogError("store: committing a transaction failed: " + done.error());
+        store->Rollback();
+    }
+}
 
 StoreMode PlayerPrefs::Open(const std::string& dataDir) {
     PrefsState& s = state();

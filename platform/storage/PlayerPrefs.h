@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Runs `writes` (Set and Delete calls of this thread) as one transaction: a crash or a kill
+    // keeps all of them or none. Reads inside see the writes before them.
+    static void Atomically(const std::function<void()>& writes);
     // Flushes: false (logged) when the file could not be brought up to date.
     static bool Save();
 

@@ -267,6 +267,22 @@ Result<> SqliteStore::DeleteAll() {
     return Failure{Reason(db_, rc)};
 }
 
+Result<> SqliteStore::Begin() {
+    int rc = Run(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) return {};
+    return Failure{Reason(db_, rc)};
+}
+
+Result<> SqliteStore::Commit() {
+    int rc = Run(db_, "COMMIT");
+    if (rc == SQLITE_OK) return {};
+    return Failure{Reason(db_, rc)};
+}
+
+void SqliteStore::Rollback() {
+    if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
+}
+
 Result<> SqliteStore::Checkpoint() {
     if (inMemory_) return {};
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -55,6 +55,10 @@ public:
     Result<> Put(const std::string& key, const StoredValue& value);
     Result<> Delete(const std::string& key);
     Result<> DeleteAll();
+    // An explicit transaction: the writes up to Commit are kept together or not at all.
+    Result<> Begin();
+    Result<> Commit();
+    void Rollback();
     // Moves the write-ahead log into the main file.
     Result<> Checkpoint();
     Result<std::vector<std::pair<std::string, StoredValue>>> All() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "tests/game/play/PlayField.h"
@@ -205,6 +206,72 @@ TEST_P(InfiniteRestart, ClosingTheGameDuringInfiniteResumesTheBoardAtTheNextStar
     ExpectSameBoard(Board(g.play()), Stored(saved), 1e-4f);
     ASSERT_TRUE(g.StepUntil([&] { return static_cast<bool>(g.play().m_goDropTargetJelly); }, 1));
     EXPECT_EQ(g.play().m_goDropTargetJelly->GetComponent<ObjectMerge>()->level(), saved.listNextJelly.at(0));
+}
+
+// The store of the kill test, named after the test's process: the child that dies runs in a
+// process of its own.
+std::filesystem::path StoreOf(pid_t testProcess) {
+    return std::filesystem::temp_directory_path() / ("jellybox-kill-" + std::to_string(testProcess));
+}
+
+// Drops six jellies by taps over a stored total of 1000, waits until the store has caught up with
+// the last rest, and dies without a word; the score it had goes to a file beside the store.
+[[noreturn]] void PlayAndDie() {
+    std::filesystem::path store = StoreOf(getppid());
+    GameScene g(store);
+    GameScene::SkipTutorials();
+    DataManager* data = DataManager::Instance();
+    data->SetTotalScore_Infinite(1000);
+    g.mgm().GameStart_Infinite();
+    InGamePopup& play = g.play();
+    for (int i = 0; i < 6; ++i) {
+        if (!g.StepUntil([&] { return !g.mgm().isMessageFuncStop && play.m_goDropTargetJelly; }, 3))
+            std::_Exit(2);
+        g.Tap({Screen::width() * (0.2f + 0.12f * static_cast<float>(i)), Screen::height() * 0.5f});
+    }
+    auto resting = [&] {
+        size_t n = 0;
+        for (auto& r : play.listDropJellyClone) n += r && r->GetComponent<ObjectMerge>()->isMoveEnd;
+        return n;
+    };
+    auto caughtUp = [&] {
+        auto list = data->GetInfiniteSaveDataPref();
+        return g.mgm().curGameScore > 0 && list && list->size() == 1 &&
+               list->front().listJellyData.size() == resting() &&
+               data->GetTotalScore_Infinite() == std::to_string(1000 + g.mgm().curGameScore);
+    };
+    if (!g.StepUntil(caughtUp, 6)) std::_Exit(3);
+    std::ofstream(store / "score") << g.mgm().curGameScore << ' ' << resting();
+    std::_Exit(0);  // no quit, no pause: as a kill
+}
+
+TEST(InfiniteKill, ABoardKilledInPlayComesBackWithItsScoreCountedOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::filesystem::path store = StoreOf(getpid());
+    EXPECT_EXIT(PlayAndDie(), ::testing::ExitedWithCode(0), "");
+    int score = 0;
+    size_t jellies = 0;
+    std::ifstream(store / "score") >> score >> jellies;
+    ASSERT_GT(score, 0);
+    {
+        GameScene g(store);
+        DataManager* data = DataManager::Instance();
+        EXPECT_EQ(data->GetTotalScore_Infinite(), std::to_string(1000 + score));
+        g.mgm().GameStart_Infinite();
+        EXPECT_EQ(g.play().listDropJellyClone.size(), jellies);
+        EXPECT_EQ(g.mgm().curGameScore, 0);
+        // Play goes on at once: nothing restored hangs above the end zone.
+        ASSERT_TRUE(
+            g.StepUntil([&] { return !g.mgm().isMessageFuncStop && g.play().m_goDropTargetJelly; }, 1));
+        g.mgm().AddPoint(7);
+        g.mgm().ShowIngameExitPopup();
+        g.TapOn(MainGameUIManager::Instance()
+                    ->m_goListUI.at(static_cast<size_t>(E_UI::CommonPopup))
+                    ->Find("Popup/BtnOK"));
+        EXPECT_EQ(data->GetTotalScore_Infinite(), std::to_string(1000 + score + 7));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(store, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitOrPause, InfiniteRestart, ::testing::Values(Closed::Quit, Closed::Paused),

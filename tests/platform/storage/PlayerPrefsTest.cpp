@@ -137,6 +137,35 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// Pairs of keys written together are read back together, whenever the writer is killed.
+TEST_F(PlayerPrefsTest, AtomicWritesSurviveAKillTogetherOrNotAtAll) {
+    for (int round = 0; round < 4; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (PlayerPrefs::Open(dir_.string()) != StoreMode::File) _exit(2);
+            for (int i = PlayerPrefs::GetInt("a") + 1; i < 100000000; ++i)
+                PlayerPrefs::Atomically([i] {
+                    PlayerPrefs::SetInt("a", i);
+                    if (PlayerPrefs::GetInt("a") != i) _exit(3);  // reads see the batch
+                    PlayerPrefs::SetString("b", std::to_string(i));
+                });
+            _exit(0);
+        }
+        usleep((100 + 37 * round) * 1000);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own with status " << status;
+        ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+        int a = PlayerPrefs::GetInt("a", -1);
+        EXPECT_GT(a, 0);
+        EXPECT_EQ(PlayerPrefs::GetString("b"), std::to_string(a)) << "round " << round;
+        PlayerPrefs::Close();
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
     // A real store spanning several pages, to cut short.
     ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
