@@ -28,7 +28,11 @@ std::vector<Ref<SceneObject>> Pages(SceneObject& board, const std::string& group
         SceneObject* page = Fill(board, group + std::to_string(i + 1))->gameObject();
         Text* title = GameLabel(*page, "Title", pages[i].title, {0, 330}, {520, 50}, 34, kPink);
         title->fontStyle = Text::FontStyle::Bold;
-        Picture(*page, "Picture", std::string("sprites/ui/tutorial/") + pages[i].art, {0, 50}, {460, 496});
+        // "home": the home button, by which a game is left.
+        bool home = std::string(pages[i].art) == "home";
+        Picture(*page, "Picture",
+                home ? "sprites/ui/btn_round_home" : std::string("sprites/ui/tutorial/") + pages[i].art,
+                {0, 50}, home ? Vec2{260, 260} : Vec2{460, 496});
         GameLabel(*page, "Text", pages[i].text, {0, -275}, {540, 130}, 28, kInk);
         page->SetActive(false);
         out.emplace_back(page);
@@ -54,15 +58,18 @@ std::unique_ptr<SceneObject> BuildInfoPopupTemplate() {
     Picture(*board, "Ribbon", "sprites/ui/panel_ribbon", {0, 490}, {560, 120});
     GameLabel(*board, "Title", 70, {0, 500}, {400, 60}, 40, kWhite)->fontStyle = Text::FontStyle::Bold;
 
+    // Each picture shows what its page tells; the closing page of a timed or stage game is the end line.
     popup->listInfoGoImgClassic = Pages(*board, "Classic",
                                         {{"classic_1", 71, 72},
-                                         {"classic_2", 73, 74},
-                                         {"classic_3", 75, 76},
+                                         {"classic_3", 73, 74},
+                                         {"classic_4", 75, 76},
                                          {"classic_4", 77, 78},
-                                         {"classic_5", 17, 79}});
-    popup->listInfoGoImg = Pages(*board, "TimeAttack", {{"timeattack_1", 2, 63}, {"timeattack_2", 2, 64}});
+                                         {"infinite_2", 17, 79},
+                                         {"classic_5", 22, 80}});
+    popup->listInfoGoImg =
+        Pages(*board, "TimeAttack", {{"timeattack_1", 2, 63}, {"classic_2", 2, 64}, {"classic_5", 22, 80}});
     popup->listInfoGoImgInfinite =
-        Pages(*board, "Infinite", {{"infinite_1", 3, 65}, {"infinite_2", 3, 66}, {"infinite_2", 3, 67}});
+        Pages(*board, "Infinite", {{"classic_5", 3, 65}, {"home", 3, 66}, {"infinite_1", 3, 67}});
 
     SceneObject* dots = Node(*board, "PageDots", {0, -410}, {300, 30})->gameObject();
     auto* row = dots->AddComponent<HorizontalLayoutGroup>();

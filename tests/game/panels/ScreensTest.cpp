@@ -1,7 +1,11 @@
 // The panels around play, driven through touches on the real play scene.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "brimwell/Localization/LocalizationManager.h"
+#include "brimwell/Localization/LocalizationTextBase.h"
 #include "game/panels/GameText.h"
 #include "game/panels/InfoPopup.h"
 #include "game/panels/LobbyRankingPopup.h"
@@ -19,6 +23,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
+#include "platform/render/Sprite.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -394,6 +399,40 @@ TEST_F(Screens, DirectorEdgeCases) {
     EXPECT_EQ(popup->m_rankingList[0]->Find("TextScore")->GetComponent<Text>()->text(), "5,000");
     EXPECT_FALSE(popup->m_rankingList[0]->Find("MyRank")->activeSelf());
     EXPECT_TRUE(popup->m_rankingList[1]->Find("MyRank")->activeSelf());
+}
+
+TEST_F(Screens, EveryHowToPlayPageShowsThePictureOfWhatItTells) {
+    // By the text of the page: what its picture must show.
+    const std::map<int, std::string> pictureOf = {
+        {72, "sprites/ui/tutorial/classic_1"},     // aim and drop
+        {74, "sprites/ui/tutorial/classic_3"},     // the goal jellies
+        {76, "sprites/ui/tutorial/classic_4"},     // barrels (and bubbles)
+        {78, "sprites/ui/tutorial/classic_4"},     // bubbles (and barrels)
+        {79, "sprites/ui/tutorial/infinite_2"},    // the hammer
+        {80, "sprites/ui/tutorial/classic_5"},     // the end line
+        {63, "sprites/ui/tutorial/timeattack_1"},  // two minutes
+        {64, "sprites/ui/tutorial/classic_2"},     // bigger jellies
+        {65, "sprites/ui/tutorial/classic_5"},     // until the box is full
+        {66, "sprites/ui/btn_round_home"},         // leave any time
+        {67, "sprites/ui/tutorial/infinite_1"},    // the running total
+    };
+    SceneObject* proto = Resources::LoadTemplate("Prefabs/UI/InfoPopup");
+    ASSERT_NE(proto, nullptr);
+    auto* info = proto->GetComponent<InfoPopup>();
+    std::set<int> seen;
+    for (auto* pages : {&info->listInfoGoImgClassic, &info->listInfoGoImg, &info->listInfoGoImgInfinite})
+        for (auto& page : *pages) {
+            int text = page->Find("Text")
+                           ->GetComponent<Brimwell::Localization::LocalizationTextBase>()
+                           ->StringNumber;
+            SCOPED_TRACE(text);
+            ASSERT_TRUE(pictureOf.count(text));
+            SpriteRef shown = page->Find("Picture")->GetComponent<Image>()->sprite;
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown, Sprite::Load(pictureOf.at(text))) << shown->name();
+            seen.insert(text);
+        }
+    EXPECT_EQ(seen.size(), pictureOf.size());
 }
 
 TEST_F(Screens, InfoPopupWithOneAndWithThreePages) {
