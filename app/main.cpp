@@ -72,6 +72,16 @@ int main(int argc, char** argv) {
         }
 
     Resources::SetRoot(cl.assetsDir.empty() ? Resources::DefaultRoot(ProgramPath(argv[0])) : cl.assetsDir);
+    // Another folder would start on a blank screen; its string table tells the game's assets
+    // (a damaged or missing level table is reported and replaced once the game runs).
+    if (Resources::ResolveFile("json/LocalizationText").empty()) {
+        std::fprintf(
+            stderr,
+            "jellybox: the assets folder %s has no json/LocalizationText.json; point --assets at the "
+            "game's assets\n",
+            Resources::root().c_str());
+        return 2;
+    }
     if (cl.seed) Random::Seed(*cl.seed);
     // The data folder is this process's alone while it runs; this run's log goes there too, set
     // up before the store so that a store moved aside is on record.

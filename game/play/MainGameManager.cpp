@@ -279,6 +279,8 @@ Routine MainGameManager::WaitNextLevelFlow() {
     SetBg(GetCurClearData().goalJellyLevel == 0);
     if (DataManager* data = DataManager::Instance()) data->SetCurrentPlayLevel(m_gamelevel);
     ShowStageLabels();
+    // The display behind the result shows the next stage with its own goal, not the old one.
+    if (play) play->SetClearLevelUI();
     lastJellyLevel = 1;
     SaveBestScore();
     SaveLastScore();

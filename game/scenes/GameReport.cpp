@@ -4,7 +4,10 @@
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
 #include "game/play/ObjectMerge.h"
+#include "platform/core/FindObjects.h"
 #include "platform/core/Report.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 using namespace platform;
 
@@ -50,6 +53,30 @@ nlohmann::json Summary() {
     return j;
 }
 
+std::string PathOf(const SceneObject& o) {
+    std::string path = o.name;
+    for (const SceneObject* p = o.parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
+}
+
+// The buttons and toggles that can be pressed now, with their rectangles in screen pixels (origin
+// bottom left, as an input script's taps take them) and the point at their centre.
+nlohmann::json Controls() {
+    auto out = nlohmann::json::array();
+    for (Selectable* s : FindObjectsOfType<Selectable>()) {
+        auto* rect = s->gameObject()->GetComponent<RectTransform>();
+        if (!s->isActiveAndEnabled() || !s->interactable || !rect) continue;
+        Rect r = rect->screenRect();
+        out.push_back({{"path", PathOf(*s->gameObject())},
+                       {"screenRect", {r.x, r.y, r.width, r.height}},
+                       {"tap", {r.x + r.width / 2, r.y + r.height / 2}}});
+    }
+    return out;
+}
+
 }  // namespace
 
-void RegisterGameReport() { Report::AddSection("game", Summary); }
+void RegisterGameReport() {
+    Report::AddSection("game", Summary);
+    Report::AddSection("controls", Controls);
+}

@@ -1,5 +1,5 @@
-# Bad command lines and input scripts: each is refused with status 2 and a one-line error before a
-# window opens; a screenshot that cannot be written fails the run.
+# Bad command lines, assets folders and input scripts: each is refused with status 2 and a one-line
+# error before a window opens; a screenshot that cannot be written fails the run.
 set(dir ${OUT})
 file(REMOVE_RECURSE ${dir})
 file(MAKE_DIRECTORY ${dir})
@@ -19,6 +19,7 @@ endfunction()
 
 expect_refused(2 "--assets .*/missing is not a folder" --assets ${dir}/missing)
 expect_refused(2 "is not a folder" --assets ${dir}/negative.txt)
+expect_refused(2 "assets folder .* has no json/LocalizationText.json" --assets ${dir})
 expect_refused(2 "is a folder" --input ${dir})
 expect_refused(2 "larger than" --input /dev/zero)
 expect_refused(2 "line 2: .*-5 quit" --input ${dir}/negative.txt)

@@ -20,7 +20,9 @@ SceneObject* Banner(SceneObject& canvas, const std::string& name, const std::str
     shade->gameObject()->AddComponent<Button>()->onClick += MakeAction(popup, &Popup::OnClickBtn);
     LocalizedPicture(*panel, "Title", "sprites/ui/title_" + title + "_jp",
                      "sprites/ui/title_" + title + "_en", {0, 60});
-    GameLabel(*panel, "Hint", 35, {0, -60}, {600, 44}, 28, kWhite);
+    // On a board of its own: over a colourful pile, white letters are lost.
+    SceneObject* hint = Board(*panel, "HintBoard", {0, -70}, {440, 72});
+    GameLabel(*hint, "Hint", 35, {0, 4}, {400, 44}, 28, kInk);
     return panel;
 }
 

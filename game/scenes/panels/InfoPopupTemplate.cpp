@@ -28,11 +28,7 @@ std::vector<Ref<SceneObject>> Pages(SceneObject& board, const std::string& group
         SceneObject* page = Fill(board, group + std::to_string(i + 1))->gameObject();
         Text* title = GameLabel(*page, "Title", pages[i].title, {0, 330}, {520, 50}, 34, kPink);
         title->fontStyle = Text::FontStyle::Bold;
-        // "home": the home button, by which a game is left.
-        bool home = std::string(pages[i].art) == "home";
-        Picture(*page, "Picture",
-                home ? "sprites/ui/btn_round_home" : std::string("sprites/ui/tutorial/") + pages[i].art,
-                {0, 50}, home ? Vec2{260, 260} : Vec2{460, 496});
+        PagePicture(*page, pages[i].art, {0, 50}, {460, 496});
         GameLabel(*page, "Text", pages[i].text, {0, -275}, {540, 130}, 28, kInk);
         page->SetActive(false);
         out.emplace_back(page);

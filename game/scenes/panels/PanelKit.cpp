@@ -100,6 +100,11 @@ Image* Picture(SceneObject& parent, const std::string& name, const std::string& 
     return img;
 }
 
+Image* PagePicture(SceneObject& page, const std::string& art, Vec2 centre, Vec2 size) {
+    if (art == "home") return Picture(page, "Picture", "sprites/ui/btn_round_home", centre, size * 0.5f);
+    return Picture(page, "Picture", "sprites/ui/tutorial/" + art, centre, size);
+}
+
 Image* LocalizedPicture(SceneObject& parent, const std::string& name, const std::string& spriteJp,
                         const std::string& spriteEn, Vec2 centre) {
     Image* img = Picture(parent, name, spriteEn, centre);

@@ -45,22 +45,22 @@ SceneObject* TextTutorial(SceneObject& canvas, const std::string& name, const st
     SceneObject* board = Board(*panel, "Board", {0, 40}, {620, 860});
     for (size_t i = 0; i < pages.size(); ++i) {
         SceneObject* page = Fill(*board, "Page" + std::to_string(i + 1))->gameObject();
-        Picture(*page, "Picture", std::string("sprites/ui/tutorial/") + pages[i].art, {0, 110}, {520, 560});
+        PagePicture(*page, pages[i].art, {0, 110}, {520, 560});
         GameLabel(*page, "Text", pages[i].text, {0, -265}, {540, 140}, 30, kInk);
         page->SetActive(false);
         popup->mListGoTutorialStr.emplace_back(page);
     }
-    GameLabel(*panel, "Hint", 35, {0, -445}, {600, 44}, 28, kWhite);
+    SceneObject* hint = Board(*panel, "HintBoard", {0, -455}, {440, 72});
+    GameLabel(*hint, "Hint", 35, {0, 4}, {400, 44}, 28, kInk);
     return panel;
 }
 
 }  // namespace
 
 SceneObject* BuildTutorialTimeAttackPanel(SceneObject& canvas) {
-    return TextTutorial(canvas, "Tutorial_TimeAttack", {{"timeattack_1", 63}, {"timeattack_2", 64}});
+    return TextTutorial(canvas, "Tutorial_TimeAttack", {{"timeattack_1", 63}, {"classic_2", 64}});
 }
 
 SceneObject* BuildTutorialInfinitePanel(SceneObject& canvas) {
-    return TextTutorial(canvas, "Tutorial_Infinite",
-                        {{"infinite_1", 65}, {"infinite_2", 66}, {"infinite_2", 67}});
+    return TextTutorial(canvas, "Tutorial_Infinite", {{"classic_5", 65}, {"home", 66}, {"infinite_1", 67}});
 }

@@ -14,6 +14,7 @@
 #include "game/panels/MergeCommonPopup.h"
 #include "game/panels/OptionPopup.h"
 #include "game/panels/ResultPopup.h"
+#include "game/panels/Tutorial_StrPopup.h"
 #include "game/play/InGamePopup.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
@@ -21,6 +22,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/Format.h"
+#include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/render/Sprite.h"
@@ -79,6 +81,9 @@ TEST_F(Screens, ClassicStageToItsResultAndOnToTheNextStage) {
     EXPECT_EQ(TextAt(E_UI::Result_Clear, "Board/Score"), "1,234");
     EXPECT_EQ(TextAt(E_UI::Result_Clear, "Board/Level"), "Stage 1");  // the stage just cleared
     EXPECT_NE(Find(E_UI::Result_Clear, "Board/GoalJelly")->GetComponent<Image>()->sprite, nullptr);
+    // Behind it the display reads the next stage together with that stage's goal (two level-5s).
+    EXPECT_EQ(g.play().m_txtLevel->text(), "Stage 2");
+    EXPECT_EQ(g.play().m_txtClearJellyTop->text(), "0/2");
 
     TapOn(E_UI::Result_Clear, "Board/Btn30");
     EXPECT_FALSE(Shown(E_UI::Result_Clear));
@@ -401,6 +406,21 @@ TEST_F(Screens, DirectorEdgeCases) {
     EXPECT_TRUE(popup->m_rankingList[1]->Find("MyRank")->activeSelf());
 }
 
+TEST_F(Screens, TheReportGivesEachPressableControlATapPointThatPressesIt) {
+    GameScene::SkipTutorials();
+    nlohmann::json controls = Report::Build()["controls"];
+    std::string card = "UI_Canvas/Panel/Lobby/Card_TimeAttack";
+    const nlohmann::json* entry = nullptr;
+    for (const auto& c : controls) {
+        EXPECT_EQ(c["screenRect"].size(), 4u);
+        if (c["path"] == card) entry = &c;
+    }
+    ASSERT_NE(entry, nullptr);
+    g.Tap({(*entry)["tap"][0].get<float>(), (*entry)["tap"][1].get<float>()});
+    EXPECT_TRUE(Shown(E_UI::InGame));
+    EXPECT_EQ(g.mgm().m_eGameType, E_GameType::E_TIMES_UP);
+}
+
 TEST_F(Screens, EveryHowToPlayPageShowsThePictureOfWhatItTells) {
     // By the text of the page: what its picture must show.
     const std::map<int, std::string> pictureOf = {
@@ -419,8 +439,11 @@ TEST_F(Screens, EveryHowToPlayPageShowsThePictureOfWhatItTells) {
     SceneObject* proto = Resources::LoadTemplate("Prefabs/UI/InfoPopup");
     ASSERT_NE(proto, nullptr);
     auto* info = proto->GetComponent<InfoPopup>();
+    // The info pages and the first-play tutorials of Time Attack and Infinite.
     std::set<int> seen;
-    for (auto* pages : {&info->listInfoGoImgClassic, &info->listInfoGoImg, &info->listInfoGoImgInfinite})
+    for (auto* pages : {&info->listInfoGoImgClassic, &info->listInfoGoImg, &info->listInfoGoImgInfinite,
+                        &ui().GetUI<Tutorial_StrPopup>(E_UI::Tutorial_TimeAttack)->mListGoTutorialStr,
+                        &ui().GetUI<Tutorial_StrPopup>(E_UI::Tutorial_Infinite)->mListGoTutorialStr})
         for (auto& page : *pages) {
             int text = page->Find("Text")
                            ->GetComponent<Brimwell::Localization::LocalizationTextBase>()

@@ -38,6 +38,9 @@ platform::Image* LocalizedPicture(platform::SceneObject& parent, const std::stri
 // A full-screen colour that takes every touch (what is below gets none).
 platform::Image* Shade(platform::SceneObject& parent, platform::Color color);
 // The popup board, stretched without distorting its rounded border.
+// The picture of a how-to-play page: a tutorial drawing by name, or "home" for the home button.
+platform::Image* PagePicture(platform::SceneObject& page, const std::string& art, platform::Vec2 centre,
+                             platform::Vec2 size);
 platform::SceneObject* Board(platform::SceneObject& parent, const std::string& name, platform::Vec2 centre,
                              platform::Vec2 size);
 
