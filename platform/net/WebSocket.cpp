@@ -255,10 +255,11 @@ WebSocket::WebSocket(Options options) : link_(std::make_shared<Link>()) {
 WebSocket::~WebSocket() {
     if (!link_->thread.joinable()) return;
     {
+        // Under the lock: the service thread cannot see quit and destroy the context before the wake-up.
         std::lock_guard lock(link_->mutex);
         link_->quit = true;
+        lws_cancel_service(link_->context);
     }
-    lws_cancel_service(link_->context);
     Reaper::Get().Add(link_);
 }
 

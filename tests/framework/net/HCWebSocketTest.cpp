@@ -13,7 +13,7 @@
 #include "framework/net/HCWebSocketNonWebGL.h"
 #include "tests/framework/log/LogCapture.h"
 #include "tests/framework/net/NetFixture.h"
-#include "tests/framework/net/PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestCertificates.h"
 

@@ -1,4 +1,4 @@
-#include "tests/framework/net/PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 
 #include <poll.h>
 #include <signal.h>
