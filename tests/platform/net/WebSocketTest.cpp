@@ -37,16 +37,18 @@ TEST(WebSocket, AddressesThatCannotWorkEndAsErrors) {
     std::string refused, wrongPath;
     {
         testing_support::PeerProcess gone(
-            {testing_support::PeerProcess::BuildFile("servers/socketio/jellybox-socketio-server"), "--port", "0"});
+            {testing_support::PeerProcess::BuildFile("servers/socketio/jellybox-socketio-server"), "--port",
+             "0"});
         ASSERT_NE(gone.port(), 0) << gone.failure();
         refused = "ws://127.0.0.1:" + std::to_string(gone.port()) + "/socket.io/?EIO=3&transport=websocket";
     }
     testing_support::PeerProcess server(
-        {testing_support::PeerProcess::BuildFile("servers/socketio/jellybox-socketio-server"), "--port", "0"});
+        {testing_support::PeerProcess::BuildFile("servers/socketio/jellybox-socketio-server"), "--port",
+         "0"});
     ASSERT_NE(server.port(), 0) << server.failure();
     wrongPath = "ws://127.0.0.1:" + std::to_string(server.port()) + "/other";
-    for (std::string url : {std::string("http://127.0.0.1/"), std::string("ws://"), std::string("ws://host:99999/"),
-                            std::string("ws://a b/"), refused, wrongPath}) {
+    for (std::string url : {std::string("http://127.0.0.1/"), std::string("ws://"),
+                            std::string("ws://host:99999/"), std::string("ws://a b/"), refused, wrongPath}) {
         SCOPED_TRACE(url);
         WebSocket ws;
         EXPECT_FALSE(ws.Send("early"));
@@ -59,9 +61,9 @@ TEST(WebSocket, AddressesThatCannotWorkEndAsErrors) {
 }
 
 TEST(WebSocket, ExchangesTextAndRefusesMessagesOverTheCap) {
-    testing_support::PeerProcess server({testing_support::PeerProcess::BuildFile(
-                                             "servers/socketio/jellybox-socketio-server"),
-                                         "--port", "0"});
+    testing_support::PeerProcess server(
+        {testing_support::PeerProcess::BuildFile("servers/socketio/jellybox-socketio-server"), "--port",
+         "0"});
     ASSERT_NE(server.port(), 0) << server.failure();
     WebSocket::Options options;
     options.maxMessageBytes = 200;
