@@ -324,9 +324,8 @@ void InGamePopup::CreateMergeJelly(ObjectMerge* previous, ObjectMerge* created) 
     om->SetUpgrade();
     om->isDropStarted = true;
     om->JellyHappyEvent();
+    // Only a released jelly takes its level's fall speed; this one falls as its template does.
     int level = om->level();
-    if (level >= 1 && level <= static_cast<int>(mgm->m_ListJellySpeed.size()))
-        JellyBody::SetGravityScale(*jelly, mgm->m_ListJellySpeed[level - 1]);
     if (level == maxJellyLevel && mgm->m_eGameType != E_GameType::E_TIMES_UP) {
         ++m_i_pokeCount;
         SetPokeCountTxt();

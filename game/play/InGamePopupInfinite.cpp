@@ -38,7 +38,6 @@ void InGamePopup::LoadInfiniteData() {
     listNextDropJelly.clear();
     for (int level : pref.listNextJelly) AddNexyDropJellyList(level - 1);
     const auto& templates = StandardList();
-    MainGameManager* mgm = MainGameManager::Instance();
     for (const InfiniteModeJellyData& j : pref.listJellyData) {
         int index = j.iLevel - 1;
         if (index < 0 || index >= static_cast<int>(templates.size()) || !templates[index] || !m_tmDropsClones)
@@ -47,8 +46,6 @@ void InGamePopup::LoadInfiniteData() {
         jelly->SetPosition({j.vecSavePos_X, j.vecSavePos_Y, j.vecSavePos_Z});
         jelly->localEulerAngles = {j.vecLocalEulerAngles_X, j.vecLocalEulerAngles_Y, j.vecLocalEulerAngles_Z};
         JellyBody::SetBodyType(*jelly, BodyType::Dynamic);
-        if (mgm && j.iLevel <= static_cast<int>(mgm->m_ListJellySpeed.size()))
-            JellyBody::SetGravityScale(*jelly, mgm->m_ListJellySpeed[j.iLevel - 1]);
         jelly->SetActive(true);
         listDropJellyClone.emplace_back(jelly);
         if (ObjectMerge* om = jelly->GetComponent<ObjectMerge>()) {

@@ -1,6 +1,7 @@
 // Touches and drops as a player makes them, and the box between games.
 #include <gtest/gtest.h>
 
+#include "game/play/InGameSettingManager.h"
 #include "tests/game/play/PlayField.h"
 
 namespace {
@@ -84,6 +85,27 @@ TEST_F(PlayField, DropsInQuickSuccessionAtTheCentreNeverStartTheGameOverCheck) {
         auto* j = r ? r->GetComponent<ObjectMerge>() : nullptr;
         EXPECT_TRUE(!j || !j->isGameOver);
     }
+}
+
+// Only a released jelly takes its level's fall speed; merged and restored ones keep the template's.
+TEST_F(PlayField, MergedAndRestoredJelliesFallAsTheirTemplates) {
+    auto gravityOf = [](SceneObject* o) { return o->GetComponent<Body2D>()->gravityScale(); };
+    auto* settings = InGameSettingManager::Instance();
+    StartInfinite();
+    Twins(8, 0.0f);
+    ASSERT_TRUE(g.StepUntil([&] { return InPlay(play(), 9).size() == 1; }, 0.5));
+    float templateGravity = gravityOf(settings->listDropJellyOrigin.at(8).get());
+    ASSERT_NE(templateGravity, mgm().m_ListJellySpeed.at(8));  // the two differ for level 9
+    EXPECT_FLOAT_EQ(gravityOf(InPlay(play(), 9)[0]->gameObject()), templateGravity);
+
+    Wait(1.5);
+    g.h().engine().SendApplicationPause(true);  // keeps the board
+    g.h().engine().SendApplicationPause(false);
+    mgm().MoveLobby();
+    Wait(0.1);
+    StartInfinite();
+    ASSERT_EQ(InPlay(play(), 9).size(), 1u);
+    EXPECT_FLOAT_EQ(gravityOf(InPlay(play(), 9)[0]->gameObject()), templateGravity);
 }
 
 TEST_F(PlayField, TheDropGuideShowsAgainAfterAnInfiniteGame) {
