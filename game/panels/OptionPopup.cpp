@@ -81,7 +81,11 @@ void OptionPopup::SendEmail() {
     std::string body =
         EscapeURL("-------Information-------\nDevice Model : " + Device::deviceModel() +
                   "\n\nDevice OS :" + Device::operatingSystem() + "\n\n-------------------------\n\n\n");
-    Device::OpenURL("mailto:" + MailTo + "?subject=" + subject + "&body=" + body);
+    // The address is escaped too: a '?', '&' or '#' in the setting must not add headers to the mail.
+    std::string to = EscapeURL(MailTo);
+    for (size_t at = to.find("%40"); at != std::string::npos; at = to.find("%40", at + 1))
+        to.replace(at, 3, "@");
+    Device::OpenURL("mailto:" + to + "?subject=" + subject + "&body=" + body);
 }
 
 std::string OptionPopup::EscapeURL(const std::string& url) {

@@ -284,6 +284,8 @@ Routine MainGameManager::WaitNextLevelFlow() {
     lastJellyLevel = 1;
     SaveBestScore();
     SaveLastScore();
+    // A cleared stage is a point a player expects to resume from: fold the log into the file.
+    if (DataManager* data = DataManager::Instance()) data->SaveRecords();
 }
 
 // Moves an object in a straight line to a world point over a duration of game time.
@@ -428,6 +430,7 @@ Routine MainGameManager::coroutineGameOverFlow(bool isNewBest) {
             if (ui) ui->ShowGameOverUI();
             break;
     }
+    if (data) data->SaveRecords();  // the game's records are final: fold the log into the file
     co_await WaitSeconds(0.1);
     if (Image* fade = m_imgFade ? m_imgFade->GetComponent<Image>() : nullptr) fade->color = {0, 0, 0, 0};
     ShowFadeImg(false);

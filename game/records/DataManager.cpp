@@ -62,8 +62,10 @@ void DataManager::Awake() {
 void DataManager::OnApplicationPause(bool paused) {
     if (!paused) return;
     platform::Debug::Log("DataManager OnApplicationPause: saving the player records");
-    PlayerPrefs::Save();
+    SaveRecords();
 }
+
+void DataManager::SaveRecords() { PlayerPrefs::Save(); }
 
 int DataManager::Get(E_DATA key, int defaultValue) { return PlayerPrefs::GetInt(KeyName(key), defaultValue); }
 

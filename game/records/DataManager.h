@@ -58,6 +58,9 @@ public:
     void Awake() override;
     // Flushes the store when the application goes to the background.
     void OnApplicationPause(bool paused) override;
+    // Folds the store's write-ahead log into its file (every write is already committed); done on
+    // pause and after a game ends or a stage is cleared, so the log never grows long.
+    void SaveRecords();
 
     // Classic progress. Raising the current stage above the highest raises the highest too.
     int GetCurrentPlayLevel() const;

@@ -53,30 +53,55 @@ ZipReader::~ZipReader() {
     if (archive_) zip_discard(archive_);
 }
 
+Result<> ZipReader::WithinLimits(size_t index, uint64_t bytes, uint64_t total) const {
+    const Entry& e = entries_[index];
+    if (bytes > limits_.maxEntryBytes)
+        return Failure{e.name + ": larger than " + std::to_string(limits_.maxEntryBytes) + " bytes"};
+    if (total > limits_.maxTotalBytes)
+        return Failure{e.name + ": the archive unpacks to more than " +
+                       std::to_string(limits_.maxTotalBytes) + " bytes"};
+    if (bytes > limits_.ratioFloor && bytes / std::max<uint64_t>(e.compressedSize, 1) > limits_.maxRatio)
+        return Failure{e.name + ": expands more than " + std::to_string(limits_.maxRatio) + " times"};
+    return {};
+}
+
 Result<Bytes> ZipReader::Read(size_t index) {
+    if (Result<> fits = WithinLimits(index, entries_[index].size, entries_[index].size); !fits)
+        return Failure{fits.error()};
     zip_file_t* f = zip_fopen_index(archive_, index, 0);
     if (!f) return Failure{entries_[index].name + ": " + zip_strerror(archive_)};
     Bytes out;
     Bytes block(kBlock);
-    zip_int64_t n;
-    while ((n = zip_fread(f, block.data(), block.size())) > 0)
+    zip_int64_t n = 0;
+    Result<> fits;
+    while (fits && (n = zip_fread(f, block.data(), block.size())) > 0) {
         out.insert(out.end(), block.begin(), block.begin() + n);
+        fits = WithinLimits(index, out.size(), out.size());
+    }
     Result<Bytes> read = std::move(out);
-    if (n < 0) read = Failure{entries_[index].name + ": " + zip_file_strerror(f)};
+    if (!fits)
+        read = Failure{fits.error()};
+    else if (n < 0)
+        read = Failure{entries_[index].name + ": " + zip_file_strerror(f)};
     zip_fclose(f);
     return read;
 }
 
-Result<> ZipReader::Extract(size_t index, const std::string& file) {
+Result<> ZipReader::Extract(size_t index, const std::string& file, uint64_t& total) {
     zip_file_t* f = zip_fopen_index(archive_, index, 0);
     if (!f) return Failure{entries_[index].name + ": " + zip_strerror(archive_)};
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     Bytes block(kBlock);
-    zip_int64_t n;
-    while (out && (n = zip_fread(f, block.data(), block.size())) > 0)
-        out.write(reinterpret_cast<const char*>(block.data()), n);
+    zip_int64_t n = 0;
+    uint64_t bytes = 0;
     Result<> written;
-    if (n != 0 || !out.flush())
+    while (out && written && (n = zip_fread(f, block.data(), block.size())) > 0) {
+        out.write(reinterpret_cast<const char*>(block.data()), n);
+        bytes += static_cast<uint64_t>(n);
+        total += static_cast<uint64_t>(n);
+        written = WithinLimits(index, bytes, total);
+    }
+    if (written && (n < 0 || !out.flush()))
         written =
             Failure{entries_[index].name + ": " + (n < 0 ? zip_file_strerror(f) : "cannot write " + file)};
     zip_fclose(f);
@@ -96,8 +121,13 @@ bool ZipReader::IsSafeName(std::string_view name) {
 }
 
 Result<> ZipReader::ExtractAll(const std::string& folder) {
-    for (const Entry& e : entries_)
+    uint64_t claimed = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         if (!IsSafeName(e.name)) return Failure{"refused an entry that leaves the folder: " + e.name};
+        claimed += e.size;
+        if (Result<> fits = WithinLimits(i, e.size, claimed); !fits) return fits;
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     fs::path root = fs::canonical(folder, ec);
@@ -108,13 +138,14 @@ Result<> ZipReader::ExtractAll(const std::string& folder) {
         if (ec || !Within(root, target))
             return Failure{"refused an entry that leaves the folder through a link: " + e.name};
     }
+    uint64_t total = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         fs::path target = root / e.name;
         fs::create_directories(e.isDirectory ? target : target.parent_path(), ec);
         if (ec) return Failure{"cannot create the folder for " + e.name + ": " + ec.message()};
         if (e.isDirectory) continue;
-        if (Result<> extracted = Extract(i, target.string()); !extracted) return extracted;
+        if (Result<> extracted = Extract(i, target.string(), total); !extracted) return extracted;
     }
     return {};
 }

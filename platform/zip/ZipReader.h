@@ -30,13 +30,25 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
+    // What unpacking may produce, so that a small archive cannot fill memory or the disk. An
+    // entry that expands more than `maxRatio` times is refused once it passes `ratioFloor` bytes
+    // (small entries of repeated bytes shrink a lot for real).
+    struct Limits {
+        uint64_t maxEntryBytes = 256ull << 20;
+        uint64_t maxTotalBytes = 1ull << 30;
+        uint64_t maxRatio = 200;
+        uint64_t ratioFloor = 1 << 20;
+    };
+    void SetLimits(const Limits& limits) { limits_ = limits; }
+
     const std::vector<Entry>& entries() const { return entries_; }
-    // An entry's content; fails on a wrong password or damaged data.
+    // An entry's content; fails on a wrong password, damaged data or an entry beyond the limits.
     Result<Bytes> Read(size_t index);
 
     // Unpacks every entry below `folder` (created when missing). An archive with a name that
     // would land outside the folder (absolute, a drive, "..", or through a link already in the
-    // folder) is refused before anything is written.
+    // folder), or whose entries together are beyond the limits, is refused before anything is
+    // written; an entry found larger than it claims stops the unpacking.
     Result<> ExtractAll(const std::string& folder);
 
     // A relative name with no ".." part: one that stays below the folder it is unpacked into.
@@ -44,10 +56,13 @@ public:
 
 private:
     explicit ZipReader(zip* archive) : archive_(archive) {}
-    Result<> Extract(size_t index, const std::string& file);
+    Result<> Extract(size_t index, const std::string& file, uint64_t& total);
+    // Whether `bytes` read so far of the entry are still within the limits.
+    Result<> WithinLimits(size_t index, uint64_t bytes, uint64_t total) const;
 
     zip* archive_ = nullptr;
     std::vector<Entry> entries_;
+    Limits limits_;
 };
 
 }  // namespace platform

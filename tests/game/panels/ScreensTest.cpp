@@ -1,6 +1,7 @@
 // The panels around play, driven through touches on the real play scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -91,6 +92,18 @@ TEST_F(Screens, ClassicStageToItsResultAndOnToTheNextStage) {
     EXPECT_EQ(g.mgm().m_gamelevel, 2);
     EXPECT_EQ(DataManager::Instance()->GetCurrentPlayLevel(), 2);
     EXPECT_EQ(g.mgm().curGameScore, 1234);  // the score runs on across stages
+}
+
+// The end of a game folds the store's write-ahead log into the file, as a pause does.
+TEST_F(Screens, AGameEndFlushesTheStore) {
+    GameScene::SkipTutorials();
+    TapOn(E_UI::Lobby, "Card_Classic");
+    g.mgm().curGameScore = 70;
+    g.mgm().GameOver(true);
+    ASSERT_TRUE(g.StepUntil([&] { return Shown(E_UI::GameOver); }, 3));
+    const std::string wal = PlayerPrefs::filePath() + "-wal";
+    ASSERT_FALSE(PlayerPrefs::filePath().empty());
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
 }
 
 TEST_F(Screens, AFailedGameRetriesFromTheResult) {
@@ -549,6 +562,15 @@ TEST_F(Screens, ContactMailGoesToTheConfiguredMailbox) {
     EXPECT_NE(url.find("Device%20Model%20%3A%20"), std::string::npos);
     EXPECT_EQ(url.find('+'), std::string::npos);
     EXPECT_FALSE(option->MailTo.empty());
+
+    // An address that would add headers to the mail stays one address.
+    option->MailTo = "help@jelly.example?bcc=other@elsewhere.example&body=x";
+    TapOn(E_UI::OptionPopup, "Board/BtnContact");
+    EXPECT_EQ(
+        Device::lastOpenedURL().rfind(
+            "mailto:help@jelly.example%3Fbcc%3Dother@elsewhere.example%26body%3Dx?subject=Bug%20report", 0),
+        0u)
+        << Device::lastOpenedURL();
 }
 
 }  // namespace

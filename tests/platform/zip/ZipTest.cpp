@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
@@ -144,6 +146,44 @@ TEST_F(ZipTest, MissingOrDamagedArchivesAndSourcesFail) {
     EXPECT_FALSE(closed);
     EXPECT_FALSE(closed.error().empty());
     EXPECT_FALSE(fs::exists(root / "partial.zip"));
+}
+
+}  // namespace
+
+namespace {
+
+// A small archive may not unpack into more than the limits allow: a zip bomb fails, in memory
+// and on disk, before it fills either.
+TEST_F(ZipTest, ArchivesBeyondTheLimitsAreRefused) {
+    auto make = [&](const char* file, std::vector<std::pair<std::string, std::string>> entries) {
+        auto w = ZipWriter::Create((root / file).string());
+        EXPECT_TRUE(w) << w.error();
+        for (auto& [name, content] : entries) EXPECT_TRUE(w.value()->AddBytes(name, content));
+        EXPECT_TRUE(w.value()->Close());
+        auto r = ZipReader::Open((root / file).string(), "");
+        EXPECT_TRUE(r) << r.error();
+        return std::move(r.value());
+    };
+    auto bomb = make("bomb.zip", {{"zeros", std::string(4 << 20, '\0')}});
+    auto read = bomb->Read(0);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error().find("expands more than"), std::string::npos) << read.error();
+    EXPECT_FALSE(bomb->ExtractAll((root / "bomb").string()));
+
+    auto two = make("two.zip", {{"a", std::string(600, 'a')}, {"b", std::string(600, 'b')}});
+    two->SetLimits({.maxEntryBytes = 500});
+    EXPECT_NE(two->Read(0).error().find("larger than 500 bytes"), std::string::npos);
+    two->SetLimits({.maxTotalBytes = 1000});
+    EXPECT_TRUE(two->Read(0));
+    Result<> extracted = two->ExtractAll((root / "two").string());
+    EXPECT_NE(extracted.error().find("more than 1000 bytes"), std::string::npos) << extracted.error();
+    EXPECT_FALSE(fs::exists(root / "two" / "a"));  // refused before anything is written
+
+    // An entry whose file cannot be made (a folder stands there) fails cleanly.
+    two->SetLimits({});
+    fs::create_directories(root / "blocked" / "a");
+    extracted = two->ExtractAll((root / "blocked").string());
+    EXPECT_NE(extracted.error().find("cannot write"), std::string::npos) << extracted.error();
 }
 
 }  // namespace
