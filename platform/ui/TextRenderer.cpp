@@ -230,8 +230,30 @@ SDL_Color ToSdl(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), 255};
 }
 
-std::shared_ptr<const RenderedText> Compose(const Font& font, const TextStyle& style) {
+// The style with its text cut to kMaxTextBytes at a character boundary, ending in an ellipsis.
+const TextStyle& Capped(const TextStyle& style, TextStyle& storage) {
+    if (style.text.size() <= TextRenderer::kMaxTextBytes) return style;
+    storage = style;
+    size_t cut = TextRenderer::kMaxTextBytes - 3;
+    while (cut > 0 && (static_cast<unsigned char>(storage.text[cut]) & 0xC0) == 0x80) --cut;
+    storage.text.resize(cut);
+    storage.text += "\u2026";
+    return storage;
+}
+
+// The layout of the text, a block past the pixel limits keeping its top-left part.
+Layout LayOut(const Font& font, const TextStyle& style) {
     Layout layout = LayoutBuilder(font, style).Build();
+    layout.width = std::min(layout.width, TextRenderer::kMaxSide);
+    layout.height = std::min(layout.height, TextRenderer::kMaxSide);
+    if (layout.width > 0 &&
+        static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) > TextRenderer::kMaxTextPixels)
+        layout.height = static_cast<int>(TextRenderer::kMaxTextPixels / static_cast<size_t>(layout.width));
+    return layout;
+}
+
+std::shared_ptr<const RenderedText> Compose(const Font& font, const TextStyle& style) {
+    Layout layout = LayOut(font, style);
     auto out = std::make_shared<RenderedText>();
     out->width = layout.width;
     out->height = layout.height;
@@ -306,7 +328,9 @@ size_t PixelsOf(const RenderedText& t) {
 
 }  // namespace
 
-std::shared_ptr<const RenderedText> TextRenderer::Render(const Font& font, const TextStyle& style) {
+std::shared_ptr<const RenderedText> TextRenderer::Render(const Font& font, const TextStyle& whole) {
+    TextStyle storage;
+    const TextStyle& style = Capped(whole, storage);
     Cache& c = cache();
     std::string key = KeyOf(font, style);
     if (auto it = c.index.find(key); it != c.index.end()) {
@@ -325,14 +349,16 @@ std::shared_ptr<const RenderedText> TextRenderer::Render(const Font& font, const
     return made;
 }
 
-Vec2 TextRenderer::Measure(const Font& font, const TextStyle& style) {
+Vec2 TextRenderer::Measure(const Font& font, const TextStyle& whole) {
+    TextStyle storage;
+    const TextStyle& style = Capped(whole, storage);
     Cache& c = cache();
     std::string key = KeyOf(font, style);
     if (auto it = c.index.find(key); it != c.index.end())
         return {static_cast<float>(it->second->second->width),
                 static_cast<float>(it->second->second->height)};
     if (auto it = c.measured.find(key); it != c.measured.end()) return it->second;
-    Layout layout = LayoutBuilder(font, style).Build();
+    Layout layout = LayOut(font, style);
     Vec2 size{static_cast<float>(layout.width), static_cast<float>(layout.height)};
     if (c.measured.size() >= kMaxMeasured) c.measured.clear();
     c.measured.emplace(std::move(key), size);

@@ -45,6 +45,12 @@ class TextRenderer {
 public:
     static constexpr size_t kMaxEntries = 256;
     static constexpr size_t kMaxPixels = 16u << 20;
+    // What one text may take: longer texts are cut (at a character) and end in an ellipsis; a
+    // block larger than the pixel limit is cut at its right and bottom edges. No text, however
+    // long, takes more than a few MB to lay out, draw and cache.
+    static constexpr size_t kMaxTextBytes = 4096;
+    static constexpr int kMaxSide = 4096;
+    static constexpr size_t kMaxTextPixels = 1u << 20;
 
     static std::shared_ptr<const RenderedText> Render(const Font& font, const TextStyle& style);
     // Size in pixels, without rendering.

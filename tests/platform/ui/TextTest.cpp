@@ -235,3 +235,27 @@ TEST_F(TextComponentTest, ALinkIsFoundUnderThePointerAndNothingBesideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A huge text (a damaged string table) is cut to a bounded length with an ellipsis and a bounded
+// block, so it cannot take gigabytes to lay out or cache.
+TEST_F(TextTest, AHugeTextIsCutAndItsBlockBounded) {
+    const std::string huge(10 << 20, 'W');
+    std::string kept(TextRenderer::kMaxTextBytes - 3, 'W');
+    EXPECT_EQ(Size(huge), Size(kept + "\u2026"));
+
+    auto line = TextRenderer::Render(*font, Style(huge));
+    EXPECT_LE(line->width, TextRenderer::kMaxSide);
+    EXPECT_LE(static_cast<size_t>(line->width) * line->height, TextRenderer::kMaxTextPixels);
+    auto block = TextRenderer::Render(*font, Style(std::string(1 << 20, 'j') + " jelly", 300));
+    EXPECT_LE(static_cast<size_t>(block->width) * block->height, TextRenderer::kMaxTextPixels);
+    EXPECT_GT(block->height, 0);
+
+    // A cut never splits a character.
+    std::string japanese;
+    while (japanese.size() < 2 * TextRenderer::kMaxTextBytes) japanese += kStart;
+    EXPECT_EQ(Size(japanese), Size(japanese.substr(0, 4092) + "\u2026"));
+}
+
+}  // namespace
