@@ -18,8 +18,9 @@ grep -q "is damaged.*moved it to" "$dir/data/jellybox.log" || fail "the moved-as
 "$jellybox" --headless --frames 100000000 --data-dir "$dir/data" 2>/dev/null &
 first=$!
 trap 'kill $first 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  grep -q "Start Load localization" "$dir/data/jellybox.log" 2>/dev/null && break
+# Until the first one holds the folder's lock.
+for _ in $(seq 400); do
+  flock -n "$dir/data/jellybox.lock" true || break
   sleep 0.05
 done
 status=0
