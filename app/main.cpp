@@ -1,8 +1,10 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
@@ -25,6 +27,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/render/Display.h"
+#include "platform/render/FrameRate.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -154,8 +157,12 @@ int main(int argc, char** argv) {
         if (last && !cl.screenshot.empty()) Display::RequestScreenshot(cl.screenshot);
         // Headless, nobody sees a frame: only the one written to a file is drawn.
         if (cl.headless) engine.SetRenderEnabled(last && !cl.screenshot.empty());
+        auto frameStart = std::chrono::steady_clock::now();
         engine.RunFrame();
         if (last) break;
+        // With v-sync off, a target frame rate paces the loop (the manual clock needs none).
+        if (const double budget = FrameRate::MinFrameSeconds(); budget > 0 && !cl.headless)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(budget));
     }
     int status = Display::screenshotFailed() ? 1 : 0;
     if (!cl.report.empty())

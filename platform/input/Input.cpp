@@ -20,6 +20,7 @@ struct InputState {
     std::vector<Touch> view;
     std::set<KeyCode> held, down, up;
     std::string text;
+    Vec2 mouse, scroll;
 };
 
 InputState& state() {
@@ -49,6 +50,14 @@ bool Input::GetKey(KeyCode k) { return state().held.count(k) > 0; }
 bool Input::GetKeyDown(KeyCode k) { return state().down.count(k) > 0; }
 bool Input::GetKeyUp(KeyCode k) { return state().up.count(k) > 0; }
 const std::string& Input::textInput() { return state().text; }
+Vec2 Input::mousePosition() { return state().mouse; }
+Vec2 Input::mouseScrollDelta() { return state().scroll; }
+void Input::MouseMove(Vec2 position) { state().mouse = position; }
+void Input::Scroll(Vec2 at, Vec2 notches) {
+    auto& s = state();
+    s.mouse = at;
+    s.scroll = s.scroll + notches;
+}
 
 void Input::BeginFrame() {
     auto& s = state();
@@ -68,6 +77,7 @@ void Input::BeginFrame() {
     s.down.clear();
     s.up.clear();
     s.text.clear();
+    s.scroll = {};
     Rebuild();
 }
 

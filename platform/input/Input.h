@@ -47,6 +47,10 @@ public:
     static bool GetKeyUp(KeyCode k);    // released this frame
     static bool backKeyDown() { return GetKeyDown(KeyCode::Escape); }
     static const std::string& textInput();  // text typed this frame (UTF-8)
+    // The mouse: where it points (screen pixels, origin bottom-left; pressed or not) and the
+    // wheel's turn this frame in notches (y > 0: turned away from the player, up).
+    static Vec2 mousePosition();
+    static Vec2 mouseScrollDelta();
 
     // Feeding, from the event phase. BeginFrame ages last frame's phases first.
     static void BeginFrame();
@@ -56,6 +60,8 @@ public:
     static void KeyDown(KeyCode k);
     static void KeyUp(KeyCode k);
     static void AddText(const std::string& utf8);
+    static void MouseMove(Vec2 position);
+    static void Scroll(Vec2 at, Vec2 notches);
     static void Reset();
 
     static KeyCode KeyFromName(const std::string& name);  // "escape", "return", "`" ...

@@ -72,12 +72,21 @@ void PumpSdlEvents(Engine& engine) {
                     Input::TouchDown(0, FromWindow(ev.button.x, ev.button.y));
                 break;
             case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::MouseMove(FromWindow(ev.motion.x, ev.motion.y));
                 if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
                     Input::TouchMove(0, FromWindow(ev.motion.x, ev.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                     Input::TouchUp(0, FromWindow(ev.button.x, ev.button.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (ev.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    Input::Scroll(FromWindow(ev.wheel.mouseX, ev.wheel.mouseY),
+                                  {flip * ev.wheel.preciseX, flip * ev.wheel.preciseY});
+                }
                 break;
             case SDL_FINGERDOWN:
                 Input::TouchDown(FingerOf(ev.tfinger.fingerId), FromNormalized(ev.tfinger.x, ev.tfinger.y));

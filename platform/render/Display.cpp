@@ -5,6 +5,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/RunState.h"
 #include "platform/device/Screen.h"
+#include "platform/render/FrameRate.h"
 #include "platform/window/SdlContext.h"
 
 namespace platform {
@@ -52,8 +53,8 @@ Result<> Display::Open(const DisplayOptions& o) {
         s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                     o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (s.window) {
-            s.renderer =
-                SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            const Uint32 vsync = FrameRate::vSyncCount() > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | vsync);
             if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -40,6 +41,7 @@ ScrollRect::ScrollRect(const ScrollRect& o)
       vertical(o.vertical),
       inertia(o.inertia),
       decelerationRate(o.decelerationRate),
+      scrollSensitivity(o.scrollSensitivity),
       onValueChanged(o.onValueChanged) {}
 
 RectTransform* ScrollRect::View() const {
@@ -104,6 +106,13 @@ void ScrollRect::Update() {
 void ScrollRect::LateUpdate() {
     float dt = Time::unscaledDeltaTime();
     if (!content || dt <= 0) return;
+    Vec2 wheel = Input::mouseScrollDelta();
+    if ((wheel.x != 0 || wheel.y != 0) && !dragging_ && View() &&
+        View()->ContainsScreenPoint(Input::mousePosition())) {
+        velocity_ = {};
+        MoveContent(Vec2{wheel.x, -wheel.y} * scrollSensitivity);
+        return;
+    }
     if (dragging_) {
         // The speed of the last frames, from where the content went, is what it glides on with.
         Vec2 at = content->canvasRect().center();

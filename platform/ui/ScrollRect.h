@@ -14,7 +14,8 @@ class RectTransform;
 // The normalized position is 0..1 per axis: 0 shows the content's left or bottom end, 1 its
 // right or top end. Touches on the content's buttons become drags once they move past the
 // event system's threshold. The view needs a raycast target (an image, even a clear one) to
-// take drags that start between items.
+// take drags that start between items. The mouse wheel over the view scrolls it too (turned up,
+// it shows what lies above).
 class ScrollRect : public Behaviour, public DragHandler {
     JB_COMPONENT(ScrollRect)
 public:
@@ -27,6 +28,7 @@ public:
     bool vertical = true;
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the speed kept after one second
+    float scrollSensitivity = 50;     // canvas units per notch of the mouse wheel over the view
     Event<Vec2> onValueChanged;       // the normalized position, after every move
 
     Vec2 normalizedPosition() const;

@@ -49,6 +49,11 @@ void Harness::TouchUp(Vec2 p, int finger) {
     queued_->push_back({[=] { Input::TouchUp(finger, p); }});
 }
 
+void Harness::Scroll(Vec2 at, float notches) {
+    queued_->push_back({[=] { Input::Scroll(at, {0, notches}); }});
+    Step();
+}
+
 void Harness::Tap(Vec2 p) {
     TouchDown(p);
     Step();

@@ -25,8 +25,9 @@ public:
     void TouchDown(platform::Vec2 screen, int finger = 0);
     void TouchMove(platform::Vec2 screen, int finger = 0);
     void TouchUp(platform::Vec2 screen, int finger = 0);
-    void Tap(platform::Vec2 screen);  // down, one frame, up, one frame
-    void PressBack();                 // key down for one frame, then up
+    void Tap(platform::Vec2 screen);                // down, one frame, up, one frame
+    void PressBack();                               // key down for one frame, then up
+    void Scroll(platform::Vec2 at, float notches);  // the mouse wheel, turned up for notches > 0
 
 private:
     struct Queued;

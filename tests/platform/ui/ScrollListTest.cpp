@@ -130,3 +130,19 @@ TEST_F(ScrollListTest, RecyclingListBindsOnlyTheRowsInView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollListTest, TheMouseWheelScrollsTheViewUnderIt) {
+    harness.Step();
+    harness.Scroll({375, 667}, -2);  // turned down: the content moves up
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 100.0f / 600, 1e-3f);
+    harness.Scroll({20, 20}, -2);  // beside the view
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 100.0f / 600, 1e-3f);
+    harness.Scroll({375, 667}, 5);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "never past the top";
+    harness.Step();
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "a turn moves once";
+}
+
+}  // namespace
