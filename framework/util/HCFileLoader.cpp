@@ -76,7 +76,8 @@ void HCFileLoader::Enqueue(DownloadInfo info) {
     } else {
         requestQueue.push_back(std::move(info));
     }
-    if (!queueRunning_) StartLoadQueueFiles();
+    // Asked each time: a loader switched off and on again has lost its routine.
+    if (!IsRoutineRunning("LoadQueueFiles")) StartLoadQueueFiles();
 }
 
 template <class Callback>
@@ -98,10 +99,7 @@ void HCFileLoader::RemoveFailedEvent(const OnDownloadFailed& onFailed) {
     RemoveCallback(&DownloadInfo::onFailedEvents, onFailed);
 }
 
-void HCFileLoader::StartLoadQueueFiles() {
-    queueRunning_ = true;
-    StartRoutine("LoadQueueFiles", LoadQueueFiles());
-}
+void HCFileLoader::StartLoadQueueFiles() { StartRoutine("LoadQueueFiles", LoadQueueFiles()); }
 
 platform::Routine HCFileLoader::LoadQueueFiles() {
     while (!requestQueue.empty()) {
@@ -126,7 +124,6 @@ platform::Routine HCFileLoader::LoadQueueFiles() {
             co_await LoadZip(front.localPath, front.fileName, front.url, success, failed);
         requestQueue.pop_front();
     }
-    queueRunning_ = false;
 }
 
 platform::Routine HCFileLoader::Fetch(std::string url, size_t maxBytes, std::string* body,

@@ -77,7 +77,6 @@ private:
                             std::optional<ApiError>* failure);
 
     std::list<DownloadInfo> requestQueue;  // front: the request being served
-    bool queueRunning_ = false;
 };
 
 }  // namespace HALCY::Common

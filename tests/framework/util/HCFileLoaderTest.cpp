@@ -171,4 +171,16 @@ TEST_F(FileLoader, ArchivesUnpackIntoTheirFileNameAndBadNamesAreRefused) {
     EXPECT_EQ(Requests("/pack.zip"), 1u);
 }
 
+TEST_F(FileLoader, ALoaderSwitchedOffAndOnServesItsQueueOnTheNextRequest) {
+    loader->LoadQueueImage(dir, "first", server.url("/img.png"), Succeeded(done), Failed(failed), ".png");
+    h.Step();
+    loader->gameObject()->SetActive(false);  // ends its routine mid-download
+    h.Step();
+    loader->gameObject()->SetActive(true);
+    loader->LoadQueueImage(dir, "second", server.url("/other.png"), Succeeded(done), Failed(failed), ".png");
+    ASSERT_TRUE(StepUntil([&] { return done.size() == 2; }));
+    EXPECT_EQ(done[0], (fs::path(dir) / "first.png").string());
+    EXPECT_TRUE(failed.empty());
+}
+
 }  // namespace
