@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/core/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/crypto/Digest.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -50,6 +51,10 @@ std::string InstallationId::Create(const std::string& deviceIdentifier) {
     std::string device = Upper(deviceIdentifier);
     std::erase(device, '-');
     return MixHexDigits(device, RandomHex());
+}
+
+InstallationIdCache::InstallationIdCache() {
+    ResetWhenEngineEnds([this] { Reset(); });
 }
 
 const std::string& InstallationIdCache::UniqueUserID(const std::string& key,

@@ -18,8 +18,13 @@ public:
 };
 
 // What a device manager keeps for the run: the identifier once read, and the vibration flags.
+// Kept in a static: it forgets what it read when the engine ends.
 class InstallationIdCache {
 public:
+    InstallationIdCache();
+    InstallationIdCache(const InstallationIdCache&) = delete;
+    InstallationIdCache& operator=(const InstallationIdCache&) = delete;
+
     // The identifier kept under `key`: the one read before in this run, else the stored one, else
     // a new one made by `create` and stored. `log` hears "UniqueUserID = <id>" when it is read.
     const std::string& UniqueUserID(const std::string& key, const std::function<std::string()>& create,

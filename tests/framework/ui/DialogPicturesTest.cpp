@@ -50,7 +50,6 @@ protected:
     void TearDown() override {
         HCUIHooks::SetAddressLoader({});
         h.reset();
-        platform::Display::Close();
     }
 
     std::string Text(int id) { return HCLocalizationManager::Instance()->GetString(id); }

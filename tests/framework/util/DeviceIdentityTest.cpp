@@ -35,6 +35,23 @@ TEST(UniqueUserID, IsMadeOnceAndReadBackAfterARestart) {
     DeviceManager::ResetStaticValues();
 }
 
+// What a run read is forgotten when its engine ends: the next one reads its own store.
+TEST(UniqueUserID, TheNextEngineReadsItsOwnStore) {
+    testing_support::TempFolder first, second;
+    std::string made;
+    {
+        testing_support::Harness h;
+        PlayerPrefs::Open(first.path().string());
+        made = DeviceManager::UniqueUserID();
+    }
+    testing_support::Harness h;
+    PlayerPrefs::Open(second.path().string());
+    const std::string stored = "0123456789ABCDEF0123456789ABCDEF";
+    ASSERT_NE(made, stored);
+    PlayerPrefs::SetString(DeviceManager::UniqueUserIDKey, stored);
+    EXPECT_EQ(DeviceManager::UniqueUserID(), stored);
+}
+
 TEST(Md5Sum, IsLowerCaseHexOfTheUtf8Bytes) {
     EXPECT_EQ(MD5Encrypt::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(MD5Encrypt::Md5Sum("The quick brown fox jumps over the lazy dog"),
