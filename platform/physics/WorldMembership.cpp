@@ -271,6 +271,7 @@ Rect WorldImpl::Bounds(const ColliderState& s) const {
 // Joints --------------------------------------------------------------------------------------
 
 void WorldImpl::AddJoint(SpringJoint2D& c) {
+    JB_REQUIRE(!stepping, "enable joints after the physics step, not from inside it");
     auto s = std::make_unique<JointState>();
     s->world = this;
     s->component = &c;
