@@ -1,0 +1,75 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace ranking {
+
+class RankingStore;
+class RateLimiter;
+
+// The ranking service over HTTP with JSON bodies:
+//   POST /nickname/generate/<game>        {"nationCode"} -> a new unique nickname and its secret
+//   PUT  /ranking/simple/myscore/<game>   {"nickName","nationCode","gameLevel","gameScore"}
+//   POST /ranking/simple/top/list/<game>  {"nickName","nationCode","gameLevel"}
+//                                         -> {"rankingList":[...],"myRanking":n}
+//   GET  /geo                             -> {"countryCode"}
+// <game> is 32 lower-case hex digits. A score needs "Authorization: Bearer <secret>" of its
+// nickname unless the service runs in compatibility mode. Errors answer
+// {"result":"error","error":status,"message":text}. Serves on threads of its own.
+class RankingService {
+public:
+    struct Options {
+        std::string host = "127.0.0.1";
+        int port = 8790;  // 0 picks a free port
+        std::string store = "sqlite:ranking.db";
+        // The dummy-fill and reset routes, only on a loopback host.
+        bool developer = false;
+        // Scores are taken without the nickname's secret, as older clients send them.
+        bool compat = false;
+        int topCount = 100;
+        size_t maxBodyBytes = 4096;
+        double rateBurst = 60;       // requests at once per client address
+        double ratePerSecond = 20;   // refill; 0 turns the limit off
+        int retryAfterSeconds = 5;   // told to clients while the store is down
+        std::string geoCountry = "US";
+    };
+
+    explicit RankingService(Options options);
+    ~RankingService();
+    RankingService(const RankingService&) = delete;
+    RankingService& operator=(const RankingService&) = delete;
+
+    // Opens the store, binds and starts serving: the bound port, or -1 with a reason.
+    int Start(std::string* error);
+    void Stop();
+    std::string url() const;  // "http://host:port"
+
+private:
+    struct Call;
+    void Handle(const httplib::Request& req, httplib::Response& res);
+    void CreateNickName(Call& call);
+    void NewScore(Call& call);
+    void TopList(Call& call);
+    void DummyFill(Call& call);
+    void ResetBoard(Call& call);
+
+    Options options_;
+    std::unique_ptr<RankingStore> store_;
+    std::unique_ptr<RateLimiter> limiter_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = -1;
+};
+
+// True for 127.0.0.0/8, ::1 and "localhost".
+bool IsLoopbackHost(const std::string& host);
+
+}  // namespace ranking

@@ -1,0 +1,36 @@
+#include "servers/ranking/RankingStore.h"
+
+#include "servers/ranking/RedisRankingStore.h"
+#include "servers/ranking/SqliteRankingStore.h"
+
+namespace ranking {
+
+std::unique_ptr<RankingStore> OpenRankingStore(const std::string& spec, std::string* error) {
+    const std::string sqlite = "sqlite:", redis = "redis://";
+    if (spec.rfind(sqlite, 0) == 0 && spec.size() > sqlite.size())
+        return std::make_unique<SqliteRankingStore>(spec.substr(sqlite.size()));
+    if (spec.rfind(redis, 0) == 0) {
+        std::string hostPort = spec.substr(redis.size());
+        size_t colon = hostPort.rfind(':');
+        int port = 6379;
+        std::string host = hostPort.substr(0, colon);
+        if (colon != std::string::npos) {
+            std::string digits = hostPort.substr(colon + 1);
+            if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
+                if (error) *error = "bad port in " + spec;
+                return nullptr;
+            }
+            port = std::stoi(digits);
+        }
+        if (!host.empty() && port > 0 && port < 65536) return std::make_unique<RedisRankingStore>(host, port);
+    }
+    if (error) *error = "a store is sqlite:FILE or redis://HOST:PORT, not '" + spec + "'";
+    return nullptr;
+}
+
+void AssignRanks(std::vector<BoardRow>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].rank = i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].rank : static_cast<int64_t>(i) + 1;
+}
+
+}  // namespace ranking

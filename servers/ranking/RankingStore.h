@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ranking {
+
+// One row of a board: its competition rank (equal scores share one; the earlier achiever is
+// listed first).
+struct BoardRow {
+    std::string nickName;
+    std::string nationCode;
+    double score = 0;
+    int64_t rank = 0;
+};
+
+enum class StoreStatus {
+    Ok,
+    NotFound,     // no such player
+    Taken,        // the nickname already exists
+    Unavailable,  // the store cannot be reached; the caller answers 503
+};
+
+// Where the service keeps players and boards. Implementations are safe to call from many
+// threads at once. A board is (game identifier, board number).
+class RankingStore {
+public:
+    virtual ~RankingStore() = default;
+
+    // Adds a player with the hash of its secret; Taken when the name exists in that game.
+    virtual StoreStatus AddPlayer(const std::string& game, const std::string& nickName,
+                                  const std::string& nationCode, const std::string& secretHash) = 0;
+    // The secret hash stored with the player; NotFound when there is none.
+    virtual StoreStatus PlayerSecret(const std::string& game, const std::string& nickName,
+                                     std::string* secretHash) = 0;
+    // Keeps the higher of the stored and the given score.
+    virtual StoreStatus SubmitScore(const std::string& game, int board, const std::string& nickName,
+                                    const std::string& nationCode, double score) = 0;
+    // The best `count` rows, best first.
+    virtual StoreStatus Top(const std::string& game, int board, int count, std::vector<BoardRow>* rows) = 0;
+    // The player's rank on the whole board; 0 when it has no score there.
+    virtual StoreStatus RankOf(const std::string& game, int board, const std::string& nickName,
+                               int64_t* rank) = 0;
+    virtual StoreStatus ResetBoard(const std::string& game, int board) = 0;
+};
+
+// "sqlite:FILE" or "redis://HOST:PORT"; null with a reason for any other text. A store that is
+// down when opened is not an error: its calls answer Unavailable until it comes back.
+std::unique_ptr<RankingStore> OpenRankingStore(const std::string& spec, std::string* error);
+
+// Competition ranks for rows already ordered best first.
+void AssignRanks(std::vector<BoardRow>& rows);
+
+}  // namespace ranking
