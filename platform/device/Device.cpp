@@ -22,6 +22,7 @@ namespace platform {
 namespace {
 std::optional<SystemLanguage> overrideLanguage;
 std::optional<Rect> overrideSafeArea;
+std::optional<std::string> overrideRegion;
 std::optional<NetworkReachability> overrideReachability;
 std::string lastUrl;
 std::string localClipboard;
@@ -76,6 +77,26 @@ SystemLanguage Device::systemLanguage() {
 }
 
 void Device::OverrideSystemLanguage(std::optional<SystemLanguage> language) { overrideLanguage = language; }
+
+std::string Device::systemRegion() {
+    if (overrideRegion) return *overrideRegion;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string locale(value);
+        locale = locale.substr(0, locale.find_first_of(":.@"));
+        size_t sep = locale.find('_');
+        std::string region = sep == std::string::npos ? std::string() : locale.substr(sep + 1);
+        if (region.size() != 2 || !std::isalpha(static_cast<unsigned char>(region[0])) ||
+            !std::isalpha(static_cast<unsigned char>(region[1])))
+            return {};
+        for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return region;
+    }
+    return {};
+}
+
+void Device::OverrideSystemRegion(std::optional<std::string> region) { overrideRegion = std::move(region); }
 
 std::string Device::platformName() { return SDL_GetPlatform(); }
 

@@ -20,6 +20,11 @@ public:
     static SystemLanguage systemLanguage();
     static void OverrideSystemLanguage(std::optional<SystemLanguage> language);
 
+    // The country of the same locale, two capital letters: "ja_JP.UTF-8" is "JP". Empty when the
+    // locale names none (C, POSIX, "en").
+    static std::string systemRegion();
+    static void OverrideSystemRegion(std::optional<std::string> region);
+
     static std::string platformName();  // "Linux", "Windows"...
 
     // The part of the screen clear of notches and rounded corners, in screen pixels from the

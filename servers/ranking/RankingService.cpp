@@ -63,7 +63,9 @@ std::string RandomHex(size_t bytes) {
     return platform::Digest::Hex(buf);
 }
 
-std::string SecretHash(const std::string& secret) { return platform::Digest::Hex(platform::Digest::Sha256(secret)); }
+std::string SecretHash(const std::string& secret) {
+    return platform::Digest::Hex(platform::Digest::Sha256(secret));
+}
 
 // Constant time, so that how long a refusal takes tells nothing about the stored hash.
 bool SameText(const std::string& a, const std::string& b) {
@@ -73,8 +75,9 @@ bool SameText(const std::string& a, const std::string& b) {
 }
 
 std::string NewNickName() {
-    static const char* const kWords[] = {"Jelly", "Pudding", "Gummy", "Mochi", "Jam",   "Syrup", "Berry", "Candy",
-                                         "Cocoa", "Honey",   "Melon", "Peach", "Plum",  "Lemon", "Mint",  "Soda"};
+    static const char* const kWords[] = {"Jelly", "Pudding", "Gummy", "Mochi", "Jam",   "Syrup",
+                                         "Berry", "Candy",   "Cocoa", "Honey", "Melon", "Peach",
+                                         "Plum",  "Lemon",   "Mint",  "Soda"};
     static std::mutex mutex;
     static std::mt19937 random{std::random_device{}()};
     std::lock_guard lock(mutex);
@@ -208,7 +211,8 @@ void RankingService::Handle(const httplib::Request& req, httplib::Response& res)
         type.erase(type.find_last_not_of(" \t") + 1);
         if (type != "application/json") return call.Fail(415, "the body must be application/json");
         call.body = json::parse(req.body, nullptr, false);
-        if (call.body.is_discarded() || !call.body.is_object()) return call.Fail(400, "the body is not a JSON object");
+        if (call.body.is_discarded() || !call.body.is_object())
+            return call.Fail(400, "the body is not a JSON object");
     }
     try {
         (this->*route->handler)(call);
@@ -226,10 +230,9 @@ void RankingService::CreateNickName(Call& call) {
         std::string nick = NewNickName();
         switch (store_->AddPlayer(call.game, nick, nation.get<std::string>(), hash)) {
             case StoreStatus::Ok:
-                return call.Answer(200, {{"result", "success"},
-                                         {"nickName", nick},
-                                         {"nationCode", nation},
-                                         {"secret", secret}});
+                return call.Answer(
+                    200,
+                    {{"result", "success"}, {"nickName", nick}, {"nationCode", nation}, {"secret", secret}});
             case StoreStatus::Taken: continue;
             case StoreStatus::Unavailable: return call.Unavailable(options_.retryAfterSeconds);
             case StoreStatus::NotFound: break;
@@ -261,7 +264,8 @@ void RankingService::NewScore(Call& call) {
     if (!IsNationCode(nation)) return call.Fail(400, "nationCode must be two capital letters");
     if (board < 0) return call.Fail(400, "gameLevel must be 0 or 1");
     double value = score.is_number() ? score.get<double>() : -1;
-    if (!std::isfinite(value) || value < 0 || value > kMaxScore) return call.Fail(400, "gameScore is out of range");
+    if (!std::isfinite(value) || value < 0 || value > kMaxScore)
+        return call.Fail(400, "gameScore is out of range");
     const std::string& name = nick.get_ref<const std::string&>();
     if (!options_.compat) {
         std::string auth = call.req.get_header_value("Authorization");
@@ -289,7 +293,8 @@ void RankingService::TopList(Call& call) {
     std::vector<BoardRow> rows;
     int64_t mine = 0;
     if (store_->Top(call.game, board, options_.topCount, &rows) != StoreStatus::Ok ||
-        (IsNickName(nick) && store_->RankOf(call.game, board, nick.get<std::string>(), &mine) != StoreStatus::Ok))
+        (IsNickName(nick) &&
+         store_->RankOf(call.game, board, nick.get<std::string>(), &mine) != StoreStatus::Ok))
         return call.Unavailable(options_.retryAfterSeconds);
     json list = json::array();
     for (const BoardRow& r : rows)
@@ -308,7 +313,8 @@ namespace {
 std::optional<int64_t> QueryNumber(const httplib::Request& req, const char* name, int64_t fallback) {
     if (!req.has_param(name)) return fallback;
     std::string v = req.get_param_value(name);
-    if (v.empty() || v.size() > 12 || v.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (v.empty() || v.size() > 12 || v.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     return std::stoll(v);
 }
 }  // namespace
@@ -317,7 +323,8 @@ void RankingService::DummyFill(Call& call) {
     auto board = QueryNumber(call.req, "gameLevel", 0), rows = QueryNumber(call.req, "rowCount", 100),
          low = QueryNumber(call.req, "minScore", 0), high = QueryNumber(call.req, "maxScore", 1000),
          digits = QueryNumber(call.req, "round", 0);
-    if (!board || *board > 1 || !rows || *rows > 100000 || !low || !high || *low > *high || !digits || *digits > 6)
+    if (!board || *board > 1 || !rows || *rows > 100000 || !low || !high || *low > *high || !digits ||
+        *digits > 6)
         return call.Fail(400, "gameLevel 0 or 1, rowCount up to 100000, minScore <= maxScore, round up to 6");
     std::mt19937_64 random{std::random_device{}()};
     std::uniform_real_distribution<double> pick(static_cast<double>(*low), static_cast<double>(*high));

@@ -36,9 +36,9 @@ public:
         bool compat = false;
         int topCount = 100;
         size_t maxBodyBytes = 4096;
-        double rateBurst = 60;       // requests at once per client address
-        double ratePerSecond = 20;   // refill; 0 turns the limit off
-        int retryAfterSeconds = 5;   // told to clients while the store is down
+        double rateBurst = 60;      // requests at once per client address
+        double ratePerSecond = 20;  // refill; 0 turns the limit off
+        int retryAfterSeconds = 5;  // told to clients while the store is down
         std::string geoCountry = "US";
     };
 

@@ -16,7 +16,8 @@ std::unique_ptr<RankingStore> OpenRankingStore(const std::string& spec, std::str
         std::string host = hostPort.substr(0, colon);
         if (colon != std::string::npos) {
             std::string digits = hostPort.substr(colon + 1);
-            if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            if (digits.empty() || digits.size() > 5 ||
+                digits.find_first_not_of("0123456789") != std::string::npos) {
                 if (error) *error = "bad port in " + spec;
                 return nullptr;
             }
@@ -30,7 +31,8 @@ std::unique_ptr<RankingStore> OpenRankingStore(const std::string& spec, std::str
 
 void AssignRanks(std::vector<BoardRow>& rows) {
     for (size_t i = 0; i < rows.size(); ++i)
-        rows[i].rank = i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].rank : static_cast<int64_t>(i) + 1;
+        rows[i].rank =
+            i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].rank : static_cast<int64_t>(i) + 1;
 }
 
 }  // namespace ranking

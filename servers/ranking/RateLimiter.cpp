@@ -11,7 +11,9 @@ bool RateLimiter::Take(const std::string& address, int* retryAfterSeconds, Clock
     // Full buckets say nothing a new one would not: drop them so the table stays small.
     if (buckets_.size() > 100000)
         std::erase_if(buckets_, [&](const auto& kv) {
-            return kv.second.tokens + std::chrono::duration<double>(now - kv.second.at).count() * perSecond_ >= burst_;
+            return kv.second.tokens +
+                       std::chrono::duration<double>(now - kv.second.at).count() * perSecond_ >=
+                   burst_;
         });
     auto [it, added] = buckets_.try_emplace(address, Bucket{burst_, now});
     Bucket& b = it->second;

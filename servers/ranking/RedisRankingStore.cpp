@@ -21,7 +21,9 @@ std::string BoardKey(const std::string& game, int board) { return "jb:board:" + 
 std::string SeqKey(const std::string& game, int board) { return "jb:seq:" + Tag(game, board); }
 std::string CounterKey(const std::string& game, int board) { return "jb:counter:" + Tag(game, board); }
 std::string NationKey(const std::string& game, int board) { return "jb:nation:" + Tag(game, board); }
-std::string PlayerKey(const std::string& game, const std::string& nick) { return "jb:player:{" + game + "}:" + nick; }
+std::string PlayerKey(const std::string& game, const std::string& nick) {
+    return "jb:player:{" + game + "}:" + nick;
+}
 
 // Redis reads scores back as text; 17 significant digits survive the round trip of a double.
 std::string ScoreText(double score) {
@@ -134,14 +136,16 @@ StoreStatus RedisRankingStore::SubmitScore(const std::string& game, int board, c
                                            const std::string& nationCode, double score) {
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    Reply r{c->Run({"EVAL", kSubmitScript, "4", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
-                    NationKey(game, board), ScoreText(score), nickName, nationCode})};
+    Reply r{
+        c->Run({"EVAL", kSubmitScript, "4", BoardKey(game, board), SeqKey(game, board),
+                CounterKey(game, board), NationKey(game, board), ScoreText(score), nickName, nationCode})};
     StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
     Release(std::move(c));
     return s;
 }
 
-StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count, std::vector<BoardRow>* rows) {
+StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count,
+                                   std::vector<BoardRow>* rows) {
     rows->clear();
     if (count <= 0) return StoreStatus::Ok;
     auto c = Acquire();
@@ -159,7 +163,9 @@ StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count
     if (top.ok() && top.r->type == REDIS_REPLY_ARRAY) {
         for (size_t i = 0; i + 1 < top.r->elements; i += 2)
             entries.push_back({std::string(top.r->element[i]->str, top.r->element[i]->len),
-                               ParseDouble(top.r->element[i + 1]->str, top.r->element[i + 1]->len), 0, {}});
+                               ParseDouble(top.r->element[i + 1]->str, top.r->element[i + 1]->len),
+                               0,
+                               {}});
         s = StoreStatus::Ok;
     }
     // Members tied with the last row may rank before it by achievement: take the whole tie.
@@ -177,7 +183,8 @@ StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count
     }
     for (const char* hash : {"seq", "nation"}) {
         if (s != StoreStatus::Ok || entries.empty()) break;
-        std::vector<std::string> args = {"HMGET", hash[0] == 's' ? SeqKey(game, board) : NationKey(game, board)};
+        std::vector<std::string> args = {"HMGET",
+                                         hash[0] == 's' ? SeqKey(game, board) : NationKey(game, board)};
         for (const auto& e : entries) args.push_back(e.nick);
         Reply r{c->Run(args)};
         if (!r.ok() || r.r->type != REDIS_REPLY_ARRAY || r.r->elements != entries.size()) {
@@ -228,8 +235,8 @@ StoreStatus RedisRankingStore::RankOf(const std::string& game, int board, const 
 StoreStatus RedisRankingStore::ResetBoard(const std::string& game, int board) {
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    Reply r{c->Run(
-        {"DEL", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board), NationKey(game, board)})};
+    Reply r{c->Run({"DEL", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
+                    NationKey(game, board)})};
     StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
     Release(std::move(c));
     return s;

@@ -44,7 +44,8 @@ bool SqliteRankingStore::Ready() {
     // Ranks of the best rows equal their ranks on the whole board: every better score is among them.
     st_->top = db_->Prepare(
         "SELECT nick, nation, score, RANK() OVER (ORDER BY score DESC) FROM (SELECT nick, nation, score, seq"
-        " FROM scores WHERE game = ?1 AND board = ?2 ORDER BY score DESC, seq LIMIT ?3) ORDER BY score DESC, seq");
+        " FROM scores WHERE game = ?1 AND board = ?2 ORDER BY score DESC, seq LIMIT ?3) ORDER BY score DESC, "
+        "seq");
     st_->score = db_->Prepare("SELECT score FROM scores WHERE game = ?1 AND board = ?2 AND nick = ?3");
     st_->better = db_->Prepare("SELECT count(*) FROM scores WHERE game = ?1 AND board = ?2 AND score > ?3");
     st_->reset = db_->Prepare("DELETE FROM scores WHERE game = ?1 AND board = ?2");
@@ -103,7 +104,8 @@ StoreStatus SqliteRankingStore::SubmitScore(const std::string& game, int board, 
     return StoreStatus::Ok;
 }
 
-StoreStatus SqliteRankingStore::Top(const std::string& game, int board, int count, std::vector<BoardRow>* rows) {
+StoreStatus SqliteRankingStore::Top(const std::string& game, int board, int count,
+                                    std::vector<BoardRow>* rows) {
     std::lock_guard lock(mutex_);
     if (!Ready()) return StoreStatus::Unavailable;
     Use u{st_->top};

@@ -22,7 +22,8 @@ public:
     StoreStatus SubmitScore(const std::string& game, int board, const std::string& nickName,
                             const std::string& nationCode, double score) override;
     StoreStatus Top(const std::string& game, int board, int count, std::vector<BoardRow>* rows) override;
-    StoreStatus RankOf(const std::string& game, int board, const std::string& nickName, int64_t* rank) override;
+    StoreStatus RankOf(const std::string& game, int board, const std::string& nickName,
+                       int64_t* rank) override;
     StoreStatus ResetBoard(const std::string& game, int board) override;
 
 private:

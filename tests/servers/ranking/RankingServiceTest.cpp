@@ -67,11 +67,13 @@ protected:
         return {a.body.value("nickName", ""), a.body.value("secret", "")};
     }
     int PostScore(const std::pair<std::string, std::string>& player, double score, int board = 1) {
-        json body = {{"nickName", player.first}, {"nationCode", "JP"}, {"gameLevel", board}, {"gameScore", score}};
+        json body = {
+            {"nickName", player.first}, {"nationCode", "JP"}, {"gameLevel", board}, {"gameScore", score}};
         return Send("PUT", kScore, body.dump(), {{"Authorization", "Bearer " + player.second}}).status;
     }
     json List(const std::string& nick, int board = 1) {
-        Answer a = Send("POST", kList, json{{"nickName", nick}, {"nationCode", "JP"}, {"gameLevel", board}}.dump());
+        Answer a =
+            Send("POST", kList, json{{"nickName", nick}, {"nationCode", "JP"}, {"gameLevel", board}}.dump());
         EXPECT_EQ(a.status, 200) << a.body.dump();
         return a.body;
     }
@@ -211,7 +213,8 @@ TEST_P(RankingContract, RateLimitAsksToRetryLater) {
 }
 
 TEST_P(RankingContract, DeveloperRoutesOnlyWithTheFlag) {
-    const std::string dummy = "/ranking/simple/dummy/" + kGame + "?gameLevel=0&rowCount=5&minScore=60&maxScore=300&round=2";
+    const std::string dummy =
+        "/ranking/simple/dummy/" + kGame + "?gameLevel=0&rowCount=5&minScore=60&maxScore=300&round=2";
     const std::string reset = "/ranking/simple/reset/" + kGame + "?gameLevel=0";
     ASSERT_EQ(Send("GET", dummy, "").status, 200);
     json list = List("", 0);

@@ -39,9 +39,19 @@ int RedisProcess::FreePort() {
 
 RedisProcess::RedisProcess() {
     port_ = FreePort();
-    std::vector<std::string> argv = {"redis-server", "--port",   std::to_string(port_), "--bind", "127.0.0.1",
-                                     "--save",       "",         "--appendonly",        "no",     "--dir",
-                                     "/tmp",         "--loglevel", "warning"};
+    std::vector<std::string> argv = {"redis-server",
+                                     "--port",
+                                     std::to_string(port_),
+                                     "--bind",
+                                     "127.0.0.1",
+                                     "--save",
+                                     "",
+                                     "--appendonly",
+                                     "no",
+                                     "--dir",
+                                     "/tmp",
+                                     "--loglevel",
+                                     "warning"};
     pid_ = fork();
     if (pid_ == 0) {
         if (!freopen("/dev/null", "w", stdout)) _exit(126);
