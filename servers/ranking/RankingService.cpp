@@ -14,6 +14,7 @@
 #include <random>
 
 #include "platform/crypto/Digest.h"
+#include "servers/common/LoopbackServer.h"
 #include "servers/ranking/RankingStore.h"
 #include "servers/ranking/RateLimiter.h"
 
@@ -124,43 +125,39 @@ int RankingService::Start(std::string* error) {
     store_ = OpenRankingStore(options_.store, error);
     if (!store_) return -1;
     limiter_ = std::make_unique<RateLimiter>(options_.rateBurst, options_.ratePerSecond);
-    server_ = std::make_unique<httplib::Server>();
-    server_->set_payload_max_length(options_.maxBodyBytes);
+    server_ = std::make_unique<servers::LoopbackServer>();
+    httplib::Server& http = server_->http();
+    http.set_payload_max_length(options_.maxBodyBytes);
     auto handle = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     // Every path and method comes to Handle, which tells 404 from 405.
-    server_->Get(".*", handle);
-    server_->Post(".*", handle);
-    server_->Put(".*", handle);
-    server_->Delete(".*", handle);
-    server_->Patch(".*", handle);
-    server_->Options(".*", handle);
+    http.Get(".*", handle);
+    http.Post(".*", handle);
+    http.Put(".*", handle);
+    http.Delete(".*", handle);
+    http.Patch(".*", handle);
+    http.Options(".*", handle);
     // Answers the server makes before a handler runs (a body over the limit) still speak JSON.
-    server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         const char* message = res.status == 413 ? "the body is too large" : "the request is not valid HTTP";
         json answer = {{"result", "error"}, {"error", res.status}, {"message", message}};
         res.set_content(answer.dump(), "application/json");
     });
-    port_ = options_.port == 0 ? server_->bind_to_any_port(options_.host)
-                               : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
-    if (port_ < 0) {
+    if (server_->Listen(options_.host, options_.port) < 0) {
         if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return -1;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop before the loop runs would be missed and leave it serving: wait for it.
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return port_;
+    return server_->port();
 }
 
 void RankingService::Stop() {
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (server_) server_->Stop();
 }
 
 std::string RankingService::url() const {
     bool v6 = options_.host.find(':') != std::string::npos;
-    return "http://" + (v6 ? "[" + options_.host + "]" : options_.host) + ":" + std::to_string(port_);
+    int port = server_ ? server_->port() : -1;
+    return "http://" + (v6 ? "[" + options_.host + "]" : options_.host) + ":" + std::to_string(port);
 }
 
 void RankingService::Handle(const httplib::Request& req, httplib::Response& res) {

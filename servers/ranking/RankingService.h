@@ -2,13 +2,14 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
+namespace servers {
+class LoopbackServer;
+}  // namespace servers
 
 namespace ranking {
 
@@ -64,9 +65,7 @@ private:
     Options options_;
     std::unique_ptr<RankingStore> store_;
     std::unique_ptr<RateLimiter> limiter_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = -1;
+    std::unique_ptr<servers::LoopbackServer> server_;
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -1,9 +1,7 @@
 #include "tests/framework/log/CollectorProcess.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/LoopbackPort.h"
 
 namespace fs = std::filesystem;
 
@@ -51,17 +51,7 @@ std::vector<nlohmann::json> CollectorProcess::requests() const {
 }
 
 std::string CollectorProcess::DeadStoreUrl() {
-    // Bind a free port and close it again: nothing listens there for the test's short while.
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    int port = ntohs(a.sin_port);
-    close(s);
-    return "http://127.0.0.1:" + std::to_string(port) + "/v2/store";
+    return "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/v2/store";
 }
 
 }  // namespace testing_support

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "tests/support/LoopbackPort.h"
+
 namespace testing_support {
 namespace {
 
@@ -25,20 +27,8 @@ bool Accepts(int port) {
 
 }  // namespace
 
-int RedisProcess::FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 RedisProcess::RedisProcess() {
-    port_ = FreePort();
+    port_ = FreeLoopbackPort();
     std::vector<std::string> argv = {"redis-server",
                                      "--port",
                                      std::to_string(port_),

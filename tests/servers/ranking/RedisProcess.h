@@ -19,9 +19,6 @@ public:
     std::string storeSpec() const { return "redis://127.0.0.1:" + std::to_string(port_); }
     void Stop();
 
-    // A loopback port that was free a moment ago.
-    static int FreePort();
-
 private:
     pid_t pid_ = -1;
     int port_ = 0;
