@@ -12,6 +12,7 @@
 #include "framework/log/HCConfigSystem.h"
 #include "framework/log/HCLogSystem.h"
 #include "framework/util/HCAddressablesEx.h"
+#include "game/ranking/JsonRequest.h"
 #include "game/scenes/MainGameScene.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Clock.h"
@@ -31,6 +32,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "servers/ranking/EmbeddedService.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
     }
     HALCY::Common::HCAddressablesEx::ConnectFrameworkHooks();
     Report::AddSection("store", [] { return PlayerPrefs::ToJson(); });
+    // Without a service address the game serves its ranking boards itself, on loopback.
+    JsonRequest::SetEmbeddedService(&ranking::StartEmbeddedService);
 
     // Headless runs make no sound; the dummy driver still mixes, so clips play and advance.
     if (cl.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);

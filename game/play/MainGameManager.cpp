@@ -13,6 +13,7 @@
 #include "game/play/MainGameUIManager.h"
 #include "game/play/ObjectMerge.h"
 #include "game/play/internal/SceneActions.h"
+#include "game/ranking/JsonRequest.h"
 #include "game/records/DataManager.h"
 #include "game/sound/EffectManager.h"
 #include "game/sound/SoundManager.h"
@@ -64,6 +65,9 @@ void MainGameManager::Start() {
     m_gamelevel = data ? data->GetCurrentPlayLevel() : 1;
     if (auto* fx = EffectManager::Instance()) fx->BGMPlay(EffectManager::E_SoundBGM::BGM_play);
     UpdateLocalization();
+    // The ranking client starts with the scene: it gets a nickname when none is stored.
+    JsonRequest::Instance();
+    CheckInternetOn();
     if (auto* ui = MainGameUIManager::Instance()) ui->ShowLobby();
 }
 
@@ -440,15 +444,23 @@ void MainGameManager::ShowGameOverResult() {
     if (ingamePopup) ingamePopup->StopInGame();
     auto* ui = MainGameUIManager::Instance();
     if (!ui) return;
-    if (m_eGameType == E_GameType::E_INTINITE)
+    if (m_eGameType == E_GameType::E_INTINITE) {
+        if (isCheckNewBestScore)
+            if (JsonRequest* client = JsonRequest::Instance()) client->RequestNewScore(curGameScore, 1);
         ui->ShowRankingModeResult(isCheckNewBestScore);
-    else
+    } else if (m_eGameType == E_GameType::E_TIMES_UP) {
+        ShowTimeAttackResult();
+    } else {
         ui->ShowResultGameOver(isCheckNewBestScore);
+    }
 }
 
 void MainGameManager::ShowTimeAttackResult() {
     DataManager* data = DataManager::Instance();
-    bool best = data && data->GetBestScore_TimeAttack() < curGameScore;
+    // The game-over check has usually stored the best already; its flag remembers it was one.
+    bool best = isCheckNewBestScore || (data && data->GetBestScore_TimeAttack() < curGameScore);
+    if (best)
+        if (JsonRequest* client = JsonRequest::Instance()) client->RequestNewScore(curGameScore, 0);
     if (auto* ui = MainGameUIManager::Instance()) ui->ShowRanking_Result(best, 0);
 }
 
@@ -514,6 +526,7 @@ void MainGameManager::CountInfiniteScore(DataManager& data) {
     if (curGameScore > data.GetBestScore_Infinite()) {
         isCheckNewBestScore = true;
         data.SetBestScore_Infinite(curGameScore);
+        if (JsonRequest* client = JsonRequest::Instance()) client->RequestNewScore(curGameScore, 1);
     }
 }
 

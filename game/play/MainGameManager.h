@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "game/play/GameTypes.h"
 #include "game/play/LevelTables.h"
 #include "game/play/ObjectType.h"
+#include "game/ranking/CreateNickNameInfo.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
@@ -17,7 +19,6 @@ class InGamePopup;
 class DataManager;
 class ObjectMerge;
 class MainLobby;
-struct CreateNickNameInfo;
 
 // The game controller of the play scene: tables, the three modes, score, stage clears, game
 // over, best and last scores, the way back to the lobby and the exit question.
@@ -59,6 +60,8 @@ public:
     // until the next start.
     bool isGameDecided = false;
     bool isCurInternetConnectOn = false;
+    // The ranking identity the requests use; empty until the service has given a nickname.
+    std::optional<CreateNickNameInfo> m_UserInfo;
     bool bForceAllMode = false;
     bool isForcePastelJellyMode = false;
     int iInfiniteModeEntranceLevel = 5;
@@ -134,6 +137,15 @@ public:
     const std::vector<SpriteRef>& listBgSprite() const;
 
     void LoadTables();
+
+    // Network identity.
+    // Hooks the connectivity watcher to isCurInternetConnectOn; "connected" also retries the
+    // nickname and sends pending bests.
+    void CheckInternetOn();
+    // Takes the stored user info into use once its creation is complete.
+    void ResUserInfoNNextFlow();
+    void RequestBestScoreTimeAttack();
+    void RequestBestScoreInfinite();
 
 private:
     platform::Routine coroutineGameOverCheck(bool isForce);

@@ -130,8 +130,8 @@ void MainGameUIManager::ShowRanking_Result(bool isBestScore, int gameLevel) {
                                  [&](ResultRankingPopup& p) { p.InitUi(isBestScore, gameLevel); });
 }
 void MainGameUIManager::SetRanking_Result(const ResScoreInfoList& dataList) {
-    ShowThen<ResultRankingPopup>(*this, E_UI::ResultRanking,
-                                 [&](ResultRankingPopup& p) { p.SetCellData(dataList, m_CurUiGameLevel); });
+    if (!IsRankingShown(E_UI::ResultRanking, m_CurUiGameLevel)) return;
+    if (auto* p = GetUI<ResultRankingPopup>(E_UI::ResultRanking)) p->SetCellData(dataList, m_CurUiGameLevel);
 }
 void MainGameUIManager::HideRanking_Result() { ShowUI(E_UI::ResultRanking, false); }
 void MainGameUIManager::ShowRanking_Lobby() {
@@ -139,10 +139,22 @@ void MainGameUIManager::ShowRanking_Lobby() {
     ShowThen<LobbyRankingPopup>(*this, E_UI::LobbyRanking, [](LobbyRankingPopup& p) { p.InitUi(); });
 }
 void MainGameUIManager::SetRanking_Lobby(const ResScoreInfoList& dataList) {
-    ShowThen<LobbyRankingPopup>(*this, E_UI::LobbyRanking,
-                                [&](LobbyRankingPopup& p) { p.SetCellData(dataList, m_CurUiGameLevel); });
+    if (!IsRankingShown(E_UI::LobbyRanking, m_CurUiGameLevel)) return;
+    if (auto* p = GetUI<LobbyRankingPopup>(E_UI::LobbyRanking)) p->SetCellData(dataList, m_CurUiGameLevel);
 }
 void MainGameUIManager::HideRanking_Lobby() { ShowUI(E_UI::LobbyRanking, false); }
+
+bool MainGameUIManager::IsRankingShown(E_UI popup, int gameLevel) const {
+    SceneObject* panel = Panel(popup);
+    return m_CurUI == popup && m_CurUiGameLevel == gameLevel && panel && panel->activeSelf();
+}
+
+void MainGameUIManager::SetRankingNetworkError(E_UI popup) {
+    if (popup == E_UI::LobbyRanking)
+        if (auto* p = GetUI<LobbyRankingPopup>(popup)) p->ShowNetworkError();
+    if (popup == E_UI::ResultRanking)
+        if (auto* p = GetUI<ResultRankingPopup>(popup)) p->ShowNetworkError();
+}
 void MainGameUIManager::ShowOptionPopup() {
     ShowThen<OptionPopup>(*this, E_UI::OptionPopup, [](OptionPopup& p) { p.ResetUI(); });
 }

@@ -48,12 +48,16 @@ public:
     void ShowResultGameOver(bool isBestScore);
     void ShowRankingModeResult(bool isBestScore);
     void ShowRanking_Result(bool isBestScore, int gameLevel);
-    // A list that arrives after the popup was closed shows it again.
+    // Fills the popup while it is open; a list for a closed popup is dropped.
     void SetRanking_Result(const ResScoreInfoList& dataList);
     void HideRanking_Result();
     void ShowRanking_Lobby();
     void SetRanking_Lobby(const ResScoreInfoList& dataList);
     void HideRanking_Lobby();
+    // Whether the ranking popup is the current panel, open on that board.
+    bool IsRankingShown(E_UI popup, int gameLevel) const;
+    // The board could not be had: the open popup shows its network notice.
+    void SetRankingNetworkError(E_UI popup);
     void ShowOptionPopup();
     void ShowCommonPopupOK(const std::string& strContent, platform::Action actionClickOK);
     void ShowCommonExitPopup(platform::Action actionClickOK, platform::Action actionClickClose,

@@ -236,3 +236,22 @@ void DataManager::SetCreateUserInfoComplete() { PlayerPrefs::SetInt(kCreateUserI
 bool DataManager::GetCreateUserInfoComplete() const {
     return PlayerPrefs::GetInt(kCreateUserInfoKey, 0) == 1;
 }
+
+void DataManager::SetRankingSecret(const std::string& secret) {
+    lists_.SetData(kRankingSecretKey, RankingSecret{secret});
+}
+std::string DataManager::GetRankingSecret() const {
+    return lists_.GetData<RankingSecret>(kRankingSecretKey).value_or(RankingSecret{}).secret;
+}
+
+int DataManager::GetPendingScore(int board) const {
+    if (board < 0 || board > 1) return 0;
+    return std::max(0, PlayerPrefs::GetInt(kPendingScoreKeys[board], 0));
+}
+void DataManager::SetPendingScore(int board, int score) {
+    if (board < 0 || board > 1) return;
+    if (score > 0)
+        PlayerPrefs::SetInt(kPendingScoreKeys[board], score);
+    else
+        PlayerPrefs::DeleteKey(kPendingScoreKeys[board]);
+}

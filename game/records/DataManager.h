@@ -51,6 +51,9 @@ public:
     static constexpr const char* kLanguageKey = "Language";
     static constexpr const char* kUserInfoKey = "UserInfo";
     static constexpr const char* kCreateUserInfoKey = "CreateUserInfo";
+    static constexpr const char* kRankingSecretKey = "RankingSecret";
+    static constexpr const char* kPendingScoreKeys[2] = {"RankingPendingScore_TimeAttack",
+                                                         "RankingPendingScore_Infinite"};
     static constexpr int kLanguageNotChosen = 2;  // Brimwell::Localization::LanguageType::max
     static constexpr const char* kDefaultNickName = "Xqru3";
     static constexpr const char* kDefaultNationCode = "US";
@@ -132,6 +135,13 @@ public:
     CreateNickNameInfo GetUserInfo() const;
     void SetCreateUserInfoComplete();
     bool GetCreateUserInfoComplete() const;
+    // The secret of the stored nickname, kept obscured like the other records; empty when none.
+    void SetRankingSecret(const std::string& secret);
+    std::string GetRankingSecret() const;
+    // A best score per ranking board (0 Time Attack, 1 Infinite) not yet taken by the service; 0
+    // when none.
+    int GetPendingScore(int board) const;
+    void SetPendingScore(int board, int score);
 
 private:
     static int Get(E_DATA key, int defaultValue);

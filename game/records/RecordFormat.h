@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ranking/CreateNickNameInfo.h"
+#include "game/ranking/RankingSecret.h"
 #include "game/records/InfiniteModeSaveData.h"
 #include "platform/crypto/Bytes.h"
 
@@ -26,6 +27,7 @@ constexpr uint16_t kVersion = 1;
 
 // Each stored record names its type and lists its fields.
 inline const char* TypeName(const CreateNickNameInfo*) { return "CreateNickNameInfo"; }
+inline const char* TypeName(const RankingSecret*) { return "RankingSecret"; }
 inline const char* TypeName(const InfiniteModeJellyData*) { return "InfiniteModeJellyData"; }
 inline const char* TypeName(const InfiniteModeSaveDataPref*) { return "InfiniteModeSaveDataPref"; }
 
@@ -33,6 +35,10 @@ template <class V>
 void Fields(V& v, CreateNickNameInfo& r) {
     v("nickName", r.nickName);
     v("nationCode", r.nationCode);
+}
+template <class V>
+void Fields(V& v, RankingSecret& r) {
+    v("secret", r.secret);
 }
 template <class V>
 void Fields(V& v, InfiniteModeJellyData& r) {

@@ -1,4 +1,5 @@
 #include "game/panels/LobbyRankingPopup.h"
+#include "game/panels/RankingCells.h"
 #include "game/panels/ResultRankingPopup.h"
 #include "game/scenes/internal/PanelBuilders.h"
 #include "game/scenes/panels/internal/PanelKit.h"
@@ -24,23 +25,34 @@ struct RankingLayout {
     SceneObject* offline;  // the network notice
 };
 
-// A row: rank, nickname and score on the cell art, with the player's highlight.
-SceneObject* RowTemplate(SceneObject& parent) {
-    Image* cell = Picture(parent, "Cell", "sprites/ui/cell", {0, 0}, {540, 80});
-    cell->preserveAspect = false;
-    SceneObject* o = cell->gameObject();
+// A row: rank badge or medal, nickname and score on the cell art, with the player's highlight.
+// The lobby's rank text sits beside the badge ("RankText"), the result board's on it
+// ("RankNormal/Text").
+template <class Cell>
+SceneObject* RowTemplate(SceneObject& parent, bool rankOnBadge) {
+    Image* art = Picture(parent, "Cell", "sprites/ui/cell", {0, 0}, {540, 80});
+    art->preserveAspect = false;
+    SceneObject* o = art->gameObject();
     Image* mine = Picture(*o, "MyRank", "sprites/ui/cell_mine", {0, 0}, {540, 80});
     mine->preserveAspect = false;
-    Label(*o, "RankText", {-225, 0}, {70, 56}, 30, kInk)->fontStyle = Text::FontStyle::Bold;
+    SceneObject* badge =
+        Picture(*o, "RankNormal", "sprites/ui/rank_badge", {-225, 0}, {64, 64})->gameObject();
+    Text* rank = Label(rankOnBadge ? *badge : *o, rankOnBadge ? "Text" : "RankText",
+                       rankOnBadge ? Vec2{0, 0} : Vec2{-225, 0}, {70, 56}, 30, kInk);
+    rank->fontStyle = Text::FontStyle::Bold;
+    Picture(*o, "RankTop", "UI/Sprites/rank_1th", {-225, 0}, {72, 72})->preserveAspect = true;
     Text* nick = Label(*o, "TextNick", {-40, 0}, {280, 56}, 28, kInk);
     nick->alignment = TextAnchor::MiddleLeft;
+    nick->supportRichText = false;
     Text* score = Label(*o, "TextScore", {175, 0}, {160, 56}, 28, kPink);
     score->alignment = TextAnchor::MiddleRight;
+    o->AddComponent<Cell>();
     o->SetActive(false);
     return o;
 }
 
-RankingLayout RankingBoard(SceneObject& canvas, const std::string& name) {
+template <class Cell>
+RankingLayout RankingBoard(SceneObject& canvas, const std::string& name, bool rankOnBadge) {
     SceneObject* panel = Panel(canvas, name);
     Shade(*panel, {0.16f, 0.08f, 0.14f, 0.55f});
     SceneObject* board = PanelKit::Board(*panel, "Board", {0, 0}, {640, 960});
@@ -53,7 +65,7 @@ RankingLayout RankingBoard(SceneObject& canvas, const std::string& name) {
     layout->childAlignment = TextAnchor::UpperCenter;
     layout->childForceExpandHeight = false;
     layout->childForceExpandWidth = false;
-    SceneObject* cell = RowTemplate(*board);
+    SceneObject* cell = RowTemplate<Cell>(*board, rankOnBadge);
     SceneObject* offline = GameLabel(*board, "ErrorNetwork", 51, {0, 0}, {520, 120}, 32, kInk)->gameObject();
     return {panel, board, list, rows, cell, offline};
 }
@@ -61,7 +73,7 @@ RankingLayout RankingBoard(SceneObject& canvas, const std::string& name) {
 }  // namespace
 
 SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
-    RankingLayout b = RankingBoard(canvas, "LobbyRanking");
+    RankingLayout b = RankingBoard<LobbyRankingCell>(canvas, "LobbyRanking", false);
     auto* popup = b.panel->AddComponent<LobbyRankingPopup>();
     popup->cellParent = b.rows;
     popup->m_tempRankCell = b.cell;
@@ -76,6 +88,7 @@ SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
     SceneObject* tabs = Node(*b.board, "Tabs", {0, 320}, {560, 64})->gameObject();
     auto* group = tabs->AddComponent<ToggleGroup>();
     const int names[2] = {2, 3};
+    Ref<LobbyRankingPopup> self(popup);
     for (int i = 0; i < 2; ++i) {
         float x = i == 0 ? -140.f : 140.f;
         Toggle* t = Radio(*tabs, i == 0 ? "TabTimeAttack" : "TabInfinite", {x - 100, 0});
@@ -83,14 +96,29 @@ SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
         GameLabel(*tabs, i == 0 ? "LabelTimeAttack" : "LabelInfinite", names[i], {x + 30, 0}, {200, 50}, 28,
                   kInk);
         (i == 0 ? popup->m_toggleTimeAttack : popup->m_toggleInfinite) = t;
+        t->onValueChanged += [self, i](bool isOn) {
+            if (!self) return;
+            if (i == 0)
+                self->OnClickTimeAttack(isOn);
+            else
+                self->OnClickInfinite(isOn);
+        };
     }
+    // The player's name under the list while it has no score on the board.
+    Image* bottom = Picture(*b.board, "MyRankBottom", "sprites/ui/cell_mine", {0, -400}, {540, 80});
+    bottom->preserveAspect = false;
+    Text* myName = Label(*bottom->gameObject(), "MyName", {0, 0}, {480, 56}, 28, kInk);
+    myName->supportRichText = false;
+    bottom->gameObject()->SetActive(false);
+    popup->m_goMyRankBottom = bottom->gameObject();
+    popup->m_txtMyName = myName;
     RoundButton(*b.board, "BtnClose", "close", {285, 440}, 84,
                 MakeAction(popup, &LobbyRankingPopup::OnClickBtn));
     return b.panel;
 }
 
 SceneObject* BuildResultRankingPanel(SceneObject& canvas) {
-    RankingLayout b = RankingBoard(canvas, "ResultRanking");
+    RankingLayout b = RankingBoard<ResultRankCell>(canvas, "ResultRanking", true);
     auto* popup = b.panel->AddComponent<ResultRankingPopup>();
     popup->cellParent = b.rows;
     popup->m_tempRankCell = b.cell;
@@ -104,6 +132,11 @@ SceneObject* BuildResultRankingPanel(SceneObject& canvas) {
                             ->gameObject();
     best->SetActive(false);
     popup->m_goBestScore = best;
+    // The emphasis laid over the player's row once the list has settled.
+    SceneObject* emphasis = Instantiate(*b.cell, b.list);
+    emphasis->name = "MyRankCell";
+    emphasis->SetActive(false);
+    popup->m_MyRankCell = emphasis->GetComponent<ResultRankCell>();
     RoundButton(*b.board, "BtnNext", "next", {0, -420}, 100,
                 MakeAction(popup, &ResultRankingPopup::OnClickBtnNext));
     return b.panel;

@@ -397,7 +397,7 @@ TEST_F(Screens, DirectorEdgeCases) {
     ui().ShowTutorial_TimeAttack({});
     EXPECT_TRUE(ui().IsShowNotIngamePopup());
 
-    // A list that arrives after the ranking popup was closed opens it again, filled.
+    // A list that arrives after the ranking popup was closed is dropped: it stays closed.
     ui().AllHide();
     ui().ShowLobby();
     TapOn(E_UI::Lobby, "BtnRanking");
@@ -411,8 +411,13 @@ TEST_F(Screens, DirectorEdgeCases) {
     list.rankingList = {{1, "Ann", 0, 5000, "JP"},
                         {2, DataManager::Instance()->GetUserInfo().nickName, 0, 1200, "US"}};
     ui().SetRanking_Lobby(list);
-    EXPECT_TRUE(Shown(E_UI::LobbyRanking));
+    EXPECT_FALSE(Shown(E_UI::LobbyRanking));
     auto* popup = PanelOf(E_UI::LobbyRanking)->GetComponent<LobbyRankingPopup>();
+    EXPECT_TRUE(popup->m_rankingList.empty());
+
+    // Open, the same list fills it.
+    TapOn(E_UI::Lobby, "BtnRanking");
+    ui().SetRanking_Lobby(list);
     ASSERT_EQ(popup->m_rankingList.size(), 2u);
     EXPECT_EQ(popup->m_rankingList[0]->Find("TextScore")->GetComponent<Text>()->text(), "5,000");
     EXPECT_FALSE(popup->m_rankingList[0]->Find("MyRank")->activeSelf());

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace ranking {
+
+// The service a game runs for itself: one per process on a free loopback port, its boards in
+// `storeFile` (SQLite; ":memory:" keeps them in memory). Asking again with the same file gives
+// the running one; another file replaces it. The base address, empty when it cannot start.
+std::string StartEmbeddedService(const std::string& storeFile, int topCount);
+// Stops it (tests; the process stops it on exit).
+void StopEmbeddedService();
+
+}  // namespace ranking
