@@ -14,7 +14,9 @@ bool Reachable() {
 }
 }  // namespace
 
-void InternetConnection::SetReachabilityTest(std::function<bool()> test) { ReachabilityTest() = std::move(test); }
+void InternetConnection::SetReachabilityTest(std::function<bool()> test) {
+    ReachabilityTest() = std::move(test);
+}
 
 void InternetConnection::Start() {
     started_ = true;

@@ -124,6 +124,7 @@ void ResultPopup::InitGameOverUi(bool isBestScore) {
 void ResultPopup::SetFailParts() {
     bool timeAttack = InTimeAttack();
     for (auto& o : m_listGoClassicOnly) Show(o, !timeAttack);
+    Show(m_goBtnRanking, timeAttack);
     if (timeAttack) Show(m_goBestEffect, false);  // the glow stands behind the goal jelly
     bool timeIsUp = timeAttack && m_ingamePopup && m_ingamePopup->GetTimesUpRemainTime() <= 0;
     Show(m_goTitleTimesUp, timeIsUp);
@@ -134,6 +135,11 @@ void ResultPopup::SetFailParts() {
     DataManager* data = DataManager::Instance();
     if (timeAttack && data)
         best->SetText(GameText(10) + "  " + ScoreText::Plain(data->GetBestScore_TimeAttack()));
+}
+
+void ResultPopup::OnClickBtnRanking() {
+    OnClose();
+    if (MainGameManager* mgm = MainGameManager::Instance()) mgm->ShowTimeAttackResult();
 }
 
 void ResultPopup::OnNextGame() {

@@ -36,6 +36,7 @@ public:
     platform::Ref<platform::SceneObject> m_goTitleGameOver;
     platform::Ref<platform::SceneObject> m_goTitleTimesUp;
     platform::Ref<platform::Text> m_txtTimeAttackBest;
+    platform::Ref<platform::SceneObject> m_goBtnRanking;  // Time Attack only: its board
     E_ResultPopupType resultPopupType = E_ResultPopupType::Clear;
 
     void InitUiNextGame(bool isBestScore);
@@ -48,6 +49,8 @@ public:
     void OnClickBtnClassicExit_GameClear();
     void OnClickBtnClassicExit(bool isGameOver);
     void OnClickBtnInfiniteExit();
+    // From a Time Attack result to the board around the player's row.
+    void OnClickBtnRanking();
 
 private:
     void FetchPlayField();

@@ -444,23 +444,20 @@ void MainGameManager::ShowGameOverResult() {
     if (ingamePopup) ingamePopup->StopInGame();
     auto* ui = MainGameUIManager::Instance();
     if (!ui) return;
-    if (m_eGameType == E_GameType::E_INTINITE) {
-        if (isCheckNewBestScore)
-            if (JsonRequest* client = JsonRequest::Instance()) client->RequestNewScore(curGameScore, 1);
+    // A new best of a ranked mode goes to its board.
+    if (isCheckNewBestScore && m_eGameType != E_GameType::E_CLASSIC)
+        if (JsonRequest* client = JsonRequest::Instance())
+            client->RequestNewScore(curGameScore, m_eGameType == E_GameType::E_INTINITE ? 1 : 0);
+    if (m_eGameType == E_GameType::E_INTINITE)
         ui->ShowRankingModeResult(isCheckNewBestScore);
-    } else if (m_eGameType == E_GameType::E_TIMES_UP) {
-        ShowTimeAttackResult();
-    } else {
+    else
         ui->ShowResultGameOver(isCheckNewBestScore);
-    }
 }
 
 void MainGameManager::ShowTimeAttackResult() {
     DataManager* data = DataManager::Instance();
     // The game-over check has usually stored the best already; its flag remembers it was one.
     bool best = isCheckNewBestScore || (data && data->GetBestScore_TimeAttack() < curGameScore);
-    if (best)
-        if (JsonRequest* client = JsonRequest::Instance()) client->RequestNewScore(curGameScore, 0);
     if (auto* ui = MainGameUIManager::Instance()) ui->ShowRanking_Result(best, 0);
 }
 

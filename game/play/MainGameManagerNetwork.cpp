@@ -10,9 +10,8 @@ void MainGameManager::CheckInternetOn() {
     auto* watcher = Brimwell::Utility::InternetConnection::Instance();
     if (!watcher) return;
     if (JsonRequest* client = JsonRequest::Instance())
-        Brimwell::Utility::InternetConnection::SetReachabilityTest([client = platform::Ref<JsonRequest>(client)] {
-            return client && client->Reachable();
-        });
+        Brimwell::Utility::InternetConnection::SetReachabilityTest(
+            [client = platform::Ref<JsonRequest>(client)] { return client && client->Reachable(); });
     watcher->connected = [] {
         Debug::Log("Check Network On");
         if (MainGameManager* mgm = MainGameManager::Instance()) mgm->isCurInternetConnectOn = true;

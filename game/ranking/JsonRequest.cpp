@@ -37,7 +37,8 @@ bool IsLoopbackUrl(const std::string& url) {
 std::string Loggable(JsonRequest::E_RequestType type, const std::string& body) {
     if (type != JsonRequest::E_RequestType::CreateNickName) return body;
     auto doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return "(" + std::to_string(body.size()) + " bytes, not JSON)";
+    if (doc.is_discarded() || !doc.is_object())
+        return "(" + std::to_string(body.size()) + " bytes, not JSON)";
     if (doc.contains("secret")) doc["secret"] = "(hidden)";
     return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -63,7 +64,8 @@ void JsonRequest::ResolveServiceAddress() {
         if (RankingSettings::IsAllowedServiceUrl(settings_.url))
             url_realApps = settings_.url;
         else
-            Debug::LogError("Ranking service address refused (https, or http on loopback only): " + settings_.url);
+            Debug::LogError("Ranking service address refused (https, or http on loopback only): " +
+                            settings_.url);
         return;
     }
     if (!Embedded()) {
@@ -71,8 +73,9 @@ void JsonRequest::ResolveServiceAddress() {
         return;
     }
     std::string prefs = platform::PlayerPrefs::filePath();
-    std::string file =
-        prefs.empty() ? ":memory:" : (std::filesystem::path(prefs).parent_path() / "ranking.sqlite3").string();
+    std::string file = prefs.empty()
+                           ? ":memory:"
+                           : (std::filesystem::path(prefs).parent_path() / "ranking.sqlite3").string();
     url_realApps = Embedded()(file, settings_.topCount);
     embedded_ = !url_realApps.empty();
     if (!embedded_) Debug::LogError("The game's ranking service did not start");
@@ -84,8 +87,12 @@ bool JsonRequest::Reachable() const {
     return platform::Device::internetReachability() != platform::NetworkReachability::NotReachable;
 }
 
-std::string JsonRequest::GetUrlCreateNickName() const { return url_realApps + "/nickname/generate/" + url_gameType; }
-std::string JsonRequest::GetUrlNewScore() const { return url_realApps + "/ranking/simple/myscore/" + url_gameType; }
+std::string JsonRequest::GetUrlCreateNickName() const {
+    return url_realApps + "/nickname/generate/" + url_gameType;
+}
+std::string JsonRequest::GetUrlNewScore() const {
+    return url_realApps + "/ranking/simple/myscore/" + url_gameType;
+}
 std::string JsonRequest::GetUrlRankingList_N_MyRank() const {
     return url_realApps + "/ranking/simple/top/list/" + url_gameType;
 }
@@ -96,7 +103,8 @@ nlohmann::ordered_json JsonRequest::CreateNickNameBody(const std::string& countr
 
 nlohmann::ordered_json JsonRequest::NewScoreBody(const std::string& name, const std::string& nationCode,
                                                  double newScore, int gameLevel) {
-    return {{"nickName", name}, {"nationCode", nationCode}, {"gameLevel", gameLevel}, {"gameScore", newScore}};
+    return {
+        {"nickName", name}, {"nationCode", nationCode}, {"gameLevel", gameLevel}, {"gameScore", newScore}};
 }
 
 nlohmann::ordered_json JsonRequest::RankingListBody(const std::string& name, const std::string& nationCode,
@@ -109,8 +117,8 @@ void JsonRequest::CreateNickName() { CreateNickName("US"); }
 void JsonRequest::CreateNickName(const std::string& countryCode) {
     if (!available()) return;
     creatingNickName_ = true;
-    StartRoutine(corWebRequest(GetUrlCreateNickName(), CreateNickNameBody(countryCode), E_RequestType::CreateNickName,
-                               {}));
+    StartRoutine(corWebRequest(GetUrlCreateNickName(), CreateNickNameBody(countryCode),
+                               E_RequestType::CreateNickName, {}));
 }
 
 void JsonRequest::EnsureIdentity() {
@@ -139,10 +147,12 @@ void JsonRequest::RequestNewScore(double newScore, int gameLevel) {
 void JsonRequest::SendPendingScore(int gameLevel) {
     DataManager* data = DataManager::Instance();
     MainGameManager* mgm = MainGameManager::Instance();
-    if (!IsBoard(gameLevel) || !data || !mgm || !mgm->m_UserInfo || scoresInFlight_[gameLevel] > 0 || !Reachable())
+    if (!IsBoard(gameLevel) || !data || !mgm || !mgm->m_UserInfo || scoresInFlight_[gameLevel] > 0 ||
+        !Reachable())
         return;
     int pending = data->GetPendingScore(gameLevel);
-    if (pending > 0) RequestNewScore(mgm->m_UserInfo->nickName, mgm->m_UserInfo->nationCode, pending, gameLevel);
+    if (pending > 0)
+        RequestNewScore(mgm->m_UserInfo->nickName, mgm->m_UserInfo->nationCode, pending, gameLevel);
 }
 
 void JsonRequest::RequestNewScore(const std::string& name, const std::string& nationCode, double newScore,
@@ -152,8 +162,8 @@ void JsonRequest::RequestNewScore(const std::string& name, const std::string& na
     Tag tag;
     tag.board = gameLevel;
     tag.score = newScore;
-    StartRoutine(
-        corWebRequest(GetUrlNewScore(), NewScoreBody(name, nationCode, newScore, gameLevel), E_RequestType::RankingNewScore, tag));
+    StartRoutine(corWebRequest(GetUrlNewScore(), NewScoreBody(name, nationCode, newScore, gameLevel),
+                               E_RequestType::RankingNewScore, tag));
 }
 
 void JsonRequest::RequestRankingList_N_MyRanking(int gamelevel) {
@@ -176,11 +186,13 @@ Routine JsonRequest::corRankingList(Tag tag) {
     MainGameManager* mgm = MainGameManager::Instance();
     // Without a nickname the board is still shown, with no own row.
     CreateNickNameInfo me = mgm && mgm->m_UserInfo ? *mgm->m_UserInfo : CreateNickNameInfo{"", "US"};
-    co_await corWebRequest(GetUrlRankingList_N_MyRank(), RankingListBody(me.nickName, me.nationCode, tag.board),
+    co_await corWebRequest(GetUrlRankingList_N_MyRank(),
+                           RankingListBody(me.nickName, me.nationCode, tag.board),
                            E_RequestType::RankingList_MyRank, tag);
 }
 
-Routine JsonRequest::corWebRequest(std::string url, nlohmann::ordered_json jsonData, E_RequestType e_Type, Tag tag) {
+Routine JsonRequest::corWebRequest(std::string url, nlohmann::ordered_json jsonData, E_RequestType e_Type,
+                                   Tag tag) {
     std::string body = jsonData.dump(2);
     Debug::Log("URL :" + url);
     Debug::Log("Post : " + body);
@@ -223,7 +235,8 @@ void JsonRequest::ResJson(E_RequestType eType, long status, const std::string& j
                 return ResFailed(eType, tag);
             }
             MainGameUIManager* ui = MainGameUIManager::Instance();
-            if (ui && ui->IsRankingShown(tag.popup, tag.board) && newestList_[{tag.popup, tag.board}] == tag.sequence) {
+            if (ui && ui->IsRankingShown(tag.popup, tag.board) &&
+                newestList_[{tag.popup, tag.board}] == tag.sequence) {
                 if (tag.popup == E_UI::LobbyRanking) ui->SetRanking_Lobby(*list);
                 if (tag.popup == E_UI::ResultRanking) ui->SetRanking_Result(*list);
             }
@@ -287,15 +300,18 @@ Routine JsonRequest::corGetIP() {
     request.SetMaxResponseBytes(kMaxAnswerBytes);
     co_await request.Send();
     creatingNickName_ = false;
-    if (request.result() != WebRequest::Result::Success || request.responseCode() < 200 || request.responseCode() > 299) {
-        Debug::LogError(request.error().empty() ? "Country look-up answered " + std::to_string(request.responseCode())
-                                                : request.error());
+    if (request.result() != WebRequest::Result::Success || request.responseCode() < 200 ||
+        request.responseCode() > 299) {
+        Debug::LogError(request.error().empty()
+                            ? "Country look-up answered " + std::to_string(request.responseCode())
+                            : request.error());
         if (MainGameManager* mgm = MainGameManager::Instance()) mgm->ResUserInfoNNextFlow();
         co_return;
     }
     Debug::Log("<Get>" + request.downloadText() + "</Get>");
     std::string region = platform::Device::systemRegion();
-    CreateNickName(RankingAnswers::ParseCountryCode(request.downloadText()).value_or(region.empty() ? "US" : region));
+    CreateNickName(
+        RankingAnswers::ParseCountryCode(request.downloadText()).value_or(region.empty() ? "US" : region));
 }
 
 Routine JsonRequest::corWebGet(std::string getUrl) {
@@ -318,5 +334,6 @@ void JsonRequest::RequestAddServerRankingDummy() {
 }
 
 void JsonRequest::RequestServerRankingClear(int gamelevel) {
-    StartRoutine(corWebGet(url_devApps + "/ranking/simple/reset/" + url_gameType + "?gameLevel=" + std::to_string(gamelevel)));
+    StartRoutine(corWebGet(url_devApps + "/ranking/simple/reset/" + url_gameType +
+                           "?gameLevel=" + std::to_string(gamelevel)));
 }

@@ -22,7 +22,13 @@
 class JsonRequest : public Brimwell::Utility::Singleton<JsonRequest> {
     JB_COMPONENT(JsonRequest)
 public:
-    enum class E_RequestType { CreateNickName = 0, RankingNewScore = 1, RankingList = 2, RankingList_MyRank = 3, ETC = 4 };
+    enum class E_RequestType {
+        CreateNickName = 0,
+        RankingNewScore = 1,
+        RankingList = 2,
+        RankingList_MyRank = 3,
+        ETC = 4
+    };
 
     std::string url_realApps;
     std::string url_betaApps;
@@ -51,14 +57,16 @@ public:
 
     // Request bodies, as sent.
     static nlohmann::ordered_json CreateNickNameBody(const std::string& countryCode);
-    static nlohmann::ordered_json NewScoreBody(const std::string& name, const std::string& nationCode, double newScore,
-                                       int gameLevel);
-    static nlohmann::ordered_json RankingListBody(const std::string& name, const std::string& nationCode, int gameLevel);
+    static nlohmann::ordered_json NewScoreBody(const std::string& name, const std::string& nationCode,
+                                               double newScore, int gameLevel);
+    static nlohmann::ordered_json RankingListBody(const std::string& name, const std::string& nationCode,
+                                                  int gameLevel);
 
     void CreateNickName();
     void CreateNickName(const std::string& countryCode);
     void RequestNewScore(double newScore, int gameLevel);
-    void RequestNewScore(const std::string& name, const std::string& nationCode, double newScore, int gameLevel);
+    void RequestNewScore(const std::string& name, const std::string& nationCode, double newScore,
+                         int gameLevel);
     // Asks for the board's list for the popup on screen (the screen director's current panel).
     void RequestRankingList_N_MyRanking(int gamelevel);
     void GetIP();
@@ -81,7 +89,8 @@ private:
         uint64_t sequence = 0;
         double score = 0;  // a score request's score
     };
-    platform::Routine corWebRequest(std::string url, nlohmann::ordered_json jsonData, E_RequestType e_Type, Tag tag);
+    platform::Routine corWebRequest(std::string url, nlohmann::ordered_json jsonData, E_RequestType e_Type,
+                                    Tag tag);
     void ResJson(E_RequestType eType, long status, const std::string& jsonTxt, Tag tag);
     void ResFailed(E_RequestType eType, Tag tag);
     platform::Routine corWebGet(std::string getUrl);

@@ -32,7 +32,8 @@ RankingSettings RankingSettings::Load() {
     if (auto text = platform::Resources::LoadText(kResource)) {
         doc = nlohmann::json::parse(*text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {
-            platform::Debug::LogWarning(std::string(kResource) + " is not a JSON object; ranking defaults apply");
+            platform::Debug::LogWarning(std::string(kResource) +
+                                        " is not a JSON object; ranking defaults apply");
             doc = nlohmann::json::object();
         }
     }

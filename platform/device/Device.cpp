@@ -51,6 +51,18 @@ std::string FirstLine(const char* file) {
     return line;
 }
 
+// The locale of messages by the precedence gettext gives them: the first entry of LANGUAGE, then
+// the POSIX order LC_ALL, LC_MESSAGES, LANG. Empty when none is set.
+std::string MessagesLocale() {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string locale(value);
+        return locale.substr(0, locale.find(':'));
+    }
+    return {};
+}
+
 std::string Scheme(const std::string& url) {
     size_t colon = url.find(':');
     if (colon == std::string::npos) return {};
@@ -63,37 +75,25 @@ std::string Scheme(const std::string& url) {
 
 SystemLanguage Device::systemLanguage() {
     if (overrideLanguage) return *overrideLanguage;
-    // The precedence gettext gives message catalogues: the first entry of LANGUAGE, then the
-    // POSIX order LC_ALL, LC_MESSAGES, LANG.
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        std::string locale(value);
-        locale = locale.substr(0, locale.find(':'));
-        if (locale == "C" || locale.rfind("C.", 0) == 0 || locale == "POSIX") return SystemLanguage::English;
-        return FromCode(locale);
-    }
-    return SystemLanguage::English;
+    std::string locale = MessagesLocale();
+    if (locale.empty() || locale == "C" || locale.rfind("C.", 0) == 0 || locale == "POSIX")
+        return SystemLanguage::English;
+    return FromCode(locale);
 }
 
 void Device::OverrideSystemLanguage(std::optional<SystemLanguage> language) { overrideLanguage = language; }
 
 std::string Device::systemRegion() {
     if (overrideRegion) return *overrideRegion;
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        std::string locale(value);
-        locale = locale.substr(0, locale.find_first_of(":.@"));
-        size_t sep = locale.find('_');
-        std::string region = sep == std::string::npos ? std::string() : locale.substr(sep + 1);
-        if (region.size() != 2 || !std::isalpha(static_cast<unsigned char>(region[0])) ||
-            !std::isalpha(static_cast<unsigned char>(region[1])))
-            return {};
-        for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return region;
-    }
-    return {};
+    std::string locale = MessagesLocale();
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    size_t sep = locale.find('_');
+    std::string region = sep == std::string::npos ? std::string() : locale.substr(sep + 1);
+    if (region.size() != 2 || !std::isalpha(static_cast<unsigned char>(region[0])) ||
+        !std::isalpha(static_cast<unsigned char>(region[1])))
+        return {};
+    for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return region;
 }
 
 void Device::OverrideSystemRegion(std::optional<std::string> region) { overrideRegion = std::move(region); }

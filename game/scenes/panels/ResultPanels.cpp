@@ -97,6 +97,10 @@ SceneObject* BuildResultFailPanel(SceneObject& canvas) {
     Picture(*best->gameObject(), "Clock", "sprites/ui/icon_clock", {0, 125}, {150, 150});
     best->gameObject()->SetActive(false);
     p->m_txtTimeAttackBest = best;
+    Button* ranking = RoundButton(*r.board, "BtnRanking", "ranking", {235, 300}, 96,
+                                  MakeAction(p, &ResultPopup::OnClickBtnRanking));
+    ranking->gameObject()->SetActive(false);
+    p->m_goBtnRanking = ranking->gameObject();
     ResultButton(r, "mint", 31, true, &ResultPopup::OnClickBtnClassicRetry);
     ResultButton(r, "gray", 32, false, &ResultPopup::OnClickBtnClassicExit_GameOver);
     return r.panel;

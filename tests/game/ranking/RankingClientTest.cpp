@@ -8,6 +8,7 @@
 
 #include "game/panels/LobbyRankingPopup.h"
 #include "game/panels/RankingCells.h"
+#include "game/panels/ResultPopup.h"
 #include "game/panels/ResultRankingPopup.h"
 #include "game/play/MainGameManager.h"
 #include "game/play/MainGameUIManager.h"
@@ -70,7 +71,9 @@ protected:
     static std::string TextOf(SceneObject* row, const char* path) {
         return row->Find(path)->GetComponent<Text>()->text();
     }
-    bool LobbyShowsError() { return lobby().m_goErrorNetwork->activeSelf() && !lobby().m_goNetworkView->activeSelf(); }
+    bool LobbyShowsError() {
+        return lobby().m_goErrorNetwork->activeSelf() && !lobby().m_goNetworkView->activeSelf();
+    }
 
     std::unique_ptr<GameScene> game;
 };
@@ -79,10 +82,12 @@ protected:
 void AddPlayers(const std::string& base, int board, const std::vector<int>& scores) {
     httplib::Client http(base);
     for (int score : scores) {
-        auto made = http.Post(("/nickname/generate/" + kGame).c_str(), R"({"nationCode":"US"})", "application/json");
+        auto made =
+            http.Post(("/nickname/generate/" + kGame).c_str(), R"({"nationCode":"US"})", "application/json");
         ASSERT_TRUE(made && made->status == 200);
         json p = json::parse(made->body);
-        json body = {{"nickName", p["nickName"]}, {"nationCode", "US"}, {"gameLevel", board}, {"gameScore", score}};
+        json body = {
+            {"nickName", p["nickName"]}, {"nationCode", "US"}, {"gameLevel", board}, {"gameScore", score}};
         auto put = http.Put(("/ranking/simple/myscore/" + kGame).c_str(),
                             {{"Authorization", "Bearer " + p["secret"].get<std::string>()}}, body.dump(),
                             "application/json");
@@ -121,7 +126,8 @@ TEST_F(RankingClient, FirstStartGetsANicknameAndBothBoardsShowTheBests) {
 
     lobby().m_toggleInfinite->SetIsOn(true);
     ASSERT_TRUE(Await([&] {
-        return lobby().m_rankingList.size() == 2 && TextOf(lobby().m_rankingList[1].get(), "TextScore") == "1,234";
+        return lobby().m_rankingList.size() == 2 &&
+               TextOf(lobby().m_rankingList[1].get(), "TextScore") == "1,234";
     }));
     EXPECT_TRUE(lobby().m_rankingList[1]->Find("MyRank")->activeSelf());
     EXPECT_EQ(ui().m_CurUiGameLevel, 1);
@@ -174,7 +180,13 @@ TEST_F(RankingClient, TimeAttackResultShowsTheWindowAndTheRise) {
     mgm().isCheckNewBestScore = true;
     data().SetBestScore_TimeAttack(1350);
     mgm().isCurInternetConnectOn = true;
-    mgm().ShowTimeAttackResult();
+    // From the Time Attack result's ranking button, while the best is still on its way: the list
+    // waits for it.
+    client().RequestNewScore(1350, 0);
+    ui().ShowResultGameOver(true);
+    game->TapOn(ui().GetUI<ResultPopup>(E_UI::Result_Fail)->m_goBtnRanking.get());
+    EXPECT_FALSE(ui().GetUI<ResultPopup>(E_UI::Result_Fail)->gameObject()->activeSelf());
+    ASSERT_TRUE(ui().GetUI<ResultRankingPopup>(E_UI::ResultRanking)->gameObject()->activeSelf());
     ASSERT_TRUE(Await([&] { return !result().m_rankingList.empty(); }));
     EXPECT_EQ(data().GetPrevRank_TimeAttack(), 8);
     // Window 5 ... 13, three more rows for the rise: 5 ... 16.
@@ -193,8 +205,12 @@ TEST(RankWindow, AroundThePlayersRow) {
     struct Case {
         int64_t rank, n, first, last;
     } cases[] = {
-        {1, 20, 0, 6},  {10, 20, 7, 15}, {20, 20, 15, 19}, {2, 3, 0, 2}, {0, 20, 0, 5},
-        {0, 0, 0, -1},  // an empty board shows no row
+        {1, 20, 0, 6},
+        {10, 20, 7, 15},
+        {20, 20, 15, 19},
+        {2, 3, 0, 2},
+        {0, 20, 0, 5},
+        {0, 0, 0, -1},       // an empty board shows no row
         {150, 100, 95, 99},  // beyond the list: its last rows
         {INT32_MAX, 100, 95, 99},
     };
@@ -210,7 +226,8 @@ TEST_F(RankingClient, AFaultyServiceShowsTheNetworkNoticeOrSaneRows) {
     testing_support::LocalHttpServer server;
     std::function<testing_support::LocalHttpServer::Response()> answer;
     server.Route("/ranking/simple/top/list/" + kGame, [&](const auto&) { return answer(); });
-    server.Route("/nickname/generate/" + kGame, [](const auto&) { return testing_support::LocalHttpServer::Response(503); });
+    server.Route("/nickname/generate/" + kGame,
+                 [](const auto&) { return testing_support::LocalHttpServer::Response(503); });
     setenv("JELLYBOX_RANKING_TIMEOUT", "1", 1);
     Boot(server.url(""));
     auto json200 = [](std::string body) {
@@ -223,7 +240,8 @@ TEST_F(RankingClient, AFaultyServiceShowsTheNetworkNoticeOrSaneRows) {
         std::function<testing_support::LocalHttpServer::Response()> answer;
         bool error;
     } cases[] = {
-        {"500 with HTML", [] { return testing_support::LocalHttpServer::Response(500, "<html>oops</html>"); }, true},
+        {"500 with HTML", [] { return testing_support::LocalHttpServer::Response(500, "<html>oops</html>"); },
+         true},
         {"truncated JSON", [&] { return json200(R"({"rankingList":[{"gameRank":1,"nickN)"); }, true},
         {"10 MB body", [&] { return json200(std::string(10 << 20, ' ')); }, true},
         {"list of the wrong type", [&] { return json200(R"({"rankingList":"many","myRanking":1})"); }, true},
@@ -236,17 +254,19 @@ TEST_F(RankingClient, AFaultyServiceShowsTheNetworkNoticeOrSaneRows) {
          true},
         {"wrong types in rows, a huge rank, markup in a name",
          [&] {
-             return json200(R"({"rankingList":[{"gameRank":1e30,"nickName":"<color=#ff0000>Evil</color>__long_tail",)"
-                            R"("gameScore":1e40,"nationCode":7},{"gameRank":"1","nickName":5,"gameScore":3}],)"
-                            R"("myRanking":1e20})");
+             return json200(
+                 R"({"rankingList":[{"gameRank":1e30,"nickName":"<color=#ff0000>Evil</color>__long_tail",)"
+                 R"("gameScore":1e40,"nationCode":7},{"gameRank":"1","nickName":5,"gameScore":3}],)"
+                 R"("myRanking":1e20})");
          },
          false},
     };
     for (const Case& c : cases) {
         answer = c.answer;
         ui().ShowRanking_Lobby();
-        ASSERT_TRUE(Await([&] { return client().inFlight() == 0 && (LobbyShowsError() || !lobby().m_rankingList.empty()); }))
-            << c.what;
+        ASSERT_TRUE(Await([&] {
+            return client().inFlight() == 0 && (LobbyShowsError() || !lobby().m_rankingList.empty());
+        })) << c.what;
         EXPECT_EQ(LobbyShowsError(), c.error) << c.what;
         if (!c.error) {
             ASSERT_EQ(lobby().m_rankingList.size(), 1u) << c.what;
