@@ -128,6 +128,11 @@ int RankingService::Start(std::string* error) {
     server_ = std::make_unique<servers::LoopbackServer>();
     httplib::Server& http = server_->http();
     http.set_payload_max_length(options_.maxBodyBytes);
+    // Clients that keep their connection save a handshake per request; an idle one gives its
+    // worker back after a second.
+    http.set_keep_alive_max_count(100);
+    http.set_keep_alive_timeout(1);
+    http.set_tcp_nodelay(true);
     auto handle = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     // Every path and method comes to Handle, which tells 404 from 405.
     http.Get(".*", handle);
@@ -326,14 +331,16 @@ void RankingService::DummyFill(Call& call) {
     std::mt19937_64 random{std::random_device{}()};
     std::uniform_real_distribution<double> pick(static_cast<double>(*low), static_cast<double>(*high));
     double scale = std::pow(10.0, static_cast<double>(*digits));
+    std::vector<BoardRow> dummies;
     for (int64_t i = 0; i < *rows; ++i) {
         std::string nick = "Dummy" + RandomHex(4);
-        double score = std::round(pick(random) * scale) / scale;
         // Dummies get no secret: nobody can post as them.
-        if (store_->AddPlayer(call.game, nick, "US", "-") == StoreStatus::Unavailable ||
-            store_->SubmitScore(call.game, static_cast<int>(*board), nick, "US", score) != StoreStatus::Ok)
+        if (store_->AddPlayer(call.game, nick, "US", "-") == StoreStatus::Unavailable)
             return call.Unavailable(options_.retryAfterSeconds);
+        dummies.push_back({nick, "US", std::round(pick(random) * scale) / scale, 0});
     }
+    if (store_->SubmitScores(call.game, static_cast<int>(*board), dummies) != StoreStatus::Ok)
+        return call.Unavailable(options_.retryAfterSeconds);
     call.Answer(200, {{"result", "success"}, {"added", *rows}});
 }
 

@@ -37,6 +37,9 @@ public:
     // Keeps the higher of the stored and the given score.
     virtual StoreStatus SubmitScore(const std::string& game, int board, const std::string& nickName,
                                     const std::string& nationCode, double score) = 0;
+    // Many scores at once (nickName, nationCode and score of each row), as SubmitScore keeps them.
+    virtual StoreStatus SubmitScores(const std::string& game, int board,
+                                     const std::vector<BoardRow>& rows) = 0;
     // The best `count` rows, best first.
     virtual StoreStatus Top(const std::string& game, int board, int count, std::vector<BoardRow>* rows) = 0;
     // The player's rank on the whole board; 0 when it has no score there.

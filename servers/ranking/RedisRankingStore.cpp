@@ -48,6 +48,19 @@ struct Reply {
 
 }  // namespace
 
+// A command's arguments as hiredis takes them: pointers and lengths, binary-safe.
+struct Argv {
+    explicit Argv(const std::vector<std::string>& args) {
+        for (const auto& a : args) {
+            argv.push_back(a.data());
+            lens.push_back(a.size());
+        }
+    }
+    int count() const { return static_cast<int>(argv.size()); }
+    std::vector<const char*> argv;
+    std::vector<size_t> lens;
+};
+
 class RedisRankingStore::Connection {
 public:
     explicit Connection(redisContext* c) : c_(c) {}
@@ -55,14 +68,18 @@ public:
     bool broken() const { return c_->err != 0; }
 
     redisReply* Run(const std::vector<std::string>& args) {
-        std::vector<const char*> argv;
-        std::vector<size_t> lens;
-        for (const auto& a : args) {
-            argv.push_back(a.data());
-            lens.push_back(a.size());
-        }
-        return static_cast<redisReply*>(
-            redisCommandArgv(c_, static_cast<int>(args.size()), argv.data(), lens.data()));
+        Argv a(args);
+        return static_cast<redisReply*>(redisCommandArgv(c_, a.count(), a.argv.data(), a.lens.data()));
+    }
+    void Append(const std::vector<std::string>& args) {
+        Argv a(args);
+        redisAppendCommandArgv(c_, a.count(), a.argv.data(), a.lens.data());
+    }
+    // The next answer of the pipeline; null when the connection failed.
+    redisReply* Next() {
+        void* reply = nullptr;
+        if (redisGetReply(c_, &reply) != REDIS_OK) return nullptr;
+        return static_cast<redisReply*>(reply);
     }
 
 private:
@@ -140,6 +157,26 @@ StoreStatus RedisRankingStore::SubmitScore(const std::string& game, int board, c
         c->Run({"EVAL", kSubmitScript, "4", BoardKey(game, board), SeqKey(game, board),
                 CounterKey(game, board), NationKey(game, board), ScoreText(score), nickName, nationCode})};
     StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
+    Release(std::move(c));
+    return s;
+}
+
+StoreStatus RedisRankingStore::SubmitScores(const std::string& game, int board,
+                                            const std::vector<BoardRow>& rows) {
+    auto c = Acquire();
+    if (!c) return StoreStatus::Unavailable;
+    // Pipelined: every command is sent before the first answer is read.
+    std::vector<std::string> keys = {BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
+                                     NationKey(game, board)};
+    for (const BoardRow& r : rows)
+        c->Append({"EVAL", kSubmitScript, "4", keys[0], keys[1], keys[2], keys[3], ScoreText(r.score),
+                   r.nickName, r.nationCode});
+    StoreStatus s = StoreStatus::Ok;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Reply r{c->Next()};
+        if (!r.ok()) s = StoreStatus::Unavailable;
+        if (!r.r) break;
+    }
     Release(std::move(c));
     return s;
 }

@@ -25,6 +25,7 @@ public:
                              std::string* secretHash) override;
     StoreStatus SubmitScore(const std::string& game, int board, const std::string& nickName,
                             const std::string& nationCode, double score) override;
+    StoreStatus SubmitScores(const std::string& game, int board, const std::vector<BoardRow>& rows) override;
     StoreStatus Top(const std::string& game, int board, int count, std::vector<BoardRow>* rows) override;
     StoreStatus RankOf(const std::string& game, int board, const std::string& nickName,
                        int64_t* rank) override;

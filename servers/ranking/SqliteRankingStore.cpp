@@ -104,6 +104,25 @@ StoreStatus SqliteRankingStore::SubmitScore(const std::string& game, int board, 
     return StoreStatus::Ok;
 }
 
+StoreStatus SqliteRankingStore::SubmitScores(const std::string& game, int board,
+                                             const std::vector<BoardRow>& rows) {
+    std::lock_guard lock(mutex_);
+    if (!Ready()) return StoreStatus::Unavailable;
+    // One transaction for the lot: a commit per row would cost a write-ahead append each.
+    if (!db_->Exec("BEGIN")) return StoreStatus::Unavailable;
+    for (const BoardRow& r : rows) {
+        Use u{st_->upsert};
+        u.s.Bind(1, game).Bind(2, int64_t{board}).Bind(3, r.nickName).Bind(4, r.nationCode).Bind(5, r.score);
+        u.s.Bind(6, lastSeq_ + 1);
+        if (!u.s.Run()) {
+            db_->Exec("ROLLBACK");
+            return StoreStatus::Unavailable;
+        }
+        if (db_->changes() > 0) ++lastSeq_;
+    }
+    return db_->Exec("COMMIT") ? StoreStatus::Ok : StoreStatus::Unavailable;
+}
+
 StoreStatus SqliteRankingStore::Top(const std::string& game, int board, int count,
                                     std::vector<BoardRow>* rows) {
     std::lock_guard lock(mutex_);

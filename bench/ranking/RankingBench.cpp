@@ -1,0 +1,264 @@
+// Load on the ranking service: many concurrent clients on a board of many players, a mix of
+// score posts and list requests. Prints requests per second and p50 / p99 latency for SQLite (one
+// process on one core) and Redis (one process, then several on one Redis, each on its own core),
+// beside redis-benchmark for the same commands as the limit.
+//
+//   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P]
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "servers/ranking/RankingStore.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string kGame = "5be07d19f62a4c3e9a81d0b7c54e2f63";
+
+struct Child {
+    pid_t pid = -1;
+    std::string address;
+};
+
+// Starts argv with stdout to a file and waits for its "listening on" line (or a fixed delay when
+// `banner` is false).
+Child Spawn(std::vector<std::string> argv, const fs::path& out, bool banner) {
+    Child c;
+    std::fflush(nullptr);  // the child must not print the table's buffered lines again
+    c.pid = fork();
+    if (c.pid == 0) {
+        if (!freopen(out.c_str(), "w", stdout)) _exit(126);
+        std::vector<char*> raw;
+        for (auto& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        execvp(raw[0], raw.data());
+        _exit(127);
+    }
+    for (int i = 0; i < 500; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!banner) {
+            if (i == 30) return c;
+            continue;
+        }
+        std::ifstream in(out);
+        std::string line;
+        if (std::getline(in, line) && line.rfind("listening on ", 0) == 0) {
+            c.address = line.substr(13);
+            return c;
+        }
+    }
+    return c;
+}
+
+void Kill(Child& c) {
+    if (c.pid <= 0) return;
+    kill(c.pid, SIGTERM);
+    waitpid(c.pid, nullptr, 0);
+    c.pid = -1;
+}
+
+int FreePort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+std::string Nick(int64_t i) { return "P" + std::to_string(i); }
+
+// The board of `players`, written through the store as the service keeps it.
+bool Fill(const std::string& store, int64_t players) {
+    std::string error;
+    auto s = ranking::OpenRankingStore(store, &error);
+    if (!s) return false;
+    std::mt19937_64 random(1);
+    std::uniform_int_distribution<int> score(0, 999999);
+    std::vector<ranking::BoardRow> batch;
+    for (int64_t i = 0; i < players; ++i) {
+        batch.push_back({Nick(i), "JP", static_cast<double>(score(random)), 0});
+        if (batch.size() == 5000 || i + 1 == players) {
+            if (s->SubmitScores(kGame, 1, batch) != ranking::StoreStatus::Ok) return false;
+            batch.clear();
+        }
+    }
+    return true;
+}
+
+struct Load {
+    double perSecond = 0, p50 = 0, p99 = 0;
+    int64_t errors = 0;
+};
+
+// `clients` threads spread over the addresses, each alternating a score post and a list request.
+Load Drive(const std::vector<std::string>& addresses, int clients, double seconds, int64_t players) {
+    std::vector<std::vector<double>> latencies(clients);
+    std::atomic<int64_t> errors{0};
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t)
+        threads.emplace_back([&, t] {
+            httplib::Client http(addresses[t % addresses.size()]);
+            http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);
+            std::mt19937_64 random(t + 7);
+            std::uniform_int_distribution<int64_t> who(0, players - 1);
+            std::uniform_int_distribution<int> score(0, 999999);
+            for (int64_t n = 0; Clock::now() < end; ++n) {
+                std::string nick = Nick(who(random));
+                auto start = Clock::now();
+                httplib::Result r =
+                    n % 2 == 0
+                        ? http.Put(("/ranking/simple/myscore/" + kGame).c_str(),
+                                   "{\"nickName\":\"" + nick + "\",\"nationCode\":\"JP\",\"gameLevel\":1,\"gameScore\":" +
+                                       std::to_string(score(random)) + "}",
+                                   "application/json")
+                        : http.Post(("/ranking/simple/top/list/" + kGame).c_str(),
+                                    "{\"nickName\":\"" + nick + "\",\"nationCode\":\"JP\",\"gameLevel\":1}",
+                                    "application/json");
+                latencies[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                if (!r || r->status != 200) ++errors;
+            }
+        });
+    for (auto& th : threads) th.join();
+    std::vector<double> all;
+    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    Load load;
+    if (all.empty()) return load;
+    load.perSecond = static_cast<double>(all.size()) / seconds;
+    load.p50 = all[all.size() / 2];
+    load.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    load.errors = errors;
+    return load;
+}
+
+std::string Self(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (ec ? fs::path(argv0) : self).string();
+}
+
+// The service processes, each pinned to its own core from `firstCore` on.
+std::vector<Child> StartServices(const std::string& binary, const std::string& store, int processes, int firstCore,
+                                 const fs::path& dir) {
+    std::vector<Child> out;
+    for (int p = 0; p < processes; ++p)
+        out.push_back(Spawn({"taskset", "-c", std::to_string(firstCore + p), binary, "--listen", "127.0.0.1:0",
+                             "--store", store, "--compat", "--rate-per-second", "0"},
+                            dir / ("service" + std::to_string(p) + ".out"), true));
+    return out;
+}
+
+void Row(const char* what, const Load& l, double base) {
+    std::printf("| %-38s | %9.0f | %7.2f | %7.2f | %6lld | %5.2f |\n", what, l.perSecond, l.p50, l.p99,
+                static_cast<long long>(l.errors), base > 0 ? l.perSecond / base : 1.0);
+}
+
+// redis-benchmark's requests per second for one command.
+double RedisBenchmark(int port, int clients, const std::vector<std::string>& command) {
+    std::string line = "redis-benchmark -q -p " + std::to_string(port) + " -c " + std::to_string(clients) + " -n 200000";
+    for (auto& a : command) line += " '" + a + "'";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe) return 0;
+    char buf[512];
+    double best = 0;
+    while (fgets(buf, sizeof buf, pipe)) {
+        std::string text(buf);
+        size_t at = text.rfind(": ");
+        if (at != std::string::npos) best = std::atof(text.c_str() + at + 2);
+    }
+    pclose(pipe);
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int64_t players = 1000000;
+    int clients = 16, processes = 4;
+    double seconds = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--players") players = std::stoll(argv[i + 1]);
+        if (a == "--clients") clients = std::stoi(argv[i + 1]);
+        if (a == "--seconds") seconds = std::stod(argv[i + 1]);
+        if (a == "--processes") processes = std::stoi(argv[i + 1]);
+    }
+    fs::path dir = fs::temp_directory_path() / ("ranking_bench_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string service = (fs::path(Self(argv[0])).parent_path().parent_path().parent_path() / "servers" /
+                           "ranking" / "ranking_service")
+                              .string();
+
+    std::printf("board of %lld players, %d clients, %.0f s a run; half score posts, half lists (top 100 + rank)\n\n",
+                static_cast<long long>(players), clients, seconds);
+    std::printf("| %-38s | %9s | %7s | %7s | %6s | %5s |\n", "service", "req/s", "p50 ms", "p99 ms", "errors",
+                "ratio");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(8, '-').c_str(),
+                std::string(7, '-').c_str());
+
+    std::string sqlite = "sqlite:" + (dir / "board.db").string();
+    if (!Fill(sqlite, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", sqlite.c_str());
+    {
+        auto s = StartServices(service, sqlite, 1, 0, dir);
+        Row("SQLite, 1 process on 1 core", s[0].address.empty() ? Load{} : Drive({s[0].address}, clients, seconds, players),
+            0);
+        for (auto& c : s) Kill(c);
+    }
+
+    int port = FreePort();
+    Child redis = Spawn({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
+                         "--appendonly", "no", "--dir", dir.string()},
+                        dir / "redis.out", false);
+    std::string store = "redis://127.0.0.1:" + std::to_string(port);
+    if (!Fill(store, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", store.c_str());
+    Load one;
+    {
+        auto s = StartServices(service, store, 1, 1, dir);
+        one = s[0].address.empty() ? Load{} : Drive({s[0].address}, clients, seconds, players);
+        Row("Redis, 1 process on 1 core", one, one.perSecond);
+        for (auto& c : s) Kill(c);
+    }
+    {
+        auto s = StartServices(service, store, processes, 1, dir);
+        std::vector<std::string> addresses;
+        for (auto& c : s)
+            if (!c.address.empty()) addresses.push_back(c.address);
+        std::string what = "Redis, " + std::to_string(processes) + " processes, a core each";
+        Row(what.c_str(), addresses.empty() ? Load{} : Drive(addresses, clients * processes, seconds, players),
+            one.perSecond);
+        for (auto& c : s) Kill(c);
+    }
+    std::printf("\nredis-benchmark on the same Redis (%d clients), requests per second:\n", clients);
+    std::string board = "jb:board:{" + kGame + ":1}";
+    std::printf("  ZADD GT (a score post)   %10.0f\n", RedisBenchmark(port, clients, {"ZADD", board, "GT", "CH", "500000", "P1"}));
+    std::printf("  ZREVRANGE 0 99 (a list)  %10.0f\n",
+                RedisBenchmark(port, clients, {"ZREVRANGE", board, "0", "99", "WITHSCORES"}));
+    std::printf("  ZCOUNT (a rank)          %10.0f\n", RedisBenchmark(port, clients, {"ZCOUNT", board, "(500000", "+inf"}));
+    Kill(redis);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}
