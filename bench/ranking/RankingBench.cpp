@@ -6,8 +6,8 @@
 //   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P]
 #include <httplib.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,13 +130,15 @@ Load Drive(const std::vector<std::string>& addresses, int clients, double second
                 httplib::Result r =
                     n % 2 == 0
                         ? http.Put(("/ranking/simple/myscore/" + kGame).c_str(),
-                                   "{\"nickName\":\"" + nick + "\",\"nationCode\":\"JP\",\"gameLevel\":1,\"gameScore\":" +
+                                   "{\"nickName\":\"" + nick +
+                                       "\",\"nationCode\":\"JP\",\"gameLevel\":1,\"gameScore\":" +
                                        std::to_string(score(random)) + "}",
                                    "application/json")
                         : http.Post(("/ranking/simple/top/list/" + kGame).c_str(),
                                     "{\"nickName\":\"" + nick + "\",\"nationCode\":\"JP\",\"gameLevel\":1}",
                                     "application/json");
-                latencies[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                latencies[t].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 if (!r || r->status != 200) ++errors;
             }
         });
@@ -160,12 +162,12 @@ std::string Self(const char* argv0) {
 }
 
 // The service processes, each pinned to its own core from `firstCore` on.
-std::vector<Child> StartServices(const std::string& binary, const std::string& store, int processes, int firstCore,
-                                 const fs::path& dir) {
+std::vector<Child> StartServices(const std::string& binary, const std::string& store, int processes,
+                                 int firstCore, const fs::path& dir) {
     std::vector<Child> out;
     for (int p = 0; p < processes; ++p)
-        out.push_back(Spawn({"taskset", "-c", std::to_string(firstCore + p), binary, "--listen", "127.0.0.1:0",
-                             "--store", store, "--compat", "--rate-per-second", "0"},
+        out.push_back(Spawn({"taskset", "-c", std::to_string(firstCore + p), binary, "--listen",
+                             "127.0.0.1:0", "--store", store, "--compat", "--rate-per-second", "0"},
                             dir / ("service" + std::to_string(p) + ".out"), true));
     return out;
 }
@@ -177,7 +179,8 @@ void Row(const char* what, const Load& l, double base) {
 
 // redis-benchmark's requests per second for one command.
 double RedisBenchmark(int port, int clients, const std::vector<std::string>& command) {
-    std::string line = "redis-benchmark -q -p " + std::to_string(port) + " -c " + std::to_string(clients) + " -n 200000";
+    std::string line =
+        "redis-benchmark -q -p " + std::to_string(port) + " -c " + std::to_string(clients) + " -n 200000";
     for (auto& a : command) line += " '" + a + "'";
     FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return 0;
@@ -211,8 +214,9 @@ int main(int argc, char** argv) {
                            "ranking" / "ranking_service")
                               .string();
 
-    std::printf("board of %lld players, %d clients, %.0f s a run; half score posts, half lists (top 100 + rank)\n\n",
-                static_cast<long long>(players), clients, seconds);
+    std::printf(
+        "board of %lld players, %d clients, %.0f s a run; half score posts, half lists (top 100 + rank)\n\n",
+        static_cast<long long>(players), clients, seconds);
     std::printf("| %-38s | %9s | %7s | %7s | %6s | %5s |\n", "service", "req/s", "p50 ms", "p99 ms", "errors",
                 "ratio");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
@@ -223,8 +227,8 @@ int main(int argc, char** argv) {
     if (!Fill(sqlite, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", sqlite.c_str());
     {
         auto s = StartServices(service, sqlite, 1, 0, dir);
-        Row("SQLite, 1 process on 1 core", s[0].address.empty() ? Load{} : Drive({s[0].address}, clients, seconds, players),
-            0);
+        Row("SQLite, 1 process on 1 core",
+            s[0].address.empty() ? Load{} : Drive({s[0].address}, clients, seconds, players), 0);
         for (auto& c : s) Kill(c);
     }
 
@@ -247,16 +251,19 @@ int main(int argc, char** argv) {
         for (auto& c : s)
             if (!c.address.empty()) addresses.push_back(c.address);
         std::string what = "Redis, " + std::to_string(processes) + " processes, a core each";
-        Row(what.c_str(), addresses.empty() ? Load{} : Drive(addresses, clients * processes, seconds, players),
+        Row(what.c_str(),
+            addresses.empty() ? Load{} : Drive(addresses, clients * processes, seconds, players),
             one.perSecond);
         for (auto& c : s) Kill(c);
     }
     std::printf("\nredis-benchmark on the same Redis (%d clients), requests per second:\n", clients);
     std::string board = "jb:board:{" + kGame + ":1}";
-    std::printf("  ZADD GT (a score post)   %10.0f\n", RedisBenchmark(port, clients, {"ZADD", board, "GT", "CH", "500000", "P1"}));
+    std::printf("  ZADD GT (a score post)   %10.0f\n",
+                RedisBenchmark(port, clients, {"ZADD", board, "GT", "CH", "500000", "P1"}));
     std::printf("  ZREVRANGE 0 99 (a list)  %10.0f\n",
                 RedisBenchmark(port, clients, {"ZREVRANGE", board, "0", "99", "WITHSCORES"}));
-    std::printf("  ZCOUNT (a rank)          %10.0f\n", RedisBenchmark(port, clients, {"ZCOUNT", board, "(500000", "+inf"}));
+    std::printf("  ZCOUNT (a rank)          %10.0f\n",
+                RedisBenchmark(port, clients, {"ZCOUNT", board, "(500000", "+inf"}));
     Kill(redis);
     std::error_code ec;
     fs::remove_all(dir, ec);

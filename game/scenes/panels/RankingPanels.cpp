@@ -4,9 +4,12 @@
 #include "game/scenes/internal/PanelBuilders.h"
 #include "game/scenes/panels/internal/PanelKit.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -52,14 +55,24 @@ SceneObject* RowTemplate(SceneObject& parent, bool rankOnBadge) {
 }
 
 template <class Cell>
-RankingLayout RankingBoard(SceneObject& canvas, const std::string& name, bool rankOnBadge) {
+RankingLayout RankingBoard(SceneObject& canvas, const std::string& name, bool rankOnBadge, bool scrolls) {
     SceneObject* panel = Panel(canvas, name);
     Shade(*panel, {0.16f, 0.08f, 0.14f, 0.55f});
     SceneObject* board = PanelKit::Board(*panel, "Board", {0, 0}, {640, 960});
     Picture(*board, "Ribbon", "sprites/ui/panel_ribbon", {0, 470}, {560, 120});
     GameLabel(*board, "Title", 18, {0, 480}, {400, 60}, 40, kWhite)->fontStyle = Text::FontStyle::Bold;
     SceneObject* list = Node(*board, "NetworkView", {0, -40}, {560, 700})->gameObject();
-    SceneObject* rows = Fill(*list, "Rows")->gameObject();
+    // Rows past the list area are clipped; the lobby's whole list scrolls.
+    list->AddComponent<RectMask>();
+    RectTransform* rowsRect = Fill(*list, "Rows");
+    SceneObject* rows = rowsRect->gameObject();
+    if (scrolls) {
+        rowsRect->SetAnchors({0, 1}, {1, 1});
+        rowsRect->pivot = {0.5f, 1};
+        rowsRect->sizeDelta = {0, 700};
+        rows->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        list->AddComponent<ScrollRect>()->content = rowsRect;
+    }
     auto* layout = rows->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 8;
     layout->childAlignment = TextAnchor::UpperCenter;
@@ -73,7 +86,7 @@ RankingLayout RankingBoard(SceneObject& canvas, const std::string& name, bool ra
 }  // namespace
 
 SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
-    RankingLayout b = RankingBoard<LobbyRankingCell>(canvas, "LobbyRanking", false);
+    RankingLayout b = RankingBoard<LobbyRankingCell>(canvas, "LobbyRanking", false, true);
     auto* popup = b.panel->AddComponent<LobbyRankingPopup>();
     popup->cellParent = b.rows;
     popup->m_tempRankCell = b.cell;
@@ -105,7 +118,7 @@ SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
         };
     }
     // The player's name under the list while it has no score on the board.
-    Image* bottom = Picture(*b.board, "MyRankBottom", "sprites/ui/cell_mine", {0, -400}, {540, 80});
+    Image* bottom = Picture(*b.board, "MyRankBottom", "sprites/ui/cell_mine", {0, -432}, {540, 64});
     bottom->preserveAspect = false;
     Text* myName = Label(*bottom->gameObject(), "MyName", {0, 0}, {480, 56}, 28, kInk);
     myName->supportRichText = false;
@@ -118,7 +131,7 @@ SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
 }
 
 SceneObject* BuildResultRankingPanel(SceneObject& canvas) {
-    RankingLayout b = RankingBoard<ResultRankCell>(canvas, "ResultRanking", true);
+    RankingLayout b = RankingBoard<ResultRankCell>(canvas, "ResultRanking", true, false);
     auto* popup = b.panel->AddComponent<ResultRankingPopup>();
     popup->cellParent = b.rows;
     popup->m_tempRankCell = b.cell;
