@@ -39,8 +39,9 @@ void LobbyRankingPopup::InitUi() {
     MainGameManager* mgm = MainGameManager::Instance();
     if (mgm) mgm->CheckInternetOn();
     if (Text* nick = m_tx_myNick.get()) {
+        // Only a nickname the service gave; the stored default is nobody's.
         nick->supportRichText = false;
-        nick->SetText(RankingAnswers::CleanNickName(StoredNickName()));
+        nick->SetText(mgm && mgm->m_UserInfo ? RankingAnswers::CleanNickName(mgm->m_UserInfo->nickName) : "");
     }
     bool online = mgm && mgm->isCurInternetConnectOn;
     if (m_goNetworkView) m_goNetworkView->SetActive(online);
