@@ -161,7 +161,16 @@ Routine ResultRankingPopup::coroutineRise(Ref<SceneObject> myCell) {
 void ResultRankingPopup::RePositionMyRankEffectCell(SceneObject* goMyRankCell) {
     if (!m_MyRankCell || !goMyRankCell) return;
     SceneObject* effect = m_MyRankCell->gameObject();
-    effect->SetPosition(goMyRankCell->position());
+    // The row's place in the emphasis cell's parent; a rectangle's place is its anchored position.
+    Vec3 world = goMyRankCell->position();
+    SceneObject* parent = effect->parent();
+    Vec2 local = parent ? parent->InverseTransformPoint({world.x, world.y}) : Vec2{world.x, world.y};
+    if (auto* rect = effect->GetComponent<RectTransform>()) {
+        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->SetAnchoredPosition(local);
+    } else {
+        effect->SetPosition(world);
+    }
     effect->SetActive(true);
     PlayFx(FX::fx_ranking);
 }
