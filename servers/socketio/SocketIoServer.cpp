@@ -81,7 +81,6 @@ struct SocketIoServer::Impl {
                 Queue(wsi, s, "2");
             } else if (cmd == "mute") {
                 s.muted = true;
-                lws_set_timer_usecs(wsi, LWS_SET_TIMER_USEC_CANCEL);
             }
             return true;
         }
@@ -147,7 +146,8 @@ struct SocketIoServer::Impl {
                 if (!s->out.empty() || s->closeAfterSend) lws_callback_on_writable(wsi);
                 break;
             }
-            case LWS_CALLBACK_TIMER: return -1;  // nothing heard for pingInterval + pingTimeout
+            case LWS_CALLBACK_TIMER:  // nothing heard for pingInterval + pingTimeout
+                return s && s->muted ? 0 : -1;
             case LWS_CALLBACK_CLOSED:
                 delete s;
                 if (slot) *slot = nullptr;

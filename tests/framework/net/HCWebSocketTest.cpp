@@ -105,6 +105,7 @@ TEST_P(SocketIo, ConnectsAndExchangesEvents) {
     EXPECT_EQ(c.openData.pingInterval, 25000);
     EXPECT_EQ(c.openData.pingTimeout, 20000);
     EXPECT_TRUE(c.IsConnected());
+    EXPECT_TRUE(Receive(R"({"early":true})"));
     EXPECT_TRUE(Echoes(R"({"a":1,"text":"h\u00e9, [x]"})"));
     EXPECT_TRUE(Echoes(R"("plain")"));
     EXPECT_TRUE(Echoes(R"([1,2,3])"));
@@ -197,9 +198,24 @@ TEST_P(ReferenceSocketIo, ASilentServerCountsAsLost) {
     START_PEER(300, 300);
     Client(*address).Connect();
     ASSERT_TRUE(RunUntil([&] { return opens == 1; }));
+    testing_support::LogCapture log;
     ws->Emit(R"({"cmd":"mute"})");
     ASSERT_TRUE(RunUntil([&] { return opens == 2; }, 5));
     EXPECT_EQ(closes, 1);
+    // The client noticed, not the server: a muted server keeps the connection open.
+    EXPECT_TRUE(log.Has("Connect error : nothing heard within pingInterval + pingTimeout"));
+}
+
+TEST_P(ReferenceSocketIo, APauseClosesAndTheReturnConnectsAgain) {
+    START_PEER(25000, 20000);
+    Client(*address).Connect();
+    ASSERT_TRUE(RunUntil([&] { return opens == 1; }));
+    ws->OnApplicationPause(true);
+    EXPECT_TRUE(ws->stopped);
+    EXPECT_FALSE(ws->IsConnected());
+    ws->OnApplicationPause(false);
+    ASSERT_TRUE(RunUntil([&] { return opens == 2; }));
+    EXPECT_TRUE(Echoes(R"({"resumed":true})"));
 }
 
 TEST_P(ReferenceSocketIo, AnEmptyAddressIsRetriedEverySecond) {
