@@ -18,10 +18,13 @@ std::vector<WebSocket::Event> PollUntil(WebSocket& ws, Kind kind) {
     std::vector<WebSocket::Event> all;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
+        // The whole batch is kept: events after the awaited one are the caller's too.
+        bool found = false;
         for (auto& e : ws.Poll()) {
             all.push_back(e);
-            if (e.kind == kind) return all;
+            found |= e.kind == kind;
         }
+        if (found) return all;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return all;
@@ -75,9 +78,9 @@ TEST(WebSocket, ExchangesTextAndRefusesMessagesOverTheCap) {
     ASSERT_TRUE(ws.Send(R"(42["message","short"])"));
     events = PollUntil(ws, Kind::Message);
     bool echoed = false;
-    for (int i = 0; i < 3 && !echoed; ++i) {
+    for (int i = 0; i < 4 && !echoed; ++i) {
+        if (i > 0) events = PollUntil(ws, Kind::Message);
         for (auto& e : events) echoed |= e.kind == Kind::Message && e.data == R"(42["message","short"])";
-        if (!echoed) events = PollUntil(ws, Kind::Message);
     }
     EXPECT_TRUE(echoed);
 
