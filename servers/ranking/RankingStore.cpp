@@ -5,12 +5,12 @@
 
 namespace ranking {
 
-std::unique_ptr<RankingStore> OpenRankingStore(const std::string& spec, std::string* error) {
+std::unique_ptr<RankingStore> OpenRankingStore(const std::string& location, std::string* error) {
     const std::string sqlite = "sqlite:", redis = "redis://";
-    if (spec.rfind(sqlite, 0) == 0 && spec.size() > sqlite.size())
-        return std::make_unique<SqliteRankingStore>(spec.substr(sqlite.size()));
-    if (spec.rfind(redis, 0) == 0) {
-        std::string hostPort = spec.substr(redis.size());
+    if (location.rfind(sqlite, 0) == 0 && location.size() > sqlite.size())
+        return std::make_unique<SqliteRankingStore>(location.substr(sqlite.size()));
+    if (location.rfind(redis, 0) == 0) {
+        std::string hostPort = location.substr(redis.size());
         size_t colon = hostPort.rfind(':');
         int port = 6379;
         std::string host = hostPort.substr(0, colon);
@@ -18,14 +18,14 @@ std::unique_ptr<RankingStore> OpenRankingStore(const std::string& spec, std::str
             std::string digits = hostPort.substr(colon + 1);
             if (digits.empty() || digits.size() > 5 ||
                 digits.find_first_not_of("0123456789") != std::string::npos) {
-                if (error) *error = "bad port in " + spec;
+                if (error) *error = "bad port in " + location;
                 return nullptr;
             }
             port = std::stoi(digits);
         }
         if (!host.empty() && port > 0 && port < 65536) return std::make_unique<RedisRankingStore>(host, port);
     }
-    if (error) *error = "a store is sqlite:FILE or redis://HOST:PORT, not '" + spec + "'";
+    if (error) *error = "a store is sqlite:FILE or redis://HOST:PORT, not '" + location + "'";
     return nullptr;
 }
 

@@ -50,7 +50,7 @@ public:
 
 // "sqlite:FILE" or "redis://HOST:PORT"; null with a reason for any other text. A store that is
 // down when opened is not an error: its calls answer Unavailable until it comes back.
-std::unique_ptr<RankingStore> OpenRankingStore(const std::string& spec, std::string* error);
+std::unique_ptr<RankingStore> OpenRankingStore(const std::string& location, std::string* error);
 
 // Competition ranks for rows already ordered best first.
 void AssignRanks(std::vector<BoardRow>& rows);
