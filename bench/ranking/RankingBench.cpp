@@ -5,9 +5,7 @@
 //
 //   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P]
 #include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "servers/ranking/RankingStore.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -73,25 +72,13 @@ void Kill(Child& c) {
     c.pid = -1;
 }
 
-int FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 std::string Nick(int64_t i) { return "P" + std::to_string(i); }
 
 // The board of `players`, written through the store as the service keeps it.
 bool Fill(const std::string& store, int64_t players) {
-    std::string error;
-    auto s = ranking::OpenRankingStore(store, &error);
-    if (!s) return false;
+    auto opened = ranking::OpenRankingStore(store);
+    if (!opened) return false;
+    auto& s = opened.value();
     std::mt19937_64 random(1);
     std::uniform_int_distribution<int> score(0, 999999);
     std::vector<ranking::BoardRow> batch;
@@ -211,7 +198,7 @@ int main(int argc, char** argv) {
     fs::path dir = fs::temp_directory_path() / ("ranking_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::string service = (fs::path(Self(argv[0])).parent_path().parent_path().parent_path() / "servers" /
-                           "ranking" / "ranking_service")
+                           "ranking" / "jellybox-ranking-service")
                               .string();
 
     std::printf(
@@ -232,7 +219,7 @@ int main(int argc, char** argv) {
         for (auto& c : s) Kill(c);
     }
 
-    int port = FreePort();
+    int port = testing_support::FreeLoopbackPort();
     Child redis = Spawn({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
                          "--appendonly", "no", "--dir", dir.string()},
                         dir / "redis.out", false);

@@ -67,7 +67,7 @@ std::string SqlStatement::Text(int column) const {
 
 SqlDatabase::~SqlDatabase() { sqlite3_close_v2(db_); }
 
-std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& path, std::string* reason) {
+Result<std::unique_ptr<SqlDatabase>> SqlDatabase::Open(const std::string& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<SqlDatabase> out(db ? new SqlDatabase(db) : nullptr);
@@ -75,8 +75,7 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& path, std::str
         sqlite3_busy_timeout(db, 2000);
         if (out->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL")) return out;
     }
-    if (reason) *reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return nullptr;
+    return Failure{db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
 bool SqlDatabase::Exec(const std::string& sql) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -50,8 +52,8 @@ public:
     SqlDatabase(const SqlDatabase&) = delete;
     SqlDatabase& operator=(const SqlDatabase&) = delete;
 
-    // Opens or creates the file; null with SQLite's reason when it cannot.
-    static std::unique_ptr<SqlDatabase> Open(const std::string& path, std::string* reason);
+    // Opens or creates the file; SQLite's reason when it cannot.
+    static Result<std::unique_ptr<SqlDatabase>> Open(const std::string& path);
 
     // Runs statements without results (several, separated by ';').
     bool Exec(const std::string& sql);

@@ -22,8 +22,7 @@ std::string StartEmbeddedService(const std::string& storeFile, int topCount) {
     o.topCount = topCount;
     o.ratePerSecond = 0;  // one player on its own machine
     auto s = std::make_unique<RankingService>(o);
-    std::string error;
-    if (s->Start(&error) < 0) return {};
+    if (!s->Start()) return {};
     service = std::move(s);
     serviceStore = storeFile;
     return service->url();

@@ -117,13 +117,12 @@ RankingService::RankingService(Options options) : options_(std::move(options)) {
 
 RankingService::~RankingService() { Stop(); }
 
-int RankingService::Start(std::string* error) {
-    if (options_.developer && !IsLoopbackHost(options_.host)) {
-        if (error) *error = "the developer routes need a loopback address, not " + options_.host;
-        return -1;
-    }
-    store_ = OpenRankingStore(options_.store, error);
-    if (!store_) return -1;
+platform::Result<int> RankingService::Start() {
+    if (options_.developer && !IsLoopbackHost(options_.host))
+        return platform::Failure{"the developer routes need a loopback address, not " + options_.host};
+    auto store = OpenRankingStore(options_.store);
+    if (!store) return platform::Failure{store.error()};
+    store_ = std::move(store).value();
     limiter_ = std::make_unique<RateLimiter>(options_.rateBurst, options_.ratePerSecond);
     server_ = std::make_unique<servers::LoopbackServer>();
     httplib::Server& http = server_->http();
@@ -148,10 +147,8 @@ int RankingService::Start(std::string* error) {
         json answer = {{"result", "error"}, {"error", res.status}, {"message", message}};
         res.set_content(answer.dump(), "application/json");
     });
-    if (server_->Listen(options_.host, options_.port) < 0) {
-        if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
-        return -1;
-    }
+    if (server_->Listen(options_.host, options_.port) < 0)
+        return platform::Failure{"cannot listen on " + options_.host + ":" + std::to_string(options_.port)};
     return server_->port();
 }
 

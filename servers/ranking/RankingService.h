@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -29,7 +31,7 @@ class RankingService {
 public:
     struct Options {
         std::string host = "127.0.0.1";
-        int port = 8790;  // 0 picks a free port
+        int port = 8792;  // 0 picks a free port
         std::string store = "sqlite:ranking.db";
         // The dummy-fill and reset routes, only on a loopback host.
         bool developer = false;
@@ -48,8 +50,8 @@ public:
     RankingService(const RankingService&) = delete;
     RankingService& operator=(const RankingService&) = delete;
 
-    // Opens the store, binds and starts serving: the bound port, or -1 with a reason.
-    int Start(std::string* error);
+    // Opens the store, binds and starts serving: the bound port, or why it cannot.
+    platform::Result<int> Start();
     void Stop();
     std::string url() const;  // "http://host:port"
 

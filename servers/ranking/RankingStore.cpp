@@ -5,10 +5,11 @@
 
 namespace ranking {
 
-std::unique_ptr<RankingStore> OpenRankingStore(const std::string& location, std::string* error) {
+platform::Result<std::unique_ptr<RankingStore>> OpenRankingStore(const std::string& location) {
     const std::string sqlite = "sqlite:", redis = "redis://";
     if (location.rfind(sqlite, 0) == 0 && location.size() > sqlite.size())
-        return std::make_unique<SqliteRankingStore>(location.substr(sqlite.size()));
+        return std::unique_ptr<RankingStore>(
+            std::make_unique<SqliteRankingStore>(location.substr(sqlite.size())));
     if (location.rfind(redis, 0) == 0) {
         std::string hostPort = location.substr(redis.size());
         size_t colon = hostPort.rfind(':');
@@ -18,15 +19,14 @@ std::unique_ptr<RankingStore> OpenRankingStore(const std::string& location, std:
             std::string digits = hostPort.substr(colon + 1);
             if (digits.empty() || digits.size() > 5 ||
                 digits.find_first_not_of("0123456789") != std::string::npos) {
-                if (error) *error = "bad port in " + location;
-                return nullptr;
+                return platform::Failure{"bad port in " + location};
             }
             port = std::stoi(digits);
         }
-        if (!host.empty() && port > 0 && port < 65536) return std::make_unique<RedisRankingStore>(host, port);
+        if (!host.empty() && port > 0 && port < 65536)
+            return std::unique_ptr<RankingStore>(std::make_unique<RedisRankingStore>(host, port));
     }
-    if (error) *error = "a store is sqlite:FILE or redis://HOST:PORT, not '" + location + "'";
-    return nullptr;
+    return platform::Failure{"a store is sqlite:FILE or redis://HOST:PORT, not '" + location + "'"};
 }
 
 void AssignRanks(std::vector<BoardRow>& rows) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace ranking {
 
 // One row of a board: its competition rank (equal scores share one; the earlier achiever is
@@ -48,9 +50,9 @@ public:
     virtual StoreStatus ResetBoard(const std::string& game, int board) = 0;
 };
 
-// "sqlite:FILE" or "redis://HOST:PORT"; null with a reason for any other text. A store that is
-// down when opened is not an error: its calls answer Unavailable until it comes back.
-std::unique_ptr<RankingStore> OpenRankingStore(const std::string& location, std::string* error);
+// "sqlite:FILE" or "redis://HOST:PORT"; a failure for any other text. A store that is down when
+// opened is not an error: its calls answer Unavailable until it comes back.
+platform::Result<std::unique_ptr<RankingStore>> OpenRankingStore(const std::string& location);
 
 // Competition ranks for rows already ordered best first.
 void AssignRanks(std::vector<BoardRow>& rows);

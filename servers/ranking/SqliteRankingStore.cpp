@@ -28,7 +28,8 @@ void SqliteRankingStore::Drop() {
 
 bool SqliteRankingStore::Ready() {
     if (db_) return true;
-    db_ = platform::SqlDatabase::Open(path_, nullptr);
+    auto opened = platform::SqlDatabase::Open(path_);
+    if (opened) db_ = std::move(opened).value();
     if (!db_ || !db_->Exec(kSchema)) {
         Drop();
         return false;

@@ -1,25 +1,13 @@
-// The ranking service: ranking_service [--listen HOST:PORT] [--store sqlite:FILE|redis://HOST:PORT]
-//                                      [--developer] [--compat] [--top N] [--rate-burst N]
-//                                      [--rate-per-second N] [--max-body BYTES] [--geo-country CC]
-#include <csignal>
+// The ranking service as a program; installed, it is jellybox-ranking-service.
 #include <iostream>
 #include <string>
-#include <thread>
 
+#include "servers/common/CommandLine.h"
 #include "servers/ranking/RankingService.h"
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-
-int Usage() {
-    std::cerr << "usage: ranking_service [--listen HOST:PORT] [--store sqlite:FILE|redis://HOST:PORT]\n"
-                 "                       [--developer] [--compat] [--top N] [--rate-burst N]\n"
-                 "                       [--rate-per-second N] [--max-body BYTES] [--geo-country CC]\n"
-                 "  port 0 picks a free one; --developer needs a loopback address\n";
-    return 2;
-}
-
+// "HOST:PORT", "[V6]:PORT" or the same after "http://".
 bool ParseListen(const std::string& value, ranking::RankingService::Options& o) {
     std::string v = value.rfind("http://", 0) == 0 ? value.substr(7) : value;
     size_t colon = v.rfind(':');
@@ -27,60 +15,47 @@ bool ParseListen(const std::string& value, ranking::RankingService::Options& o) 
     std::string host = v.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     o.host = host;
-    o.port = std::stoi(v.substr(colon + 1));
-    return o.port >= 0 && o.port < 65536;
+    o.port = static_cast<int>(servers::Number(v.substr(colon + 1), 0, 65535));
+    return true;
+}
+
+double Rate(const std::string& value) {
+    size_t used = 0;
+    double rate = std::stod(value, &used);
+    if (used != value.size() || !(rate >= 0 && rate <= 1e9)) throw std::invalid_argument(value);
+    return rate;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ranking::RankingService::Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--developer") {
-            options.developer = true;
-            continue;
-        }
-        if (arg == "--compat") {
-            options.compat = true;
-            continue;
-        }
-        if (i + 1 >= argc) return Usage();
-        std::string value = argv[++i];
-        try {
-            if (arg == "--listen") {
-                if (!ParseListen(value, options)) return Usage();
-            } else if (arg == "--store") {
-                options.store = value;
-            } else if (arg == "--top") {
-                options.topCount = std::stoi(value);
-            } else if (arg == "--rate-burst") {
-                options.rateBurst = std::stod(value);
-            } else if (arg == "--rate-per-second") {
-                options.ratePerSecond = std::stod(value);
-            } else if (arg == "--max-body") {
-                options.maxBodyBytes = std::stoul(value);
-            } else if (arg == "--geo-country") {
-                options.geoCountry = value;
-            } else {
-                return Usage();
-            }
-        } catch (const std::exception&) {
-            return Usage();
-        }
-    }
-    if (options.topCount < 1) return Usage();
+    servers::CommandLine line(
+        argv[0],
+        {"[--listen HOST:PORT] [--store sqlite:FILE|redis://HOST:PORT]",
+         "[--developer] [--compat] [--top N] [--rate-burst N] [--rate-per-second N]",
+         "[--max-body BYTES] [--geo-country CC]"},
+        "  the reference ranking service: nicknames, best scores and ranks of the game's boards\n"
+        "  port 0 picks a free one; --developer needs a loopback address\n");
+    line.Value("--listen", [&](const std::string& v) { return ParseListen(v, options); })
+        .Text("--store", options.store)
+        .Flag("--developer", [&] { options.developer = true; })
+        .Flag("--compat", [&] { options.compat = true; })
+        .Whole("--top", options.topCount, 1, 100000)
+        .Value("--rate-burst", [&](const std::string& v) { return (options.rateBurst = Rate(v)) >= 1; })
+        .Value("--rate-per-second",
+               [&](const std::string& v) { return options.ratePerSecond = Rate(v), true; })
+        .Whole("--max-body", options.maxBodyBytes, 64, 1 << 20)
+        .Text("--geo-country", options.geoCountry);
+    if (auto status = line.Parse(argc, argv)) return *status;
 
     ranking::RankingService service(options);
-    std::string error;
-    if (service.Start(&error) < 0) {
-        std::cerr << "ranking_service: " << error << "\n";
+    if (auto started = service.Start(); !started) {
+        std::cerr << line.program() << ": " << started.error() << "\n";
         return 1;
     }
     std::cout << "listening on " << service.url() << std::endl;
-    std::signal(SIGINT, [](int) { stopRequested = 1; });
-    std::signal(SIGTERM, [](int) { stopRequested = 1; });
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    servers::WaitForStopSignal();
     service.Stop();
     return 0;
 }

@@ -29,7 +29,7 @@ endif()
 set(id org.jellybox.Jellybox)
 foreach(file share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml share/man/man6/jellybox.6.gz
              share/man/man6/jellybox-log-collector.6.gz share/man/man6/jellybox-content-server.6.gz
-             share/man/man6/jellybox-socketio-server.6.gz
+             share/man/man6/jellybox-socketio-server.6.gz share/man/man6/jellybox-ranking-service.6.gz
              share/doc/jellybox/copyright share/doc/jellybox/changelog.gz
              share/icons/hicolor/16x16/apps/${id}.png share/icons/hicolor/512x512/apps/${id}.png)
   if(NOT EXISTS ${prefix}/${file})
@@ -38,7 +38,7 @@ foreach(file share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml 
 endforeach()
 check("desktop-file-validate" desktop-file-validate ${prefix}/share/applications/${id}.desktop)
 check("appstreamcli validate" appstreamcli validate --no-net ${prefix}/share/metainfo/${id}.metainfo.xml)
-foreach(service content-server log-collector socketio-server)
+foreach(service content-server log-collector ranking-service socketio-server)
   check("jellybox-${service} --help" ${prefix}/bin/jellybox-${service} --help)
   if(NOT out MATCHES "^usage: jellybox-${service} ")
     message(FATAL_ERROR "jellybox-${service} --help printed: ${out}")

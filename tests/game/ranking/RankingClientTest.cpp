@@ -155,8 +155,9 @@ TEST_F(RankingClient, AnOfflineBestWaitsAndGoesOutAtTheNextStart) {
     o.port = port;
     o.store = "sqlite:" + (store / "service.db").string();
     ranking::RankingService service(o);
-    std::string error;
-    ASSERT_EQ(service.Start(&error), port) << error;
+    auto started = service.Start();
+    ASSERT_TRUE(started.ok()) << started.error();
+    ASSERT_EQ(started.value(), port);
     Boot(url, store.path());
     ASSERT_TRUE(Await([&] { return mgm().m_UserInfo.has_value() && data().GetPendingScore(1) == 0; }));
     data().SetBestScore_Infinite(4321);

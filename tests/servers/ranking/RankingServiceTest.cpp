@@ -46,8 +46,9 @@ protected:
     void Start(RankingService::Options o) {
         service.reset();
         service = std::make_unique<RankingService>(o);
-        std::string error;
-        ASSERT_GT(service->Start(&error), 0) << error;
+        auto port = service->Start();
+        ASSERT_TRUE(port.ok()) << port.error();
+        ASSERT_GT(port.value(), 0);
         client = std::make_unique<httplib::Client>(service->url());
     }
     void SetUp() override { Start(Defaults()); }
@@ -257,9 +258,9 @@ TEST(RankingServiceOptions, DeveloperRoutesNeedLoopback) {
     o.port = 0;
     o.developer = true;
     RankingService service(o);
-    std::string error;
-    EXPECT_EQ(service.Start(&error), -1);
-    EXPECT_NE(error.find("loopback"), std::string::npos);
+    auto started = service.Start();
+    ASSERT_FALSE(started.ok());
+    EXPECT_NE(started.error().find("loopback"), std::string::npos);
 }
 
 }  // namespace
