@@ -7,6 +7,7 @@
 #include "game/records/DataManager.h"
 #include "game/sound/EffectManager.h"
 #include "platform/core/Debug.h"
+#include "platform/render/FrameRate.h"
 #include "platform/ui/Image.h"
 
 using namespace platform;
@@ -26,6 +27,7 @@ void MainLobby::InitUI() {
             infinite->OnLock();
     }
     lobbyjellyObjectClone.reset();
+    FrameRate::SetTargetFrameRate(60);
     if (SceneObject* tip = Tip.get()) {
         Ref<SceneObject> target = tip;
         Invoke("DestroyTip", 10.0f, [target] {

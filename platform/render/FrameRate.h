@@ -4,7 +4,8 @@ namespace platform {
 
 // How often frames run: v-sync (a count of display refreshes per frame, 0 = off) and a target
 // frame rate that paces the loop while v-sync is off (-1 = as fast as the loop goes). Headless
-// runs follow the manual clock and ignore both.
+// runs follow the manual clock and ignore both. Both return to their defaults when the engine
+// ends.
 class FrameRate {
 public:
     static int vSyncCount();

@@ -32,6 +32,9 @@ bool NoBreakBefore(char32_t c) {
 }
 bool NoBreakAfter(char32_t c) { return In(U"（「『【〔〈《‘“([{", c); }
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+// A zero-width space marks where a line may break; it is never drawn.
+constexpr char32_t kBreakMark = 0x200B;
+constexpr std::string_view kBreakMarkUtf8 = "\u200b";
 
 struct Segment {
     int run;
@@ -95,18 +98,28 @@ private:
     }
 
     void BuildAtoms() {
+        // A text with break marks keeps its Japanese phrases whole: it breaks at the marks and
+        // at spaces only, not between any two Japanese characters.
+        bool marked = false;
+        for (const TextRun& r : layout_.runs)
+            marked = marked || r.text.find(kBreakMarkUtf8) != std::string::npos;
         Atom word{Atom::Kind::Word, {}, 0};
         auto closeWord = [&] {
             if (!word.segs.empty()) atoms_.push_back(std::move(word));
             word = Atom{Atom::Kind::Word, {}, 0};
         };
         char32_t prev = 0;
+        bool atMark = false;
         for (int r = 0; r < static_cast<int>(layout_.runs.size()); ++r) {
             std::string_view text = layout_.runs[r].text;
             for (size_t i = 0; i < text.size();) {
                 size_t begin = i;
                 char32_t c = Utf::Decode(text, i);
                 Segment seg{r, begin, i};
+                if (c == kBreakMark) {
+                    atMark = true;
+                    continue;
+                }
                 if (c == '\n') {
                     closeWord();
                     atoms_.push_back({Atom::Kind::Newline, {}, 0});
@@ -116,17 +129,45 @@ private:
                         atoms_.push_back({Atom::Kind::Space, {}, 0});
                     Append(atoms_.back().segs, seg);
                 } else {
-                    bool breakable = !word.segs.empty() && (IsCjk(c) || IsCjk(prev)) && !NoBreakBefore(c) &&
-                                     !NoBreakAfter(prev);
-                    if (breakable) closeWord();
+                    bool opportunity = atMark || (!marked && (IsCjk(c) || IsCjk(prev)));
+                    if (!word.segs.empty() && opportunity && MayBreakBetween(prev, c)) closeWord();
                     Append(word.segs, seg);
                 }
                 prev = c;
+                atMark = false;
             }
         }
         closeWord();
-        for (Atom& a : atoms_)
-            for (const Segment& s : a.segs) a.width += Width(s);
+        for (Atom& a : atoms_) a.width = Width(a.segs);
+    }
+
+    static bool MayBreakBetween(char32_t before, char32_t after) {
+        return !NoBreakAfter(before) && !NoBreakBefore(after);
+    }
+
+    float Width(const std::vector<Segment>& segs) const {
+        float w = 0;
+        for (const Segment& s : segs) w += Width(s);
+        return w;
+    }
+
+    // A word wider than a line in pieces of one character each, except where a line may not
+    // break between two characters.
+    std::vector<Atom> CharacterPieces(const Atom& a) const {
+        std::vector<Atom> pieces;
+        char32_t prev = 0;
+        for (const Segment& s : a.segs) {
+            std::string_view text = layout_.runs[s.run].text;
+            for (size_t i = s.begin; i < s.end;) {
+                size_t begin = i;
+                char32_t c = Utf::Decode(text, i);
+                if (pieces.empty() || MayBreakBetween(prev, c)) pieces.push_back({Atom::Kind::Word, {}, 0});
+                Append(pieces.back().segs, {s.run, begin, i});
+                prev = c;
+            }
+        }
+        for (Atom& p : pieces) p.width = Width(p.segs);
+        return pieces;
     }
 
     void BreakLines() {
@@ -146,6 +187,20 @@ private:
             line = Line{};
             x = 0;
             hasContent = false;
+        };
+        // Wherever it must: between any two characters.
+        auto placeByCharacter = [&](const std::vector<Segment>& segs) {
+            for (const Segment& s : segs) {
+                std::string_view text = layout_.runs[s.run].text;
+                for (size_t i = s.begin; i < s.end;) {
+                    size_t begin = i;
+                    Utf::Decode(text, i);
+                    Segment one{s.run, begin, i};
+                    float w = Width(one);
+                    if (hasContent && x + w > wrap) newLine();
+                    place({one}, w);
+                }
+            }
         };
         for (const Atom& a : atoms_) {
             if (a.kind == Atom::Kind::Newline) {
@@ -167,17 +222,13 @@ private:
             if (pending) place(pending->segs, space);
             pending = nullptr;
             if (wrap > 0 && x + a.width > wrap) {
-                // Wider than a whole line: broken between characters.
-                for (const Segment& s : a.segs) {
-                    std::string_view text = layout_.runs[s.run].text;
-                    for (size_t i = s.begin; i < s.end;) {
-                        size_t begin = i;
-                        Utf::Decode(text, i);
-                        Segment one{s.run, begin, i};
-                        float w = Width(one);
-                        if (hasContent && x + w > wrap) newLine();
-                        place({one}, w);
-                    }
+                // Wider than a whole line: broken between characters where the rules allow.
+                for (const Atom& piece : CharacterPieces(a)) {
+                    if (hasContent && x + piece.width > wrap) newLine();
+                    if (piece.width > wrap)
+                        placeByCharacter(piece.segs);
+                    else
+                        place(piece.segs, piece.width);
                 }
                 continue;
             }

@@ -38,8 +38,12 @@ struct RenderedText {
     std::vector<LinkBox> links;
 };
 
-// Lays out (rich text, wrapping at spaces and between Japanese characters, explicit line
-// breaks) and renders texts with SDL_ttf. Results are cached by style, least recently used
+// Lays out (rich text, explicit line breaks, wrapping) and renders texts with SDL_ttf. Lines
+// wrap at spaces and between Japanese characters, except that closing marks, small kana and the
+// long vowel mark never start a line and opening brackets never end one. A text that marks its
+// break opportunities with zero-width spaces (U+200B, never drawn) wraps Japanese only there, so
+// its phrases stay whole; a word or phrase wider than a whole line still breaks between
+// characters, by the same rules where it can. Results are cached by style, least recently used
 // first out, within an entry count and a pixel budget.
 class TextRenderer {
 public:

@@ -39,6 +39,11 @@ FORMAT_IDS = {4, 5, 6, 20, 23}
 REQUIRED_IDS = {4, 5, 6, 8, 20, 23, 36, 39, 20001, 20102, 20103, 20118, 20122, 20123, 20124, 20125}
 FRAMEWORK_IDS = {4, 36, 39, 20001, 20102, 20103, 20118, 20122, 20123, 20124, 20125}
 LANGUAGES = ("kr", "jp", "en")
+# Japanese texts mark where their lines may break with zero-width spaces; the game then wraps
+# them only there (and at spaces), keeping words whole. A longer text without marks would break
+# between any two characters.
+BREAK_MARK = "\u200b"
+UNMARKED_JP_MAX = 8
 PLACEHOLDER = re.compile(r"\{(\d+)(?:,-?\d+)?(?::[^{}]*)?\}")
 
 
@@ -284,6 +289,8 @@ class Checker:
             if sid in FRAMEWORK_IDS and "kr" not in entry:
                 self.fail(where, 'is shown by the framework and needs a "kr" text')
             self.text_format(where, sid, {l: entry[l] for l in LANGUAGES if isinstance(entry.get(l), str)})
+            if isinstance(entry.get("jp"), str):
+                self.break_marks(where, entry["jp"])
         missing = REQUIRED_IDS - ids
         if missing:
             self.fail(name, f"lacks the ids {sorted(missing)}")
@@ -301,6 +308,16 @@ class Checker:
             self.fail(where, f"languages use different placeholders {slots}")
         if sid in FORMAT_IDS and any(0 not in s for s in slots.values()):
             self.fail(where, "is used as a format and needs {0} in every language")
+
+    def break_marks(self, where, text):
+        plain = PLACEHOLDER.sub("0", text)
+        if BREAK_MARK not in text:
+            if len(plain) > UNMARKED_JP_MAX and " " not in plain:
+                self.fail(where, f'"jp" text of {len(plain)} characters marks no line breaks (U+200B)')
+            return
+        pieces = text.split(BREAK_MARK)
+        if any(not p or p != p.strip() for p in pieces):
+            self.fail(where, '"jp" text has a break mark at an end, beside a space or beside another')
 
     def readme_ids(self, ids):
         path = self.folder / "README.md"

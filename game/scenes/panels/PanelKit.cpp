@@ -180,8 +180,8 @@ Toggle* Switch(SceneObject& parent, const std::string& name, Vec2 centre) {
     return MakeToggle(parent, name, centre, {120, 64}, "sprites/ui/toggle_off", "sprites/ui/toggle_on");
 }
 
-Toggle* Radio(SceneObject& parent, const std::string& name, Vec2 centre) {
-    return MakeToggle(parent, name, centre, {64, 64}, "sprites/ui/radio_off", "sprites/ui/radio_on");
+Toggle* Radio(SceneObject& parent, const std::string& name, Vec2 centre, float size) {
+    return MakeToggle(parent, name, centre, {size, size}, "sprites/ui/radio_off", "sprites/ui/radio_on");
 }
 
 }  // namespace PanelKit

@@ -98,16 +98,24 @@ SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
     Text* nick = Label(*b.board, "MyNick", {0, 380}, {520, 44}, 28, kInk);
     popup->m_tx_myNick = nick;
 
-    SceneObject* tabs = Node(*b.board, "Tabs", {0, 320}, {560, 64})->gameObject();
+    // Between the name and the list, each tab a half as wide as the rows: its radio, then its
+    // label, shrunk where a language's name is long.
+    constexpr float kTabRow = 334, kTabHeight = 46, kHalf = 260, kRadio = 48;
+    SceneObject* tabs = Node(*b.board, "Tabs", {0, kTabRow}, {2 * kHalf + 20, kTabHeight})->gameObject();
     auto* group = tabs->AddComponent<ToggleGroup>();
     const int names[2] = {2, 3};
     Ref<LobbyRankingPopup> self(popup);
     for (int i = 0; i < 2; ++i) {
-        float x = i == 0 ? -140.f : 140.f;
-        Toggle* t = Radio(*tabs, i == 0 ? "TabTimeAttack" : "TabInfinite", {x - 100, 0});
+        float left = i == 0 ? -kHalf - 10 : 10;
+        Toggle* t = Radio(*tabs, i == 0 ? "TabTimeAttack" : "TabInfinite", {left + kRadio / 2, 0}, kRadio);
         t->SetGroup(group);
-        GameLabel(*tabs, i == 0 ? "LabelTimeAttack" : "LabelInfinite", names[i], {x + 30, 0}, {200, 50}, 28,
-                  kInk);
+        float labelLeft = left + kRadio + 10, labelWidth = kHalf - kRadio - 10;
+        Text* label = GameLabel(*tabs, i == 0 ? "LabelTimeAttack" : "LabelInfinite", names[i],
+                                {labelLeft + labelWidth / 2, 0}, {labelWidth, kTabHeight}, 28, kInk);
+        label->alignment = TextAnchor::MiddleLeft;
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 18;
+        label->resizeTextMaxSize = 28;
         (i == 0 ? popup->m_toggleTimeAttack : popup->m_toggleInfinite) = t;
         t->onValueChanged += [self, i](bool isOn) {
             if (!self) return;

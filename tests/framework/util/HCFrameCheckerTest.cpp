@@ -23,6 +23,17 @@ TEST(FrameRateSettings, PaceOnlyWithoutVSync) {
     EXPECT_EQ(FrameRate::MinFrameSeconds(), 0.0);
 }
 
+TEST(FrameRateSettings, WhatARunAskedForEndsWithIt) {
+    {
+        testing_support::Harness h;
+        FrameRate::SetVSyncCount(0);
+        FrameRate::SetTargetFrameRate(30);
+        h.Step();
+    }
+    EXPECT_EQ(FrameRate::vSyncCount(), 1);
+    EXPECT_EQ(FrameRate::targetFrameRate(), -1);
+}
+
 TEST(HCFrameChecker, TheConsoleCommandShowsTheRateAndTheButtonFlipsVSync) {
     testing_support::Harness h;
     auto* checker = h.scene().CreateObject("FrameChecker")->AddComponent<HCFrameChecker>();

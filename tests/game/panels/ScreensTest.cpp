@@ -26,12 +26,14 @@
 #include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
+#include "platform/render/FrameRate.h"
 #include "platform/render/Sprite.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextRenderer.h"
 #include "platform/ui/Toggle.h"
 #include "tests/support/game/GameScene.h"
 
@@ -304,6 +306,56 @@ TEST_F(Screens, ForcedModesOpenInfiniteAndStillPlayTheUnlockOnce) {
     EXPECT_TRUE(card->mGoLock_AniIcon->GetComponent<Animation>()->IsPlaying(MainNew_ModeUi::kUnlockClip));
     Wait(2.6);
     EXPECT_TRUE(card->mIsOn);
+}
+
+// The lobby asks for 60 frames a second each time it opens, whatever play or the frame
+// checker set meanwhile; the loop then paces itself to it while v-sync is off.
+TEST_F(Screens, TheLobbyAsksForSixtyFramesASecond) {
+    EXPECT_EQ(FrameRate::targetFrameRate(), 60);
+    FrameRate::SetVSyncCount(0);
+    FrameRate::SetTargetFrameRate(120);
+    ReopenLobby();
+    EXPECT_EQ(FrameRate::targetFrameRate(), 60);
+    EXPECT_DOUBLE_EQ(FrameRate::MinFrameSeconds(), 1.0 / 60);
+}
+
+// Each ranking tab's label fits its half of the row on one line in both languages, beside its
+// radio, between the player's name and the list.
+TEST_F(Screens, TheRankingTabsFitTheirLabelsInBothLanguages) {
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    auto box = [&](const std::string& path) {
+        return Find(E_UI::LobbyRanking, path.c_str())->GetComponent<RectTransform>()->screenRect();
+    };
+    for (bool japanese : {false, true}) {
+        if (japanese) {
+            ui().ShowOptionPopup();
+            TapOn(E_UI::OptionPopup, "Board/Languages/ToggleJP");
+            TapOn(E_UI::OptionPopup, "Board/BtnClose");
+        }
+        TapOn(E_UI::Lobby, "BtnRanking");
+        ASSERT_TRUE(Shown(E_UI::LobbyRanking));
+        g.h().Step();
+        std::vector<Rect> taken{box("Board/NetworkView"), box("Board/MyNick")};
+        for (std::string tab : {"TimeAttack", "Infinite"}) {
+            Text* label = Find(E_UI::LobbyRanking, ("Board/Tabs/Label" + tab).c_str())->GetComponent<Text>();
+            auto drawn = label->Rendered();
+            ASSERT_NE(drawn, nullptr);
+            Rect text = box("Board/Tabs/Label" + tab), radio = box("Board/Tabs/Tab" + tab);
+            EXPECT_EQ(drawn->lineCount, 1) << label->text();
+            EXPECT_LE(drawn->width, text.width) << label->text();
+            EXPECT_FALSE(overlap(text, radio)) << label->text();
+            for (const Rect& r : taken) {
+                EXPECT_FALSE(overlap(text, r)) << label->text();
+                EXPECT_FALSE(overlap(radio, r)) << label->text();
+            }
+            taken.push_back(text);
+            taken.push_back(radio);
+        }
+        TapOn(E_UI::LobbyRanking, "Board/BtnClose");
+        ASSERT_FALSE(Shown(E_UI::LobbyRanking));
+    }
 }
 
 TEST_F(Screens, LobbyScoreTexts) {

@@ -110,6 +110,37 @@ TEST_F(TextTest, WrapsAtSpacesAndBetweenJapaneseCharacters) {
     EXPECT_LE(longWord->width, static_cast<int>(Size("abc").x) + 1);
 }
 
+TEST_F(TextTest, MarkedTextsBreakOnlyAtTheirMarksAndKeepThePhrasesWhole) {
+    const std::string zw = "\u200b";
+    auto wrapAt = [&](const std::string& fits) { return static_cast<int>(Size(fits).x) + 2; };
+    struct Case {
+        std::string text;
+        std::string widthOf;  // the longest line that fits
+        int lines;
+        std::string lastLine;
+    } cases[] = {
+        // Unmarked, any two kana may part: "ゼ|リー".
+        {"はなすとゼリーが落ちるよ！", "はなすとゼ", 3, "るよ！"},
+        {"はなすと" + zw + "ゼリーが" + zw + "落ちるよ！", "はなすとゼ", 3, "落ちるよ！"},
+        // Spaces still break a marked text.
+        {"ゼリー" + zw + "が落ちる よ", "ゼリーが落", 3, "よ"},
+        // A mark before a closing mark is no break; the phrase wider than a line then parts
+        // where the rules allow ("ゲー|ム。", not "ゲーム|。").
+        {"ゲーム" + zw + "。", "ゲーム", 2, "ム。"},
+        // A phrase wider than a line: never "ー" first.
+        {"ゲー" + zw + "アゲーム", "アゲ", 4, "ム"},
+    };
+    for (const Case& c : cases) {
+        auto r = TextRenderer::Render(*font, Style(c.text, wrapAt(c.widthOf)));
+        EXPECT_EQ(r->lineCount, c.lines) << c.text;
+        EXPECT_NEAR(r->caret.x, Size(c.lastLine).x, 1) << c.text;
+        EXPECT_LE(r->width, wrapAt(c.widthOf)) << c.text;
+    }
+    // The mark takes no room and draws nothing.
+    EXPECT_EQ(Size("ゲーム" + zw + "スタート"), Size(kStart));
+    EXPECT_EQ(Size("ゲーム" + zw + "スタート").y, Size("ゲーム").y);
+}
+
 TEST_F(TextTest, CacheReusesAndStaysBounded) {
     TextRenderer::ClearCache();
     auto a = TextRenderer::Render(*font, Style(kStart));

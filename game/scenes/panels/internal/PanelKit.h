@@ -64,6 +64,7 @@ platform::Button* RoundButton(platform::SceneObject& parent, const std::string& 
                               platform::Vec2 centre, float size, const platform::Action& onClick);
 // A switch (on/off art) or a radio (dot art) with its check graphic.
 platform::Toggle* Switch(platform::SceneObject& parent, const std::string& name, platform::Vec2 centre);
-platform::Toggle* Radio(platform::SceneObject& parent, const std::string& name, platform::Vec2 centre);
+platform::Toggle* Radio(platform::SceneObject& parent, const std::string& name, platform::Vec2 centre,
+                        float size = 64);
 
 }  // namespace PanelKit
