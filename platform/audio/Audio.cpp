@@ -4,7 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/MixerChannels.h"
+#include "platform/audio/internal/MixerChannels.h"
 #include "platform/core/Debug.h"
 #include "platform/core/RunState.h"
 #include "platform/render/Display.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/internal/MixerChannels.h"
 #include "platform/core/Debug.h"
 #include "platform/core/SceneObject.h"
 

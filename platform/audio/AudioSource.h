@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/MixerChannels.h"
+#include "platform/audio/MixerPlay.h"
 #include "platform/core/Component.h"
 
 namespace platform {

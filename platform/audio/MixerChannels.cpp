@@ -1,4 +1,4 @@
-#include "platform/audio/MixerChannels.h"
+#include "platform/audio/internal/MixerChannels.h"
 
 #include <SDL2/SDL_mixer.h>
 

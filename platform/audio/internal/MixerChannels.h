@@ -2,17 +2,11 @@
 // Internal to platform/audio: the 32 mixer channels and what the mixer thread reports about
 // them. A channel is lent to one play at a time, identified by a ticket; the mixer's callbacks
 // only set flags and counters here, which the frame thread reads.
-#include <cstdint>
+#include "platform/audio/MixerPlay.h"
 
 struct Mix_Chunk;
 
 namespace platform::mixer {
-
-struct Play {
-    int channel = -1;
-    uint64_t ticket = 0;
-    explicit operator bool() const { return channel >= 0; }
-};
 
 // Starts a chunk on a free channel at a volume of 0..1; an empty Play when every channel is lent.
 Play Start(Mix_Chunk* chunk, bool loop, float volume);
