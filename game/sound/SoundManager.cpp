@@ -1,5 +1,6 @@
 #include "game/sound/SoundManager.h"
 
+#include "framework/sound/HCSoundManager.h"
 #include "game/sound/SoundPlayer.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/SceneObject.h"
@@ -49,4 +50,6 @@ void SoundManager::AllSetVolume(float volum) {
 }
 void SoundManager::AllMuteSound(bool mute) {
     OnAllPlayers([mute](SoundPlayer& p) { p.AllMute(mute); });
+    // The framework's interface sounds follow the same setting: one mute for all the player hears.
+    if (auto* framework = HALCY::Common::HCSoundManager::Instance()) framework->MuteSound(mute);
 }

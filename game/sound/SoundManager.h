@@ -26,5 +26,6 @@ public:
     void AllPasueSound(bool pause);
     void AllStopSound();
     void AllSetVolume(float volum);
+    // Also mutes the framework's sound service.
     void AllMuteSound(bool mute);
 };

@@ -27,6 +27,8 @@ EFFECTS = ['fx_jelly_bounce', 'fx_jelly_bounce_re', 'fx_jelly_bounce_rere', 'fx_
            'fx_jelly_cool', 'fx_jelly_bingo', 'fx_jelly_awesome', 'fx_jelly_beautiful', 'fx_jelly_incredible',
            'fx_jelly_unbelievable', 'fx_jelly_amazing', 'fx_jelly_fantastic', 'fx_jelly_gorgeous',
            'fx_jelly_barrelcrash', 'fx_timealert', 'fx_ranking', 'fx_hammer']
+# The framework's interface sounds (its back key and its default click), apart from the game's cues
+FRAMEWORK_EFFECTS = ['fx_back', 'fx_click']
 WORD_CUES = dict(zip(EFFECTS[10:19], WORDS_EN))
 LEVEL_OFFSET_DB = {'fx_jelly_bounce_re': -2.0, 'fx_jelly_bounce_rere': -4.0}  # later landings are softer
 
@@ -199,6 +201,20 @@ def fx_hammer():
     return x
 
 
+def fx_click():
+    x = silence(0.09)
+    place(x, marimba(hz(88), 0.07) * 0.8, 0.0)
+    place(x, bandpass(noise(0.012, seed=31), 2000, 6000) * env(0.012, 0.0005, 0.004) * 0.5, 0.0)
+    return x
+
+
+def fx_back():
+    x = silence(0.2)
+    place(x, chirp(1100, 700, 0.06, 'tri') * 0.8, 0.0)
+    place(x, marimba(hz(79), 0.12) * 0.7, 0.055)
+    return x
+
+
 # -- voices ---------------------------------------------------------------------------------------
 def speak(text, lang, tmpdir):
     """espeak-ng in a light, high voice, then brighter, slightly higher, with a short room."""
@@ -230,7 +246,7 @@ ROOMY = {'fx_jelly_levelclear', 'fx_jelly_newrecord', 'fx_jelly_over', 'fx_jelly
 
 
 def jobs():
-    for name in EFFECTS:
+    for name in EFFECTS + FRAMEWORK_EFFECTS:
         yield ('fx', name)
     for level in COMBO_LEVELS:
         for lang in ('en', 'jp'):
@@ -266,7 +282,7 @@ def _room(x, tmp):
 
 def report():
     """Per cue: name, sox RMS dBFS, sox peak dBFS, length s, loudest-0.3-s RMS dBFS."""
-    names = EFFECTS + [combo_name(lv, lang) for lv in COMBO_LEVELS for lang in ('en', 'jp')]
+    names = EFFECTS + FRAMEWORK_EFFECTS + [combo_name(lv, lang) for lv in COMBO_LEVELS for lang in ('en', 'jp')]
     return [(name, *sox_stat(sound_file(name)), round(db(loud_rms(read_wav(sound_file(name)))), 1))
             for name in names]
 
