@@ -11,6 +11,7 @@
 #include "framework/log/HCCommandSystem.h"
 #include "framework/log/HCConfigSystem.h"
 #include "framework/log/HCLogSystem.h"
+#include "framework/sound/HCSoundManager.h"
 #include "framework/util/HCAddressablesEx.h"
 #include "game/ranking/JsonRequest.h"
 #include "game/scenes/MainGameScene.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     }
     if (const std::string log = (fs::path(dataDir) / "jellybox.log").string(); !Debug::SetLogFile(log))
         Debug::LogWarning("log: cannot write " + log);
+    DataFolder::Use(dataDir);
     PlayerPrefs::Open(dataDir);
     Debug::Log("Jellybox " + Device::applicationVersion() + ": assets in " + Resources::root() +
                ", data in " + dataDir);
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
         Addressables::Configure(content);
     }
     HALCY::Common::HCAddressablesEx::ConnectFrameworkHooks();
+    HALCY::Common::HCSoundManager::ConnectFrameworkHooks();
     Report::AddSection("store", [] { return PlayerPrefs::ToJson(); });
     // Without a service address the game serves its ranking boards itself, on loopback.
     JsonRequest::SetEmbeddedService(&ranking::StartEmbeddedService);

@@ -4,6 +4,14 @@
 #include <SDL2/SDL_stdinc.h>
 
 namespace platform {
+namespace {
+
+std::string& chosen() {
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
 
 std::string DataFolder::Default() {
     char* path = SDL_GetPrefPath("", "Jellybox");
@@ -11,6 +19,13 @@ std::string DataFolder::Default() {
     std::string out(path);
     SDL_free(path);
     return out;
+}
+
+std::string DataFolder::Current() { return chosen().empty() ? Default() : chosen(); }
+
+void DataFolder::Use(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    chosen() = std::move(folder);
 }
 
 }  // namespace platform
