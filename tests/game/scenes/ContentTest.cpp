@@ -16,6 +16,7 @@
 #include "brimwell/Localization/LocalizationTextBase.h"
 #include "framework/localization/HCLocalizationManager.h"
 #include "framework/localization/HCLocalizationTextBase.h"
+#include "framework/sound/HCAudioEnum.h"
 #include "game/play/GameTypes.h"
 #include "game/play/LevelTables.h"
 #include "game/play/MainGameManager.h"
@@ -247,6 +248,9 @@ TEST_F(Content, EverySoundTheGameCanPlayIsAShippedFileAndNoFileIsUnused) {
     names.insert(EffectManager::SoundName(EffectManager::E_SoundBGM::BGM_play));
     for (int level = EffectManager::kFirstComboLevel; level <= maxJellyLevel; ++level)
         for (bool japanese : {true, false}) names.insert(EffectManager::ComboSoundName(level, japanese));
+    // The framework's interface sounds: its popups' back key and its default click.
+    names.insert(HALCY::Common::ToString(HALCY::Common::HCAudioEnum::fx_back));
+    names.insert(HALCY::Common::ToString(HALCY::Common::HCAudioDefine::defaultClickAudio));
 
     for (auto& name : names)
         EXPECT_FALSE(Resources::ResolveFile("sounds/" + name, {".wav", ".ogg"}).empty())
