@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollSnapper.h"
 
 namespace platform {
 
@@ -16,9 +18,36 @@ RecyclingList::RecyclingList(const RecyclingList& o)
       spacing(o.spacing),
       paddingTop(o.paddingTop),
       paddingBottom(o.paddingBottom),
-      bindItem(o.bindItem) {}
+      bindItem(o.bindItem),
+      scaleEffectAmount(o.scaleEffectAmount),
+      scaleEffectExponent(o.scaleEffectExponent) {}
 
 ScrollRect* RecyclingList::Scroll() const { return owner().GetComponent<ScrollRect>(); }
+
+RectTransform* RecyclingList::View() const {
+    ScrollRect* scroll = Scroll();
+    if (!scroll) return nullptr;
+    return scroll->viewport ? scroll->viewport.get() : owner().GetComponent<RectTransform>();
+}
+
+int RecyclingList::visibleItemCount() const {
+    int n = 0;
+    for (const Slot& s : pool_)
+        if (s.item && s.row >= 0) ++n;
+    return n;
+}
+
+bool RecyclingList::dragging() const {
+    ScrollRect* scroll = Scroll();
+    return scroll && scroll->dragging();
+}
+
+Vec2 RecyclingList::velocity() const {
+    if (auto* snapper = owner().GetComponent<ScrollSnapper>(); snapper && snapper->snapping())
+        return {0, snapper->speed()};
+    ScrollRect* scroll = Scroll();
+    return scroll ? scroll->velocity() : Vec2{};
+}
 
 void RecyclingList::SetRowCount(int rows) {
     rowCount_ = std::max(0, rows);
@@ -43,13 +72,79 @@ void RecyclingList::ScrollToRow(int row) {
     Layout(false);
 }
 
+void RecyclingList::ScrollTo(int row, float offset, float pivot) {
+    ScrollRect* scroll = Scroll();
+    RectTransform* view = View();
+    if (!scroll || !scroll->content || !view || rowCount_ <= 0) return;
+    if (auto* snapper = owner().GetComponent<ScrollSnapper>()) snapper->Cancel();
+    Layout(false);  // the content's height must be current
+    Rect c = scroll->content->canvasRect(), v = view->canvasRect();
+    float rowTop =
+        paddingTop + static_cast<float>(std::clamp(row, 0, rowCount_ - 1)) * (itemHeight + spacing);
+    // Content top that puts the row's pivot at the view's offset point.
+    float wantTop = v.y + v.height - offset * v.height + rowTop + pivot * itemHeight;
+    scroll->StopMovement();
+    scroll->ScrollBy({0, wantTop - (c.y + c.height)});
+    Layout(false);
+}
+
+float RecyclingList::RowOffset(int row) const {
+    ScrollRect* scroll = Scroll();
+    RectTransform* view = View();
+    if (!scroll || !scroll->content || !view) return 0;
+    Rect c = scroll->content->canvasRect(), v = view->canvasRect();
+    if (v.height <= 0) return 0;
+    float middle =
+        (c.y + c.height) - paddingTop - static_cast<float>(row) * (itemHeight + spacing) - itemHeight / 2;
+    return (v.y + v.height - middle) / v.height;
+}
+
+int RecyclingList::RowNearest(float offset) const {
+    ScrollRect* scroll = Scroll();
+    RectTransform* view = View();
+    if (!scroll || !scroll->content || !view || rowCount_ <= 0) return -1;
+    Rect c = scroll->content->canvasRect(), v = view->canvasRect();
+    float stride = itemHeight + spacing;
+    if (stride <= 0) return 0;
+    float point = (c.y + c.height) - (v.y + v.height - offset * v.height);  // down from the content's top
+    int row = static_cast<int>(std::lround((point - paddingTop - itemHeight / 2) / stride));
+    return std::clamp(row, 0, rowCount_ - 1);
+}
+
 SceneObject* RecyclingList::ItemForRow(int row) const {
     for (const Slot& s : pool_)
         if (s.row == row && s.row >= 0) return s.item.get();
     return nullptr;
 }
 
-void RecyclingList::LateUpdate() { Layout(false); }
+void RecyclingList::Start() {
+    Layout(false);
+    initialized_ = true;
+    onInitialized();
+}
+
+void RecyclingList::LateUpdate() {
+    ScrollRect* scroll = Scroll();
+    auto* snapper = owner().GetComponent<ScrollSnapper>();
+    if (scroll && snapper && snapper->enabled()) snapper->Step(*this, *scroll, Time::unscaledDeltaTime());
+    Layout(false);
+}
+
+void RecyclingList::ApplyScaleEffect() {
+    RectTransform* view = View();
+    if (!view) return;
+    Rect v = view->canvasRect();
+    float half = v.height / 2;
+    for (Slot& s : pool_) {
+        if (!s.item || s.row < 0) continue;
+        float scale = 1;
+        if (scaleEffectAmount != 0 && half > 0) {
+            float d = std::clamp(std::fabs(RowOffset(s.row) - 0.5f) * v.height / half, 0.f, 1.f);
+            scale = 1 - scaleEffectAmount * (1 - std::pow(1 - d, scaleEffectExponent));
+        }
+        s.item->localScale = {scale, scale, 1};
+    }
+}
 
 void RecyclingList::Layout(bool rebind) {
     ScrollRect* scroll = Scroll();
@@ -96,6 +191,7 @@ void RecyclingList::Layout(bool rebind) {
         rt->SetAnchoredPosition({0, -(paddingTop + static_cast<float>(s.row) * stride)});
         if ((rebind || !keep) && bindItem) bindItem(*item, s.row);
     }
+    ApplyScaleEffect();
 }
 
 }  // namespace platform

@@ -38,6 +38,7 @@ public:
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
     void SetHorizontalNormalizedPosition(float x);
     Vec2 velocity() const { return velocity_; }  // canvas units per second
+    bool dragging() const { return dragging_; }
     void StopMovement() { velocity_ = {}; }
     // Moves the content by a distance in canvas units, within its edges.
     void ScrollBy(Vec2 delta);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RecyclingList.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollSnapper.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UIFixture.h"
 
@@ -143,6 +145,95 @@ TEST_F(ScrollListTest, TheMouseWheelScrollsTheViewUnderIt) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "never past the top";
     harness.Step();
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "a turn moves once";
+}
+
+}  // namespace
+
+namespace {
+
+// A wheel: 50 rows of 80 in the 400 tall view, padded so the first and last rows reach its
+// middle, with a snapper.
+class WheelListTest : public ScrollListTest {
+protected:
+    void SetUp() override {
+        ScrollListTest::SetUp();
+        SceneObject* row =
+            RectTransform::Create(&view->owner(), "Cell")->owner().AddComponent<Text>()->gameObject();
+        row->SetActive(false);
+        list = view->owner().AddComponent<RecyclingList>();
+        list->itemTemplate = row;
+        list->itemHeight = 80;
+        list->paddingTop = list->paddingBottom = 160;
+        list->scaleEffectAmount = 0.1f;
+        list->scaleEffectExponent = 50;
+        list->SetRowCount(50);
+        view->owner().AddComponent<ScrollSnapper>();
+        harness.Step();
+    }
+
+    // Steps until the list has stopped, at most 3 s; false when it never did.
+    bool Settle() {
+        for (int i = 0; i < 180; ++i) {
+            harness.Step();
+            if (list->velocity() == Vec2{} && !list->dragging()) return true;
+        }
+        return false;
+    }
+
+    void ExpectCentred(int row) {
+        EXPECT_EQ(list->RowNearest(0.5f), row);
+        EXPECT_NEAR(list->RowOffset(row), 0.5f, 0.01f * 80 / 400);
+        EXPECT_EQ(list->velocity(), Vec2{}) << "the snap ends at exactly zero speed";
+    }
+
+    RecyclingList* list = nullptr;
+};
+
+TEST_F(WheelListTest, ScrollToCentresARowAndEveryRowCanReachTheMiddle) {
+    EXPECT_TRUE(list->initialized());
+    for (int row : {13, 0, 49}) {
+        list->ScrollTo(row, 0.5f, 0.5f);
+        ExpectCentred(row);
+    }
+    list->ScrollTo(20, 0, 0);  // the row's top at the view's top
+    EXPECT_NEAR(list->RowOffset(20), 0.1f, 1e-4f);
+    EXPECT_EQ(list->RowNearest(0.1f), 20);
+}
+
+TEST_F(WheelListTest, ASlowDragSnapsTheNearestRowToTheMiddleWithinTheSnapTime) {
+    list->ScrollTo(13, 0.5f, 0.5f);
+    harness.Step();
+    Drag({375, 667}, 100, 40);  // 1.25 rows up, slowly
+    harness.Step();
+    EXPECT_LT(list->velocity().y, 0) << "the snap moves back a quarter row to row 14";
+    harness.StepSeconds(0.4);
+    ExpectCentred(14);
+}
+
+TEST_F(WheelListTest, AFlickGlidesFirstAndThenSnaps) {
+    list->ScrollTo(5, 0.5f, 0.5f);
+    harness.Step();
+    Drag({375, 500}, 240, 3);
+    EXPECT_GE(std::fabs(list->velocity().y), 200);
+    ASSERT_TRUE(Settle());
+    int row = list->RowNearest(0.5f);
+    EXPECT_GT(row, 8);
+    ExpectCentred(row);
+    float scaleMiddle = list->ItemForRow(row)->localScale.x;
+    float scaleNext = list->ItemForRow(row + 1)->localScale.x;
+    EXPECT_FLOAT_EQ(scaleMiddle, 1);
+    EXPECT_NEAR(scaleNext, 0.9f, 1e-3f);
+}
+
+TEST_F(WheelListTest, TheMouseWheelTurnsItAndTheRowSnaps) {
+    list->ScrollTo(10, 0.5f, 0.5f);
+    harness.Step();
+    harness.Scroll({375, 667}, -1);  // 50 units: more than half a row on
+    ASSERT_TRUE(Settle());
+    ExpectCentred(11);
+    harness.Scroll({375, 667}, 1);
+    ASSERT_TRUE(Settle());
+    ExpectCentred(10);
 }
 
 }  // namespace
