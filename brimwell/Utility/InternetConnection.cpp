@@ -9,8 +9,7 @@ std::function<bool()>& ReachabilityTest() {
     return test;
 }
 bool Reachable() {
-    if (ReachabilityTest()) return ReachabilityTest()();
-    return platform::Device::internetReachability() != platform::NetworkReachability::NotReachable;
+    return ReachabilityTest() ? ReachabilityTest()() : platform::Device::IsInternetReachable();
 }
 }  // namespace
 
@@ -18,12 +17,22 @@ void InternetConnection::SetReachabilityTest(std::function<bool()> test) {
     ReachabilityTest() = std::move(test);
 }
 
-void InternetConnection::Start() {
-    started_ = true;
+void InternetConnection::Report() {
     isConnected = Reachable();
     if (isConnected && connected) connected();
     if (!isConnected && disconntected) disconntected();
+}
+
+void InternetConnection::Start() {
+    started_ = true;
+    Report();
     InvokeRepeating("Check", 1, 1, [this] { Check(); });
+}
+
+void InternetConnection::SetCallbacks(platform::Action onConnected, platform::Action onDisconnected) {
+    connected = std::move(onConnected);
+    disconntected = std::move(onDisconnected);
+    if (started_) Report();
 }
 
 void InternetConnection::Check() {

@@ -21,11 +21,16 @@ public:
     // One check now, as the timer makes every second.
     void Check();
     bool started() const { return started_; }
+    // Installs both callbacks and, once the watcher has started, reports the current state
+    // through the matching one at once: a game that starts online hears "connected" even when
+    // the watcher's first report went to nobody.
+    void SetCallbacks(platform::Action onConnected, platform::Action onDisconnected);
 
     // Replaces the reachability test (null: the platform's).
     static void SetReachabilityTest(std::function<bool()> test);
 
 private:
+    void Report();
     bool started_ = false;
 };
 

@@ -16,9 +16,14 @@ public:
     bool isConnected = false;
 
     void Start() override;
+    // Installs both callbacks and, once started, reports the current state through the matching
+    // one at once, so a watcher that started before anyone listened is still heard.
+    void SetCallbacks(std::function<void()> onConnected, std::function<void()> onDisconnected);
 
 private:
+    void Report();
     void Check();
+    bool started_ = false;
 };
 
 }  // namespace HALCY::Common

@@ -12,21 +12,21 @@ void MainGameManager::CheckInternetOn() {
     if (JsonRequest* client = JsonRequest::Instance())
         Brimwell::Utility::InternetConnection::SetReachabilityTest(
             [client = platform::Ref<JsonRequest>(client)] { return client && client->Reachable(); });
-    watcher->connected = [] {
-        Debug::Log("Check Network On");
-        if (MainGameManager* mgm = MainGameManager::Instance()) mgm->isCurInternetConnectOn = true;
-        if (JsonRequest* client = JsonRequest::Instance()) {
-            client->EnsureIdentity();
-            client->SendPendingScore(0);
-            client->SendPendingScore(1);
-        }
-    };
-    watcher->disconntected = [] {
-        Debug::Log("Check Network False");
-        if (MainGameManager* mgm = MainGameManager::Instance()) mgm->isCurInternetConnectOn = false;
-    };
-    // A state reported before these callbacks were set counts from now on.
-    if (watcher->started()) isCurInternetConnectOn = watcher->isConnected;
+    // Installing them reports the current state at once, so an online start is heard.
+    watcher->SetCallbacks(
+        [] {
+            Debug::Log("Check Network On");
+            if (MainGameManager* mgm = MainGameManager::Instance()) mgm->isCurInternetConnectOn = true;
+            if (JsonRequest* client = JsonRequest::Instance()) {
+                client->EnsureIdentity();
+                client->SendPendingScore(0);
+                client->SendPendingScore(1);
+            }
+        },
+        [] {
+            Debug::Log("Check Network False");
+            if (MainGameManager* mgm = MainGameManager::Instance()) mgm->isCurInternetConnectOn = false;
+        });
 }
 
 void MainGameManager::ResUserInfoNNextFlow() {

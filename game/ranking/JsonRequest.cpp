@@ -84,7 +84,7 @@ void JsonRequest::ResolveServiceAddress() {
 bool JsonRequest::Reachable() const {
     if (!available()) return false;
     if (embedded_ || IsLoopbackUrl(url_realApps)) return true;
-    return platform::Device::internetReachability() != platform::NetworkReachability::NotReachable;
+    return platform::Device::IsInternetReachable();
 }
 
 std::string JsonRequest::GetUrlCreateNickName() const {

@@ -25,6 +25,7 @@ std::optional<Rect> overrideSafeArea;
 std::optional<std::string> overrideRegion;
 std::optional<NetworkReachability> overrideReachability;
 std::string lastUrl;
+std::function<bool(const std::string&)> urlOpener;
 std::string localClipboard;
 std::string version = JELLYBOX_VERSION;
 [[maybe_unused]] const bool reset = ResetWhenEngineEnds([] {
@@ -32,6 +33,7 @@ std::string version = JELLYBOX_VERSION;
     overrideSafeArea.reset();
     overrideReachability.reset();
     lastUrl.clear();
+    urlOpener = nullptr;
     localClipboard.clear();
     version = JELLYBOX_VERSION;
 });
@@ -142,6 +144,7 @@ bool Device::OpenURL(const std::string& url) {
         Debug::LogError("OpenURL refused an address that is not http, https or mailto");
         return false;
     }
+    if (urlOpener) return urlOpener(url);
     if (!sdl::window()) {
         Debug::Log("OpenURL without a window: " + url);
         return false;
@@ -154,6 +157,10 @@ bool Device::OpenURL(const std::string& url) {
 }
 
 const std::string& Device::lastOpenedURL() { return lastUrl; }
+
+void Device::OverrideURLOpener(std::function<bool(const std::string&)> opener) {
+    urlOpener = std::move(opener);
+}
 
 std::string Device::clipboard() {
     if (!sdl::window()) return localClipboard;
@@ -187,6 +194,8 @@ NetworkReachability Device::internetReachability() {
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+
+bool Device::IsInternetReachable() { return internetReachability() != NetworkReachability::NotReachable; }
 
 void Device::OverrideReachability(std::optional<NetworkReachability> reachability) {
     overrideReachability = reachability;

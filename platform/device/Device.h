@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,9 @@ public:
     // last address asked for is kept either way.
     static bool OpenURL(const std::string& url);
     static const std::string& lastOpenedURL();
+    // Takes the addresses that pass the scheme filter in place of the system (tests: a browser
+    // that takes the page or refuses it); null: the system's.
+    static void OverrideURLOpener(std::function<bool(const std::string& url)> opener);
 
     // The system clipboard while a window is open; an in-process one otherwise.
     static std::string clipboard();
@@ -54,6 +58,8 @@ public:
     // address.
     static NetworkReachability internetReachability();
     static void OverrideReachability(std::optional<NetworkReachability> reachability);
+    // Any reachability at all: what the connectivity watchers and the consent ask.
+    static bool IsInternetReachable();
 
     static const std::string& applicationVersion();
     static void SetApplicationVersion(std::string version);
