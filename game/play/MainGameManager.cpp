@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "brimwell/Utility/InputManager.h"
+#include "framework/ui/HCUIManager.h"
 #include "game/panels/GameText.h"
 #include "game/panels/InfoPopup.h"
 #include "game/panels/MainLobby.h"
@@ -61,6 +62,8 @@ void MainGameManager::Start() {
         input->RegistKeyBackClickedEvent(MakeAction(this, &MainGameManager::OnBackKey));
     LoadTables();
     ShowFadeImg(false);
+    // What start-up left on the framework's stack (the splash logo) goes before the lobby shows.
+    if (HALCY::Common::HCUIManager::IsCreateSingleton()) HALCY::Common::HCUIManager::Instance()->CloseAll();
     if (auto* ui = MainGameUIManager::Instance()) ui->AllHide();
     m_gamelevel = data ? data->GetCurrentPlayLevel() : 1;
     if (auto* fx = EffectManager::Instance()) fx->BGMPlay(EffectManager::E_SoundBGM::BGM_play);

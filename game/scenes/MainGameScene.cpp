@@ -13,6 +13,7 @@
 #include "game/scenes/internal/HudBuilder.h"
 #include "game/scenes/internal/JellyTemplates.h"
 #include "game/scenes/internal/PanelBuilders.h"
+#include "game/scenes/internal/PopupStack.h"
 #include "game/sound/EffectManager.h"
 #include "game/sound/SoundManager.h"
 #include "platform/core/Debug.h"
@@ -87,6 +88,8 @@ void BuildMainGame(Scene& scene) {
     }
     const JellyCatalogue& cat = *catalogue;
     LoadStringTables();
+    // Kept from the boot scene; made here when the play scene starts on its own.
+    SetUpPopupStack();
 
     // Managers, each on its own root (they are kept across scenes).
     auto* input = Manager<Brimwell::Utility::InputManager>(scene);
@@ -139,6 +142,7 @@ void BuildMainGame(Scene& scene) {
     // The world: camera, backgrounds and the box.
     scene.System<PhysicsWorld>();
     SceneObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->tag = "MainCamera";  // the popup stack's UI camera must not pass for it
     auto* camera = cameraObject->AddComponent<Camera>();
     SceneObject* field = scene.CreateObject("PlayField");
     // Backgrounds are authored at one image pixel per reference pixel, half the sprites' density.

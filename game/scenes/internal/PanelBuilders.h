@@ -42,6 +42,11 @@ platform::SceneObject* BuildResultRankingModePanel(platform::SceneObject& canvas
 platform::SceneObject* BuildCommonPopupPanel(platform::SceneObject& canvas);
 platform::SceneObject* BuildOptionPopupPanel(platform::SceneObject& canvas);
 
+// The start-up popups of the framework's popup stack, registered with the resource registry:
+// the splash logo (SplashPopup::kTemplate, layer "UI") and the message popup
+// (CommonPopup::kTemplate, layer "CommonPopup").
+void RegisterStartupPopupTemplates();
+
 // The paged how-to-play popup, a template (MainGameManager::m_goInfoPopup) that is copied under
 // the fade image each time it opens.
 std::unique_ptr<platform::SceneObject> BuildInfoPopupTemplate();
