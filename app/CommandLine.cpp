@@ -20,7 +20,7 @@ bool ParseNumber(const std::string& s, long long& out) {
 const char* CommandLine::Usage() {
     return "usage: jellybox [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH]\n"
            "                [--frames N] [--screenshot FILE] [--input FILE] [--report FILE]\n"
-           "                [--autoplay classic|timeattack|infinite]\n"
+           "                [--autoplay classic|timeattack|infinite] [--developer]\n"
            "       jellybox --help | --version\n";
 }
 
@@ -37,6 +37,8 @@ platform::Result<CommandLine> CommandLine::Parse(int argc, char** argv) {
         std::string v;
         if (a == "--headless") {
             c.headless = true;
+        } else if (a == "--developer") {
+            c.developer = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--version") {

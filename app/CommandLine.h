@@ -18,6 +18,7 @@ struct CommandLine {
     std::string input;
     std::string report;
     std::optional<AutoPlayer::Mode> autoplay;
+    bool developer = false;  // the developer menu and console
     bool help = false;
     bool version = false;
 

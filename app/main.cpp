@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "framework/log/HCCommandSystem.h"
 #include "framework/log/HCConfigSystem.h"
+#include "framework/log/HCConsoleSystem.h"
 #include "framework/log/HCLogSystem.h"
 #include "framework/sound/HCSoundManager.h"
 #include "framework/util/HCAddressablesEx.h"
@@ -18,6 +19,7 @@
 #include "platform/assets/Addressables.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
+#include "platform/core/DeveloperMode.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Report.h"
@@ -130,6 +132,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The developer tools' switch in the authored settings; it outlives the config system.
+    HALCY::Common::HCConfigSystem::Config developerSetting{
+        "developer", "0", HALCY::Common::HCConfigSystem::ConfigFlag::IntValue};
     std::unique_ptr<Clock> clock;
     if (cl.headless)
         clock = std::make_unique<ManualClock>();
@@ -156,6 +161,11 @@ int main(int argc, char** argv) {
     HALCY::Common::HCConfigSystem::Instance()->InitConfigSystem();
     HALCY::Common::HCLogSystem::Instance()->InitLogSystem();
     HALCY::Common::HCCommandSystem::Instance()->InitCommandSystem();
+    DeveloperMode::SetEnabled(cl.developer || developerSetting.intValue != 0);
+    if (DeveloperMode::enabled()) {
+        HALCY::Common::HCConsoleSystem::RegisterTemplates();
+        HALCY::Common::HCConsoleSystem::Instance()->InitConsoleSystem();
+    }
     RegisterMainGameScene();
     SceneLoader::LoadImmediate("MainGame");
 

@@ -315,6 +315,7 @@ Routine JsonRequest::corGetIP() {
 }
 
 Routine JsonRequest::corWebGet(std::string getUrl) {
+    ++developerInFlight_;
     Debug::Log("URL :" + getUrl);
     WebRequest request = WebRequest::Get(getUrl);
     request.SetRequestHeader("Content-Type", kContentType);
@@ -326,14 +327,51 @@ Routine JsonRequest::corWebGet(std::string getUrl) {
     else
         Debug::Log("<Get>" + request.downloadText() + "</Get>");
     Debug::Log("PostEnd");
+    --developerInFlight_;
+}
+
+bool JsonRequest::DeveloperServiceAvailable() const {
+    if (IsLoopbackUrl(url_devApps)) return true;
+    Debug::LogWarning("Developer ranking operations go only to a developer service on loopback; refused: " +
+                      (url_devApps.empty() ? std::string("(none set)") : url_devApps));
+    return false;
 }
 
 void JsonRequest::RequestAddServerRankingDummy() {
+    if (!DeveloperServiceAvailable()) return;
     StartRoutine(corWebGet(url_devApps + "/ranking/simple/dummy/" + kDummyGameType +
                            "?gameLevel=0&rowCount=100&minScore=60&maxScore=300&round=2"));
 }
 
 void JsonRequest::RequestServerRankingClear(int gamelevel) {
+    if (!IsBoard(gamelevel) || !DeveloperServiceAvailable()) return;
     StartRoutine(corWebGet(url_devApps + "/ranking/simple/reset/" + url_gameType +
                            "?gameLevel=" + std::to_string(gamelevel)));
+}
+
+void JsonRequest::RequestDeveloperScore(const CreateNickNameInfo& who, const std::string& secret, int score,
+                                        int gameLevel) {
+    if (!IsBoard(gameLevel) || secret.empty() || !DeveloperServiceAvailable()) return;
+    StartRoutine(corDeveloperScore(url_devApps + "/ranking/simple/myscore/" + url_gameType,
+                                   NewScoreBody(who.nickName, who.nationCode, score, gameLevel).dump(2),
+                                   secret));
+}
+
+Routine JsonRequest::corDeveloperScore(std::string url, std::string body, std::string secret) {
+    ++developerInFlight_;
+    Debug::Log("URL :" + url);
+    Debug::Log("Post : " + body);
+    WebRequest request(url, "PUT");
+    request.SetUploadData(body, kContentType);
+    request.SetRequestHeader("Authorization", "Bearer " + secret);
+    request.SetTimeout(settings_.timeoutSeconds);
+    request.SetMaxResponseBytes(kMaxAnswerBytes);
+    co_await request.Send();
+    if (request.result() != WebRequest::Result::Success)
+        Debug::LogError(request.error());
+    else if (request.responseCode() < 200 || request.responseCode() > 299)
+        Debug::LogError("Developer ranking service answered " + std::to_string(request.responseCode()));
+    else
+        Debug::Log("<Post>" + request.downloadText() + "</Post>");
+    --developerInFlight_;
 }

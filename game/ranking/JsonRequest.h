@@ -7,6 +7,7 @@
 
 #include "brimwell/Utility/Singleton.h"
 #include "game/play/E_UI.h"
+#include "game/ranking/CreateNickNameInfo.h"
 #include "game/ranking/RankingSettings.h"
 #include "platform/core/Routine.h"
 
@@ -70,8 +71,16 @@ public:
     // Asks for the board's list for the popup on screen (the screen director's current panel).
     void RequestRankingList_N_MyRanking(int gamelevel);
     void GetIP();
+    // The developer operations go only to the developer service (url_devApps: a ranking service
+    // started with its developer flag, reached on loopback); anywhere else they are refused.
+    bool DeveloperServiceAvailable() const;
     void RequestAddServerRankingDummy();
     void RequestServerRankingClear(int gamelevel);
+    // A made-up score for the developer service, under an identity it registered (read by the
+    // caller before anything is deleted).
+    void RequestDeveloperScore(const CreateNickNameInfo& who, const std::string& secret, int score,
+                               int gameLevel);
+    int developerRequestsInFlight() const { return developerInFlight_; }
 
     // Gets a nickname when rankings are on and none is stored: the country from the geo address
     // when one is set, else from the locale's region ("US" when it names none). Called at start
@@ -94,6 +103,7 @@ private:
     void ResJson(E_RequestType eType, long status, const std::string& jsonTxt, Tag tag);
     void ResFailed(E_RequestType eType, Tag tag);
     platform::Routine corWebGet(std::string getUrl);
+    platform::Routine corDeveloperScore(std::string url, std::string body, std::string secret);
     platform::Routine corGetIP();
     platform::Routine corRankingList(Tag tag);
     void ResolveServiceAddress();
@@ -102,6 +112,7 @@ private:
     bool embedded_ = false;
     bool creatingNickName_ = false;
     int inFlight_ = 0;
+    int developerInFlight_ = 0;
     int scoresInFlight_[2] = {0, 0};
     uint64_t sequence_ = 0;
     std::map<std::pair<E_UI, int>, uint64_t> newestList_;  // per popup and board

@@ -212,6 +212,7 @@ void BuildMainGame(Scene& scene) {
                                         BuildCommonPopupPanel(*panelRoot),
                                         BuildOptionPopupPanel(*panelRoot)};
     for (SceneObject* p : panels) ui->m_goListUI.emplace_back(p);
+    BuildDeveloperMenu(*panelRoot);
     mgm->m_txt_TimeUp_Number = lobby.timeAttackDuration;
     mgm->m_imgFade = hud.fade;
     mgm->goEffectGroup = hud.effectGroup;

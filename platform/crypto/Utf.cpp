@@ -89,6 +89,17 @@ size_t Utf::Utf16Length(std::string_view utf8) {
     return n;
 }
 
+std::string_view Utf::Utf16Prefix(std::string_view utf8, size_t units) {
+    size_t n = 0, end = 0;
+    bool valid = true;
+    for (size_t i = 0; i < utf8.size();) {
+        n += Next(utf8, i, &valid) >= 0x10000 ? 2 : 1;
+        if (n > units) break;
+        end = i;
+    }
+    return utf8.substr(0, end);
+}
+
 char32_t Utf::Decode(std::string_view s, size_t& i) {
     bool valid = true;
     return Next(s, i, &valid);

@@ -6,10 +6,12 @@
 
 #include <cfloat>
 #include <memory>
+#include <utility>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RunState.h"
+#include "platform/gui/GuiWidgets.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/render/Display.h"
@@ -46,6 +48,11 @@ bool Observe(const void* e) {
     }
 }
 
+constexpr KeyCode kEditKeys[] = {KeyCode::Tab,     KeyCode::LeftArrow, KeyCode::RightArrow,
+                                 KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::Home,
+                                 KeyCode::End,     KeyCode::Delete,    KeyCode::Backspace,
+                                 KeyCode::Return,  KeyCode::Escape};
+
 // Headless: screen pixels from the bottom-left become ImGui's from the top-left.
 void FeedFromInput(ImGuiIO& io) {
     io.MouseDown[0] = false;
@@ -56,6 +63,24 @@ void FeedFromInput(ImGuiIO& io) {
         io.MouseDown[0] = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     }
     if (!Input::textInput().empty()) io.AddInputCharactersUTF8(Input::textInput().c_str());
+    io.MouseWheel = Input::mouseScrollDelta().y;
+    for (KeyCode k : kEditKeys) io.KeysDown[static_cast<int>(k)] = Input::GetKey(k);
+}
+
+// Headless, the keys that edit a field are Input's own codes.
+void MapEditKeys(ImGuiIO& io) {
+    const std::pair<ImGuiKey, KeyCode> map[] = {{ImGuiKey_Tab, KeyCode::Tab},
+                                                {ImGuiKey_LeftArrow, KeyCode::LeftArrow},
+                                                {ImGuiKey_RightArrow, KeyCode::RightArrow},
+                                                {ImGuiKey_UpArrow, KeyCode::UpArrow},
+                                                {ImGuiKey_DownArrow, KeyCode::DownArrow},
+                                                {ImGuiKey_Home, KeyCode::Home},
+                                                {ImGuiKey_End, KeyCode::End},
+                                                {ImGuiKey_Delete, KeyCode::Delete},
+                                                {ImGuiKey_Backspace, KeyCode::Backspace},
+                                                {ImGuiKey_Enter, KeyCode::Return},
+                                                {ImGuiKey_Escape, KeyCode::Escape}};
+    for (auto [key, code] : map) io.KeyMap[key] = static_cast<int>(code);
 }
 
 void RunFrame(Engine& engine) {
@@ -70,6 +95,7 @@ void RunFrame(Engine& engine) {
         FeedFromInput(io);
     }
     ImGui::NewFrame();
+    GuiWidgets::BeginFrame();
     engine.DispatchOnGUI();
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
@@ -92,7 +118,10 @@ bool ImmediateGui::Attach(Engine& engine) {
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     s.windowed = sdl::window() != nullptr;
-    if (s.windowed) ImGui_ImplSDL2_InitForSDLRenderer(sdl::window());
+    if (s.windowed)
+        ImGui_ImplSDL2_InitForSDLRenderer(sdl::window());
+    else
+        MapEditKeys(io);
     ImGui_ImplSDLRenderer_Init(renderer);
     if (s.windowed) SetSdlEventObserver(&Observe);
     s.token = std::make_shared<int>(0);

@@ -100,6 +100,11 @@ Result<> InputScript::Parse(const std::string& text) {
             else
                 return fail("key direction must be down or up");
             events_.push_back(e);
+        } else if (verb == "text") {
+            std::getline(in >> std::ws, e.text);
+            if (e.text.empty()) return fail("text needs the characters to type");
+            e.kind = K::Text;
+            events_.push_back(e);
         } else if (verb == "pause" || verb == "resume" || verb == "quit") {
             e.kind = verb == "pause" ? K::Pause : verb == "resume" ? K::Resume : K::Quit;
             events_.push_back(e);
@@ -148,6 +153,7 @@ std::vector<InputScript::Event> InputScript::Apply(unsigned long long frame, dou
             case K::TouchUp: Input::TouchUp(e.finger, e.position); break;
             case K::KeyDown: Input::KeyDown(e.key); break;
             case K::KeyUp: Input::KeyUp(e.key); break;
+            case K::Text: Input::AddText(e.text); break;
             default: rest.push_back(e);
         }
     }

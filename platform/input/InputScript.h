@@ -12,6 +12,7 @@ namespace platform {
 //   <when> touch <finger> <x> <y> down|move|up     (screen pixels, origin bottom-left)
 //   <when> tap <x> <y>                             (finger 0 down, up one frame later)
 //   <when> key down|up <name>                      (escape, return, tab, `, up, down, ...)
+//   <when> text <characters>                       (typed text: the rest of the line, UTF-8)
 //   <when> pause | resume | quit
 // <when> is a frame number ("120") or seconds of unscaled time ("2.5s"), at most a day; fingers
 // are 0 to 31. '#' starts a comment.
@@ -20,13 +21,14 @@ public:
     static constexpr size_t kMaxBytes = 4 << 20;
 
     struct Event {
-        enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Pause, Resume, Quit };
+        enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Text, Pause, Resume, Quit };
         Kind kind;
         bool atTime = false;
         double when = 0;  // frame number or seconds
         int finger = 0;
         Vec2 position;
         KeyCode key = KeyCode::None;
+        std::string text;
     };
 
     // Parses the text; a failure says which line is wrong (the line shown with unprintable

@@ -128,7 +128,11 @@ void InputField::Update() {
         PopBack(shorter);
         SetText(std::move(shorter));
     }
-    if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+    // Return and Tab reach the check too; a refused Return keeps the field focused.
+    int at = static_cast<int>(Utf::Utf16Length(text_));
+    if (Input::GetKeyDown(KeyCode::Tab) && onValidateInput) onValidateInput(text_, at, U'\t');
+    if (Input::GetKeyDown(KeyCode::Return) && (!onValidateInput || onValidateInput(text_, at, U'\n') != 0))
+        DeactivateInputField();
 }
 
 void InputField::LateUpdate() { ShowText(); }

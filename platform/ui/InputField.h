@@ -16,6 +16,8 @@ class Text;
 // A one-line text field. A click focuses it; while focused it takes the keyboard: typed text is
 // appended character by character (each checked by the content type, then by onValidateInput,
 // and refused past characterLimit), Backspace removes the last character, Return ends the edit.
+// Return and Tab are handed to onValidateInput as '\n' and '\t' (never inserted): a check that
+// refuses Return keeps the field focused.
 // Pressing anywhere else ends it too. The text shows in textComponent with a blinking caret; the
 // placeholder shows while the text is empty.
 class InputField : public Selectable, public SelectHandler {

@@ -61,10 +61,17 @@ void Harness::Tap(Vec2 p) {
     Step();
 }
 
-void Harness::PressBack() {
-    queued_->push_back({[] { Input::KeyDown(KeyCode::Escape); }});
+void Harness::PressBack() { PressKey(KeyCode::Escape); }
+
+void Harness::PressKey(KeyCode key) {
+    queued_->push_back({[key] { Input::KeyDown(key); }});
     Step();
-    queued_->push_back({[] { Input::KeyUp(KeyCode::Escape); }});
+    queued_->push_back({[key] { Input::KeyUp(key); }});
+    Step();
+}
+
+void Harness::Type(const std::string& utf8) {
+    queued_->push_back({[utf8] { Input::AddText(utf8); }});
     Step();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 
 namespace testing_support {
 
@@ -27,6 +29,8 @@ public:
     void TouchUp(platform::Vec2 screen, int finger = 0);
     void Tap(platform::Vec2 screen);                // down, one frame, up, one frame
     void PressBack();                               // key down for one frame, then up
+    void PressKey(platform::KeyCode key);           // key down for one frame, then up
+    void Type(const std::string& utf8);             // typed text, one frame
     void Scroll(platform::Vec2 at, float notches);  // the mouse wheel, turned up for notches > 0
 
 private:

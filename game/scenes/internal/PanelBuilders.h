@@ -47,6 +47,11 @@ platform::SceneObject* BuildOptionPopupPanel(platform::SceneObject& canvas);
 // (CommonPopup::kTemplate, layer "CommonPopup").
 void RegisterStartupPopupTemplates();
 
+// The developer menu over every panel, opened by an invisible button in the top-left corner
+// (kDeveloperButtonSize design units square); without the developer switch it turns itself off.
+inline constexpr float kDeveloperButtonSize = 100;
+void BuildDeveloperMenu(platform::SceneObject& canvas);
+
 // The paged how-to-play popup, a template (MainGameManager::m_goInfoPopup) that is copied under
 // the fade image each time it opens.
 std::unique_ptr<platform::SceneObject> BuildInfoPopupTemplate();

@@ -42,6 +42,19 @@ TEST(InputScript, ParsesAndReplaysTouchesKeysAndTimes) {
     EXPECT_TRUE(s.finished());
 }
 
+TEST(InputScript, TextEventsTypeTheRestOfTheLine) {
+    Input::Reset();
+    InputScript s;
+    ASSERT_TRUE(s.Parse("1 text logLevel 2   # a comment\n2 text ÿ日本\n").ok());
+    Input::BeginFrame();
+    s.Apply(1, 1 / 60.0);
+    EXPECT_EQ(Input::textInput(), "logLevel 2   ");
+    Input::BeginFrame();
+    s.Apply(2, 2 / 60.0);
+    EXPECT_EQ(Input::textInput(), "ÿ日本");
+    EXPECT_FALSE(InputScript().Parse("1 text   ").ok()) << "nothing to type";
+}
+
 TEST(InputScript, TapThatGoesDownAndUpInOneFrameIsStillSeenBegun) {
     Input::Reset();
     Input::BeginFrame();
