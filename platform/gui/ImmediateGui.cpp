@@ -83,7 +83,7 @@ void MapEditKeys(ImGuiIO& io) {
     for (auto [key, code] : map) io.KeyMap[key] = static_cast<int>(code);
 }
 
-void RunFrame(Engine& engine) {
+void RunFrame(Engine& engine, bool draw) {
     ImGuiIO& io = ImGui::GetIO();
     ImGui_ImplSDLRenderer_NewFrame();
     if (state().windowed) {
@@ -98,7 +98,7 @@ void RunFrame(Engine& engine) {
     GuiWidgets::BeginFrame();
     engine.DispatchOnGUI();
     ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    if (draw) ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace
@@ -126,7 +126,12 @@ bool ImmediateGui::Attach(Engine& engine) {
     if (s.windowed) SetSdlEventObserver(&Observe);
     s.token = std::make_shared<int>(0);
     engine.AddRenderPass(kPassOrder, [weak = std::weak_ptr<int>(s.token), e = &engine] {
-        if (!weak.expired()) RunFrame(*e);
+        if (!weak.expired()) RunFrame(*e, true);
+    });
+    // A frame that is not drawn (headless, between screenshots) still runs the panels, so that
+    // replayed taps and keys reach them.
+    engine.AddEndOfFrameHook([weak = std::weak_ptr<int>(s.token), e = &engine] {
+        if (!weak.expired() && !e->renderEnabled()) RunFrame(*e, false);
     });
     return true;
 }

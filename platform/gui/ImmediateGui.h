@@ -8,7 +8,8 @@ class Engine;
 // before the frame is shown) opens an ImGui frame, runs every started behaviour's OnGUI, and draws
 // the result with the SDL renderer; ImGui:: calls belong inside OnGUI. With a window, SDL's events
 // feed it, and clicks and keys meant for its windows do not reach the game. Headless, the
-// mouse is Input's finger 0 and typed text is Input's, so replayed and test input reach it.
+// mouse is Input's finger 0 and typed text and keys are Input's, so replayed and test input
+// reach it; on frames that are not drawn the panels still run, at the end of the frame.
 class ImmediateGui {
 public:
     static constexpr int kPassOrder = 900;
