@@ -6,6 +6,8 @@
 #include "game/play/ObjectMerge.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/Report.h"
+#include "platform/gui/GuiWidgets.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
@@ -66,8 +68,18 @@ nlohmann::json Controls() {
     for (Selectable* s : FindObjectsOfType<Selectable>()) {
         auto* rect = s->gameObject()->GetComponent<RectTransform>();
         if (!s->isActiveAndEnabled() || !s->interactable || !rect) continue;
+        // A hidden window's controls (a group that takes no touches) cannot be pressed.
+        CanvasGroup::Effect group = CanvasGroup::EffectOn(*s->gameObject());
+        if (!group.interactable || !group.blocksRaycasts) continue;
         Rect r = rect->screenRect();
         out.push_back({{"path", PathOf(*s->gameObject())},
+                       {"screenRect", {r.x, r.y, r.width, r.height}},
+                       {"tap", {r.x + r.width / 2, r.y + r.height / 2}}});
+    }
+    // The developer panels' buttons of the last GUI pass, by their label.
+    for (const GuiWidgets::Control& c : GuiWidgets::controls()) {
+        const Rect& r = c.screenRect;
+        out.push_back({{"gui", c.text},
                        {"screenRect", {r.x, r.y, r.width, r.height}},
                        {"tap", {r.x + r.width / 2, r.y + r.height / 2}}});
     }

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include <filesystem>
 #include <memory>
@@ -7,6 +13,7 @@
 
 #include "game/devmenu/EasterEggCustom.h"
 #include "game/play/MainGameManager.h"
+#include "game/ranking/JsonRequest.h"
 #include "game/records/DataManager.h"
 #include "platform/core/DeveloperMode.h"
 #include "platform/core/Scene.h"
@@ -17,6 +24,7 @@
 #include "platform/render/Display.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/RectTransform.h"
+#include "servers/ranking/RankingService.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/game/GameScene.h"
 
@@ -47,6 +55,17 @@ protected:
     void TearDown() override {
         game.reset();
         Display::Close();
+        unsetenv("JELLYBOX_RANKING_URL");
+        unsetenv("JELLYBOX_RANKING_DEVELOPER_URL");
+    }
+    // Steps frames, letting real time pass for loopback answers, until done or 10 s are gone.
+    bool Await(const std::function<bool()>& done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            game->h().Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
     }
 
     // The menu, active or not.
@@ -150,6 +169,84 @@ TEST_F(DeveloperMenu, DataClearNQuitAsksThenClearsEverythingAndQuits) {
     EXPECT_TRUE(game->StepUntil([&] { return game->h().engine().quitRequested(); }, 2));
     EXPECT_EQ(DataManager::Instance()->GetBestScore_TimeAttack(), 0);
     EXPECT_EQ(DataManager::Instance()->GetCurrentPlayLevel(), 1);
+}
+
+// The developer service: the ranking service with its developer routes, on loopback.
+class DeveloperRanking : public DeveloperMenu {
+protected:
+    void SetUp() override {
+        ranking::RankingService::Options o;
+        o.port = 0;
+        o.developer = true;
+        o.store = "sqlite:" + (folder / "service.db").string();
+        service = std::make_unique<ranking::RankingService>(o);
+        auto started = service->Start();
+        ASSERT_TRUE(started.ok()) << started.error();
+        setenv("JELLYBOX_RANKING_URL", service->url().c_str(), 1);
+        setenv("JELLYBOX_RANKING_DEVELOPER_URL", service->url().c_str(), 1);
+        Boot(true);
+        ASSERT_TRUE(Await([] { return DataManager::Instance()->GetCreateUserInfoComplete(); }));
+        me = DataManager::Instance()->GetUserInfo().nickName;
+    }
+    void TearDown() override {
+        DeveloperMenu::TearDown();
+        service.reset();
+    }
+    // The board's list as the service gives it to `name`.
+    nlohmann::json Board(int board, const std::string& name) {
+        httplib::Client http(service->url());
+        nlohmann::json body = {{"nickName", name}, {"nationCode", "US"}, {"gameLevel", board}};
+        auto res = http.Post("/ranking/simple/top/list/5be07d19f62a4c3e9a81d0b7c54e2f63", body.dump(),
+                             "application/json");
+        EXPECT_TRUE(res && res->status == 200);
+        return res ? nlohmann::json::parse(res->body) : nlohmann::json{};
+    }
+
+    testing_support::TempFolder folder;
+    std::unique_ptr<ranking::RankingService> service;
+    std::string me;
+};
+
+TEST_F(DeveloperRanking, DataClearNQuitPostsMadeUpScoresUnderTheIdentityItHadBeforeClearing) {
+    Open();
+    ASSERT_TRUE(Press("DataClearNQuit"));
+    ASSERT_TRUE(Press("YES"));
+    ASSERT_TRUE(Await([&] { return game->h().engine().quitRequested(); }));
+    EXPECT_FALSE(DataManager::Instance()->GetCreateUserInfoComplete()) << "the identity went with the rest";
+    for (int board : {0, 1}) {
+        nlohmann::json list = Board(board, me);
+        ASSERT_EQ(list["rankingList"].size(), 1u) << board;
+        EXPECT_EQ(list["rankingList"][0]["nickName"], me);
+        int score = list["rankingList"][0]["gameScore"].get<int>();
+        EXPECT_GE(score, 1);
+        EXPECT_LE(score, 999);
+    }
+}
+
+TEST_F(DeveloperRanking, AScoreResetEmptiesTheBoardThroughItsResetRoute) {
+    JsonRequest::Instance()->RequestDeveloperScore(DataManager::Instance()->GetUserInfo(),
+                                                   DataManager::Instance()->GetRankingSecret(), 250, 1);
+    ASSERT_TRUE(Await([] { return JsonRequest::Instance()->developerRequestsInFlight() == 0; }));
+    ASSERT_EQ(Board(1, me)["rankingList"].size(), 1u);
+    Open();
+    ASSERT_TRUE(Press("InfiniteScore 0"));
+    ASSERT_TRUE(Press("YES"));
+    ASSERT_TRUE(Await([] { return JsonRequest::Instance()->developerRequestsInFlight() == 0; }));
+    EXPECT_TRUE(Board(1, me)["rankingList"].empty());
+    EXPECT_EQ(Board(1, me)["myRanking"], 0);
+}
+
+TEST_F(DeveloperMenu, MadeUpScoresGoNowhereButToALoopbackDeveloperService) {
+    setenv("JELLYBOX_RANKING_DEVELOPER_URL", "https://ranking.example.com", 1);
+    Boot(true);
+    DataManager::Instance()->SetUserInfo({"Someone", "JP"});
+    DataManager::Instance()->SetRankingSecret(std::string(64, 'a'));
+    DataManager::Instance()->SetCreateUserInfoComplete();
+    Open();
+    ASSERT_TRUE(Press("DataClearNQuit"));
+    ASSERT_TRUE(Press("YES"));
+    EXPECT_EQ(JsonRequest::Instance()->developerRequestsInFlight(), 0) << "refused, not sent";
+    EXPECT_TRUE(game->StepUntil([&] { return game->h().engine().quitRequested(); }, 1));
 }
 
 }  // namespace
