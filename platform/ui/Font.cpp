@@ -15,7 +15,10 @@ constexpr size_t kMaxOpenSizes = 32;
 // Families tried in order; the older Debian name of M+ 1 is kept for older systems.
 const char* const kFamilies[] = {"M PLUS 1", "M+ 1p", "VL Gothic", "Noto Sans CJK JP"};
 // Kana, kanji and Latin the interface texts need; a face missing any of them is passed over.
-const char32_t kProbe[] = {U'A', U'z', U'0', U'あ', U'ア', U'ゲ', U'ー', U'漢', U'字', U'。'};
+const std::u32string_view kProbe = U"Az0あアゲー漢字。";
+// Korean faces, tried in order, and what they must draw.
+const char* const kKoreanFamilies[] = {"NanumGothic", "NanumBarunGothic", "Noto Sans CJK KR"};
+const std::u32string_view kKoreanProbe = U"Az0가나한글";
 
 bool InitTtf() {
     static bool ok = [] {
@@ -41,18 +44,19 @@ bool HasFamily(FcPattern* p, const std::string& family) {
     return false;
 }
 
-bool CoversProbe(FcPattern* p) {
+bool CoversProbe(FcPattern* p, std::u32string_view probe) {
     FcCharSet* cs = nullptr;
     if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch) return false;
-    for (char32_t c : kProbe)
+    for (char32_t c : probe)
         if (!FcCharSetHasChar(cs, c)) return false;
     return true;
 }
 
-// Empty family: whatever fontconfig prefers for Japanese.
-std::optional<Font::Face> Match(const std::string& family, bool bold) {
+// Empty family: whatever fontconfig prefers for the language (":lang=ja").
+std::optional<Font::Face> Match(const std::string& family, bool bold, const char* lang = ":lang=ja",
+                                std::u32string_view probe = kProbe) {
     if (!FcInit()) return std::nullopt;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(lang));
     if (!pattern) return std::nullopt;
     if (!family.empty())
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -70,7 +74,7 @@ std::optional<Font::Face> Match(const std::string& family, bool bold) {
     int index = 0, weight = 0;
     bool weightOk = !bold || (FcPatternGetInteger(found, FC_WEIGHT, 0, &weight) == FcResultMatch &&
                               weight >= FC_WEIGHT_DEMIBOLD);
-    if ((family.empty() || HasFamily(found, family)) && weightOk && CoversProbe(found) &&
+    if ((family.empty() || HasFamily(found, family)) && weightOk && CoversProbe(found, probe) &&
         FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(found, FC_INDEX, 0, &index);
         FcPatternGetString(found, FC_FAMILY, 0, &name);
@@ -96,6 +100,38 @@ std::shared_ptr<Font> Font::Default() {
         return std::shared_ptr<Font>();
     }();
     return font;
+}
+
+std::shared_ptr<Font> Font::Korean() {
+    static std::shared_ptr<Font> font = [] {
+        for (const char* family : kKoreanFamilies)
+            if (auto regular = Match(family, false, ":lang=ko", kKoreanProbe))
+                return Open(*regular, Match(family, true, ":lang=ko", kKoreanProbe));
+        if (auto any = Match("", false, ":lang=ko", kKoreanProbe))
+            return Open(*any, Match(any->family, true, ":lang=ko", kKoreanProbe));
+        Debug::LogWarning("Font: no installed font covers Korean (install fonts-nanum)");
+        return std::shared_ptr<Font>();
+    }();
+    return font;
+}
+
+Font* Font::For(std::string_view text) {
+    // Hangul syllables (EA B0 80 .. ED 9E A3 in UTF-8) and jamo (E1 84..87, E3 84 B1..E3 86 8E).
+    auto hangul = [&] {
+        for (size_t i = 0; i + 2 < text.size(); ++i) {
+            auto b = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+            if ((b(0) >= 0xEA && b(0) <= 0xED && (b(0) != 0xEA || b(1) >= 0xB0)) ||
+                (b(0) == 0xE1 && b(1) >= 0x84 && b(1) <= 0x87) ||
+                (b(0) == 0xE3 && (b(1) == 0x84 || b(1) == 0x85 || b(1) == 0x86)))
+                return true;
+        }
+        return false;
+    };
+    Font* fallback = Default().get();
+    static const bool defaultDrawsHangul = fallback && fallback->HasGlyph(U'가');
+    if (defaultDrawsHangul || !hangul()) return fallback;
+    Font* korean = Korean().get();
+    return korean ? korean : fallback;
 }
 
 std::shared_ptr<Font> Font::Open(Face regular, std::optional<Face> bold) {

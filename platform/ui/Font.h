@@ -3,13 +3,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct _TTF_Font;
 
 namespace platform {
 
 // A typeface for interface text, opened at each pixel size it is asked for. SDL_ttf has no
-// fallback between fonts, so the interface uses one face that covers Latin and Japanese.
+// fallback between fonts, so the interface uses one face that covers Latin and Japanese, and a
+// Korean face for texts with Hangul.
 class Font {
 public:
     struct Face {
@@ -22,6 +24,11 @@ public:
     // CJK JP, then any face fontconfig offers for Japanese. nullptr (logged once) when the system
     // has none.
     static std::shared_ptr<Font> Default();
+    // A face that covers Korean, found once (Nanum Gothic first); nullptr (logged once) when none.
+    static std::shared_ptr<Font> Korean();
+    // What a text without a font of its own draws with: Default, or Korean for a text with
+    // Hangul that Default cannot draw.
+    static Font* For(std::string_view text);
     // The face of a family that covers Japanese, regular or bold; none when not installed.
     [[nodiscard]] static std::optional<Face> FindJapaneseFace(const std::string& family, bool bold);
     // Opens a face (and its bold face, else bold is drawn emboldened); nullptr when unreadable.

@@ -32,7 +32,7 @@ TextStyle StyleOf(const Text& t, int size, float ppu, float wrapUnits, float max
 
 }  // namespace
 
-Font* Text::ResolvedFont() const { return font ? font.get() : Font::Default().get(); }
+Font* Text::ResolvedFont() const { return font ? font.get() : Font::For(text_); }
 
 float Text::PixelsPerUnit() const {
     Canvas* c = owner().GetComponentInParent<Canvas>();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "framework/localization/HCLocalizationTextBase.h"
+#include "framework/util/HCSafeArea.h"
 #include "game/gdpr/BWDatePickerDialog.h"
 #include "game/gdpr/BWDateTimePickerAdapter.h"
 #include "game/gdpr/GDPRTerms.h"
@@ -44,6 +45,11 @@ Button* ConsentButton(SceneObject& parent, const std::string& name, const std::s
     return button;
 }
 
+// A backdrop over the whole screen, notch and all, that takes every touch.
+void Backdrop(SceneObject& root, Color color) {
+    Shade(root, color)->gameObject()->AddComponent<HALCY::Common::HCDoNotSafeArea>();
+}
+
 // A popup root of the consent group on the lowest layer, so messages show above it.
 template <class Popup>
 std::unique_ptr<SceneObject> PopupRoot(const std::string& name, Popup*& popup) {
@@ -59,7 +65,7 @@ std::unique_ptr<SceneObject> PopupRoot(const std::string& name, Popup*& popup) {
 std::unique_ptr<SceneObject> BirthDatePopup() {
     InputBirthDate* popup = nullptr;
     auto root = PopupRoot("InputBirthDate", popup);
-    Shade(*root, {0.2f, 0.1f, 0.18f, 0.6f});
+    Backdrop(*root, {0.2f, 0.1f, 0.18f, 0.6f});
     SceneObject* board = Board(*root, "Board", {0, 0}, {640, 620});
     FrameworkLabel(*board, "TXT_Title", 20004, {0, 230}, {560, 70}, 44, kInk)->fontStyle =
         Text::FontStyle::Bold;
@@ -98,7 +104,7 @@ std::unique_ptr<SceneObject> DatePicker() {
     auto root = SceneObject::CreateTemplate("DatePicker");
     root->AddComponent<RectTransform>()->Stretch();
     auto* dialog = root->AddComponent<BWDatePickerDialog>();
-    Shade(*root, {0.2f, 0.1f, 0.18f, 0.4f});
+    Backdrop(*root, {0.2f, 0.1f, 0.18f, 0.4f});
     SceneObject* board = Board(*root, "Board", {0, -250}, {700, 660});
     dialog->cancleButton = ConsentButton(*board, "BTN_Cancel", "gray", 20006, {-180, 250}, {250, 100});
     dialog->doneButton = ConsentButton(*board, "BTN_Done", "pink", 20007, {180, 250}, {250, 100});
@@ -160,7 +166,7 @@ ScrollRect* TermsScroll(SceneObject& parent, const std::string& name, Vec2 centr
 std::unique_ptr<SceneObject> TermsPopup() {
     GDPRTerms* popup = nullptr;
     auto root = PopupRoot("GDPRTerms", popup);
-    Shade(*root, kCream);
+    Backdrop(*root, kCream);
     FrameworkLabel(*root, "TXT_Header", 20101, {0, 590}, {680, 60}, 30, kInk);
     popup->termsTitle = Label(*root, "TXT_TermsTitle", {0, 520}, {680, 60}, 38, kPink);
     popup->termsTitle->fontStyle = Text::FontStyle::Bold;

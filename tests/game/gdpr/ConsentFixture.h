@@ -21,6 +21,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/LocalTime.h"
+#include "platform/render/Display.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -43,11 +44,24 @@ using TillowPackage::GDPR::InputBirthDate;
 // folder and "now" fixed. Everything is driven by taps and drags on the screen.
 class ConsentFixture : public ::testing::Test {
 protected:
-    explicit ConsentFixture(DateTime now = {2026, 12, 24, 10, 0, 0, 0}) {
+    // `draw`: a headless display that frames can be written from.
+    explicit ConsentFixture(DateTime now = {2026, 12, 24, 10, 0, 0, 0}, bool draw = false) {
         platform::LocalTime::OverrideNow(now);
+        if (draw) {
+            platform::DisplayOptions options;
+            options.headless = true;
+            options.width = 750;
+            options.height = 1334;
+            auto opened = platform::Display::Open(options);
+            EXPECT_TRUE(opened) << opened.error();
+        }
         platform::PlayerPrefs::Open(store.path().string());
         platform::Resources::SetRoot(JELLYBOX_SOURCE_ASSETS);
         h = std::make_unique<testing_support::Harness>(750, 1334);
+        if (draw) {
+            h->engine().AddRenderPass(-1000, [] { platform::Display::Clear(0.96f, 0.93f, 0.98f); });
+            h->engine().AddRenderPass(1000, [] { platform::Display::Present(); });
+        }
         HALCY::Common::HCUITemplates::RegisterLayerTemplate();
         auto* ui = HALCY::Common::HCUIManager::Instance();
         ui->canvasTagList = {"UI", "CommonPopup", "System"};

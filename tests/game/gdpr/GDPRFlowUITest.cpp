@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/gdpr/GDPRAutoAnswer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "tests/game/gdpr/ConsentFixture.h"
@@ -209,6 +210,26 @@ TEST_F(ConsentFlow, MissingSettingsOrTemplatesFailTheFlow) {
         platform::DestroyImmediate(flow->gameObject());
         h->Step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsentFlow, TheScriptedPlayerAnswersAsAnAdultWhoAgrees) {
+    TillowPackage::GDPR::GDPRAutoAnswer answer;
+    StartFlow();
+    int busyFrames = 0;
+    for (int i = 0; i < 600 && completed == 0; ++i) {
+        if (answer.Pump()) ++busyFrames;
+        h->Step();
+    }
+    EXPECT_EQ(completed, 1);
+    EXPECT_GT(busyFrames, 0);
+    EXPECT_EQ(Key(GDPRFlowUI::Is_Under_18_Key), 0);
+    EXPECT_EQ(Key(GDPRFlowUI::TermsAgreeKey), 1);
+    h->Step();
+    EXPECT_FALSE(answer.Pump()) << "nothing left to answer";
 }
 
 }  // namespace

@@ -56,6 +56,17 @@ TEST_F(TextTest, JapaneseRendersWithRealGlyphs) {
     EXPECT_GT(opaque, 50);
 }
 
+TEST_F(TextTest, KoreanTextsDrawWithAKoreanFace) {
+    ASSERT_NE(Font::Korean(), nullptr) << "no Korean font installed (scripts/setup installs fonts-nanum)";
+    for (char32_t c : std::u32string(U"이용약관동의Az0"))
+        EXPECT_TRUE(Font::Korean()->HasGlyph(c)) << static_cast<int>(c);
+    Font* korean = Font::For("개인정보 처리방침 (Privacy)");
+    ASSERT_NE(korean, nullptr);
+    EXPECT_TRUE(korean->HasGlyph(U'처'));
+    EXPECT_EQ(Font::For(kStart), font.get()) << "texts without Hangul keep the interface font";
+    EXPECT_EQ(Font::For("Terms"), font.get());
+}
+
 TEST_F(TextTest, RichTextRuns) {
     TextRun base{"", 20, false, Color::white(), ""};
     auto run = [&](std::string text, int size, bool bold, Color c) {
