@@ -148,13 +148,15 @@ ScrollRect* TermsScroll(SceneObject& parent, const std::string& name, Vec2 centr
     auto* layout = content->gameObject()->AddComponent<VerticalLayoutGroup>();
     layout->padding = {24, 24, 20, 20};
     layout->spacing = 0;
-    layout->childControlWidth = true;
+    // The width stays the template's, so the text wraps there; the height follows the text.
+    layout->childControlWidth = false;
     layout->childControlHeight = true;
     layout->childForceExpandHeight = false;
     content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
         ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = content;
     RectTransform* line = RectTransform::Create(content->gameObject(), "Text");
+    line->sizeDelta = {size.x - layout->padding.left - layout->padding.right, 0};
     auto* text = line->gameObject()->AddComponent<Text>();
     text->fontSize = 24;
     text->color = kInk;
