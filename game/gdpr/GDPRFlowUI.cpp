@@ -6,12 +6,14 @@
 #include "framework/util/HCNative.h"
 #include "game/gdpr/BWDatePickerDialog.h"
 #include "game/gdpr/GDPRTerms.h"
+#include "game/gdpr/GDPRTermsWeb.h"
 #include "game/gdpr/InputBirthDate.h"
 #include "game/gdpr/Settings.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/AppTracking.h"
+#include "platform/device/Device.h"
 #include "platform/storage/PlayerPrefs.h"
 
 using HALCY::Common::HCUIManager;
@@ -156,11 +158,31 @@ bool GDPRFlowUI::ShowTermsUI() {
 }
 
 bool GDPRFlowUI::ShowTermsWebUI() {
-    // The web consent popup is not part of this build's settings: the consent ships as text.
     const Settings* s = Settings::instance();
-    if (!s || !s->GDPRTermsWeb()) return false;
-    Debug::LogError("GDPRFlowUI: the web consent popup is not available; use the text view type");
-    return false;
+    const platform::SceneObject* proto = s ? s->GDPRTermsWeb() : nullptr;
+    if (!proto) return false;
+    HCUIManager* ui = HCUIManager::Instance();
+    HCUIPopup* opened = ui->ShowPopupLegacy(proto, false);
+    if (!opened) return false;
+    auto* popup = opened->gameObject()->GetComponent<GDPRTermsWeb>();
+    if (!popup) {
+        platform::Destroy(opened->gameObject());
+        return false;
+    }
+    popup->SetUICanvas(ui->GetCanvas("UI"));
+    platform::Ref<GDPRTermsWeb> shown(popup);
+    popup->onAgree += [flow = platform::Ref<GDPRFlowUI>(this), shown] {
+        if (!platform::Device::IsInternetReachable()) {
+            // Nothing is stored: the player can tap again once the network is back.
+            if (shown) shown->ShowNetworkAlert();
+            if (flow) flow->onNetworkErrorFlow();
+            return;
+        }
+        SetTermsAgree(true);
+        if (flow) flow->onCompleteFlow();
+    };
+    popup->onCancle += [] { platform::Engine::Get().RequestQuit(); };
+    return true;
 }
 
 void GDPRFlowUI::OnDestroy() {

@@ -1,11 +1,13 @@
 #include <memory>
 #include <string>
 
+#include "brimwell/WebView/BWWebView.h"
 #include "framework/localization/HCLocalizationTextBase.h"
 #include "framework/util/HCSafeArea.h"
 #include "game/gdpr/BWDatePickerDialog.h"
 #include "game/gdpr/BWDateTimePickerAdapter.h"
 #include "game/gdpr/GDPRTerms.h"
+#include "game/gdpr/GDPRTermsWeb.h"
 #include "game/gdpr/InputBirthDate.h"
 #include "game/scenes/ConsentTemplates.h"
 #include "game/scenes/panels/internal/PanelKit.h"
@@ -184,6 +186,41 @@ std::unique_ptr<SceneObject> TermsPopup() {
     return root;
 }
 
+// A page over the rectangle, shown by the web view when the popup starts.
+Ref<Brimwell::BWWebView> Page(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size) {
+    RectTransform* r = Node(parent, name, centre, size);
+    r->gameObject()->AddComponent<Image>()->color = kWhite;
+    return r->gameObject()->AddComponent<Brimwell::BWWebView>();
+}
+
+// A banner over the buttons, hidden until the alert shows it.
+Ref<SceneObject> Alert(SceneObject& parent, const std::string& name) {
+    SceneObject* board = Board(parent, name, {0, -420}, {620, 150});
+    FrameworkLabel(*board, "TXT_Alert", 20107, {0, 0}, {560, 110}, 28, kInk);
+    board->SetActive(false);
+    return board;
+}
+
+std::unique_ptr<SceneObject> WebTermsPopup() {
+    GDPRTermsWeb* popup = nullptr;
+    auto root = PopupRoot("GDPRTermsWeb", popup);
+    Backdrop(*root, kCream);
+    FrameworkLabel(*root, "TXT_Header", 20101, {0, 590}, {680, 60}, 30, kInk);
+    popup->termsTitle = Label(*root, "TXT_TermsTitle", {0, 520}, {680, 60}, 38, kPink);
+    popup->termsTitle->fontStyle = Text::FontStyle::Bold;
+    popup->termsWebView = Page(*root, "TermsOfUse", {0, 295}, {690, 370});
+    popup->privacyPolicyTitle = Label(*root, "TXT_PrivacyTitle", {0, 70}, {680, 60}, 38, kPink);
+    popup->privacyPolicyTitle->fontStyle = Text::FontStyle::Bold;
+    popup->privacyPolicyWebView = Page(*root, "PrivacyPolicy", {0, -155}, {690, 370});
+    popup->privacyPolicyDesc = Label(*root, "TXT_PrivacyDesc", {0, -395}, {680, 90}, 26, kInk);
+    popup->cancleButton = ConsentButton(*root, "BTN_Decline", "gray", 20105, {-175, -540}, {320, 128});
+    popup->agreeButton = ConsentButton(*root, "BTN_Agree", "pink", 20104, {175, -540}, {320, 128});
+    popup->startButton = ConsentButton(*root, "BTN_Start", "pink", 20106, {0, -540}, {360, 144});
+    popup->networkAlertForAgree = Alert(*root, "NetworkAlertForAgree");
+    popup->networkAlertForStart = Alert(*root, "NetworkAlertForStart");
+    return root;
+}
+
 }  // namespace
 
 void RegisterConsentTemplates() {
@@ -191,4 +228,5 @@ void RegisterConsentTemplates() {
     Resources::RegisterTemplate("GDPR/DatePicker", DatePicker);
     Resources::RegisterTemplate("GDPR/DatePickerCell", DatePickerCell);
     Resources::RegisterTemplate("GDPR/GDPRTerms", TermsPopup);
+    Resources::RegisterTemplate("GDPR/GDPRTermsWeb", WebTermsPopup);
 }

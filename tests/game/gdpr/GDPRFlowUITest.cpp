@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "game/gdpr/GDPRAutoAnswer.h"
+#include "game/gdpr/GDPRTermsWeb.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Device.h"
 #include "tests/game/gdpr/ConsentFixture.h"
 #include "tests/support/TempAssets.h"
 
@@ -230,6 +232,43 @@ TEST_F(ConsentFlow, TheScriptedPlayerAnswersAsAnAdultWhoAgrees) {
     EXPECT_EQ(Key(GDPRFlowUI::TermsAgreeKey), 1);
     h->Step();
     EXPECT_FALSE(answer.Pump()) << "nothing left to answer";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsentFlow, TheWebConsentAgreesOnlyWithANetwork) {
+    auto* flow = h->scene().CreateObject("Flow")->AddComponent<GDPRFlowUI>();
+    flow->_viewType = GDPRFlowUI::ViewType::Web;
+    flow->onCompleteFlow += [this] { ++completed; };
+    flow->onNetworkErrorFlow += [this] { ++networkErrors; };
+    flow->OnConfirmDateInput({1990, 4, 2});
+    h->Step();
+    auto* web = Open<TillowPackage::GDPR::GDPRTermsWeb>();
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(Shown(web->agreeButton));
+    EXPECT_FALSE(Shown(web->startButton));
+
+    platform::Device::OverrideReachability(platform::NetworkReachability::NotReachable);
+    Tap(web->agreeButton.get());
+    EXPECT_EQ(networkErrors, 1);
+    EXPECT_TRUE(web->networkAlertForAgree->activeSelf());
+    h->StepSeconds(1);
+    Tap(web->agreeButton.get());  // the alert starts over
+    EXPECT_EQ(networkErrors, 2);
+    h->StepSeconds(1.5);
+    EXPECT_TRUE(web->networkAlertForAgree->activeSelf());
+    h->StepSeconds(0.6);
+    EXPECT_FALSE(web->networkAlertForAgree->activeSelf());
+    EXPECT_EQ(Key(GDPRFlowUI::TermsAgreeKey), -1) << "nothing stored without a network";
+    EXPECT_EQ(completed, 0);
+
+    platform::Device::OverrideReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Tap(web->agreeButton.get());
+    platform::Device::OverrideReachability(std::nullopt);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Key(GDPRFlowUI::TermsAgreeKey), 1);
 }
 
 }  // namespace
