@@ -1,22 +1,15 @@
 #include "game/gdpr/GDPRTerms.h"
 
-#include "framework/localization/HCLocalizationManager.h"
-#include "game/gdpr/GDPRFlowUI.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
-using HALCY::Common::HCLocalizationManager;
 using namespace platform;
 
 namespace TillowPackage::GDPR {
 namespace {
-
-void SetTitle(const Ref<Text>& text, int id) {
-    if (text) text->SetText(HCLocalizationManager::Instance()->GetString(id));
-}
 
 void Fill(const Ref<ScrollRect>& scroll, const Ref<SceneObject>& textPrefab, TermsType type) {
     if (!scroll || !scroll->content) return;
@@ -35,22 +28,14 @@ void GDPRTerms::Awake() {
 }
 
 void GDPRTerms::Start() {
-    bool minor = GDPRFlowUI::Is_COPPA_GDPR() || GDPRFlowUI::Is_Under_18();
-    currentAgreeButton = minor ? startButton : agreeButton;
-    currentCancleButton = minor ? Ref<Button>() : cancleButton;
-    if (startButton) startButton->gameObject()->SetActive(minor);
-    if (agreeButton) agreeButton->gameObject()->SetActive(!minor);
-    if (cancleButton) cancleButton->gameObject()->SetActive(!minor);
+    ChooseConsentButtons(agreeButton, cancleButton, startButton, currentAgreeButton, currentCancleButton);
     if (currentAgreeButton) currentAgreeButton->onClick += MakeAction(this, &GDPRTerms::OnClickAgree);
     if (currentCancleButton) currentCancleButton->onClick += MakeAction(this, &GDPRTerms::OnClickCancle);
     SetContent();
 }
 
 void GDPRTerms::SetContent() {
-    bool regulated = GDPRFlowUI::Is_COPPA_GDPR_Country();
-    SetTitle(termsTitle, regulated ? 20123 : 20102);
-    SetTitle(privacyPolicyTitle, regulated ? 20124 : 20103);
-    SetTitle(privacyPolicyDesc, regulated ? 20125 : 20122);
+    SetConsentTexts(termsTitle, privacyPolicyTitle, privacyPolicyDesc);
     Fill(termsOfUseScroll, termsOfUseText, TermsType::TermsOfUse);
     Fill(privacyPolicyScroll, privacyPolicyText, TermsType::PrivacyPolicy);
 }

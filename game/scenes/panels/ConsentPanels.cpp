@@ -167,23 +167,33 @@ ScrollRect* TermsScroll(SceneObject& parent, const std::string& name, Vec2 centr
     return scroll;
 }
 
-std::unique_ptr<SceneObject> TermsPopup() {
-    GDPRTerms* popup = nullptr;
-    auto root = PopupRoot("GDPRTerms", popup);
+// The consent page around its two bodies (scroll views or pages), which `bodies` adds at the
+// terms' and the privacy policy's places.
+template <class Popup, class Bodies>
+std::unique_ptr<SceneObject> ConsentPage(const std::string& name, Bodies bodies) {
+    Popup* popup = nullptr;
+    auto root = PopupRoot(name, popup);
     Backdrop(*root, kCream);
     FrameworkLabel(*root, "TXT_Header", 20101, {0, 590}, {680, 60}, 30, kInk);
     popup->termsTitle = Label(*root, "TXT_TermsTitle", {0, 520}, {680, 60}, 38, kPink);
     popup->termsTitle->fontStyle = Text::FontStyle::Bold;
-    popup->termsOfUseScroll = TermsScroll(*root, "TermsOfUse", {0, 295}, {690, 370}, popup->termsOfUseText);
     popup->privacyPolicyTitle = Label(*root, "TXT_PrivacyTitle", {0, 70}, {680, 60}, 38, kPink);
     popup->privacyPolicyTitle->fontStyle = Text::FontStyle::Bold;
-    popup->privacyPolicyScroll =
-        TermsScroll(*root, "PrivacyPolicy", {0, -155}, {690, 370}, popup->privacyPolicyText);
+    bodies(*root, *popup, Vec2{0, 295}, Vec2{0, -155}, Vec2{690, 370});
     popup->privacyPolicyDesc = Label(*root, "TXT_PrivacyDesc", {0, -395}, {680, 90}, 26, kInk);
     popup->cancleButton = ConsentButton(*root, "BTN_Decline", "gray", 20105, {-175, -540}, {320, 128});
     popup->agreeButton = ConsentButton(*root, "BTN_Agree", "pink", 20104, {175, -540}, {320, 128});
     popup->startButton = ConsentButton(*root, "BTN_Start", "pink", 20106, {0, -540}, {360, 144});
     return root;
+}
+
+std::unique_ptr<SceneObject> TermsPopup() {
+    return ConsentPage<GDPRTerms>(
+        "GDPRTerms", [](SceneObject& root, GDPRTerms& popup, Vec2 terms, Vec2 privacy, Vec2 size) {
+            popup.termsOfUseScroll = TermsScroll(root, "TermsOfUse", terms, size, popup.termsOfUseText);
+            popup.privacyPolicyScroll =
+                TermsScroll(root, "PrivacyPolicy", privacy, size, popup.privacyPolicyText);
+        });
 }
 
 // A page over the rectangle, shown by the web view when the popup starts.
@@ -202,20 +212,12 @@ Ref<SceneObject> Alert(SceneObject& parent, const std::string& name) {
 }
 
 std::unique_ptr<SceneObject> WebTermsPopup() {
-    GDPRTermsWeb* popup = nullptr;
-    auto root = PopupRoot("GDPRTermsWeb", popup);
-    Backdrop(*root, kCream);
-    FrameworkLabel(*root, "TXT_Header", 20101, {0, 590}, {680, 60}, 30, kInk);
-    popup->termsTitle = Label(*root, "TXT_TermsTitle", {0, 520}, {680, 60}, 38, kPink);
-    popup->termsTitle->fontStyle = Text::FontStyle::Bold;
-    popup->termsWebView = Page(*root, "TermsOfUse", {0, 295}, {690, 370});
-    popup->privacyPolicyTitle = Label(*root, "TXT_PrivacyTitle", {0, 70}, {680, 60}, 38, kPink);
-    popup->privacyPolicyTitle->fontStyle = Text::FontStyle::Bold;
-    popup->privacyPolicyWebView = Page(*root, "PrivacyPolicy", {0, -155}, {690, 370});
-    popup->privacyPolicyDesc = Label(*root, "TXT_PrivacyDesc", {0, -395}, {680, 90}, 26, kInk);
-    popup->cancleButton = ConsentButton(*root, "BTN_Decline", "gray", 20105, {-175, -540}, {320, 128});
-    popup->agreeButton = ConsentButton(*root, "BTN_Agree", "pink", 20104, {175, -540}, {320, 128});
-    popup->startButton = ConsentButton(*root, "BTN_Start", "pink", 20106, {0, -540}, {360, 144});
+    auto root = ConsentPage<GDPRTermsWeb>(
+        "GDPRTermsWeb", [](SceneObject& page, GDPRTermsWeb& popup, Vec2 terms, Vec2 privacy, Vec2 size) {
+            popup.termsWebView = Page(page, "TermsOfUse", terms, size);
+            popup.privacyPolicyWebView = Page(page, "PrivacyPolicy", privacy, size);
+        });
+    auto* popup = root->GetComponent<GDPRTermsWeb>();
     popup->networkAlertForAgree = Alert(*root, "NetworkAlertForAgree");
     popup->networkAlertForStart = Alert(*root, "NetworkAlertForStart");
     return root;
