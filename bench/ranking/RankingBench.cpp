@@ -3,7 +3,7 @@
 // process on one core) and Redis (one process, then several on one Redis, each on its own core),
 // beside redis-benchmark for the same commands as the limit.
 //
-//   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P]
+//   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P] [--only sqlite|redis]
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -187,6 +187,7 @@ double RedisBenchmark(int port, int clients, const std::vector<std::string>& com
 int main(int argc, char** argv) {
     int64_t players = 1000000;
     int clients = 16, processes = 4;
+    std::string only;  // "sqlite" or "redis": that backend alone
     double seconds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
         if (a == "--clients") clients = std::stoi(argv[i + 1]);
         if (a == "--seconds") seconds = std::stod(argv[i + 1]);
         if (a == "--processes") processes = std::stoi(argv[i + 1]);
+        if (a == "--only") only = argv[i + 1];
     }
     fs::path dir = fs::temp_directory_path() / ("ranking_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -211,12 +213,17 @@ int main(int argc, char** argv) {
                 std::string(7, '-').c_str());
 
     std::string sqlite = "sqlite:" + (dir / "board.db").string();
-    if (!Fill(sqlite, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", sqlite.c_str());
-    {
+    if (only != "redis") {
+        if (!Fill(sqlite, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", sqlite.c_str());
         auto s = StartServices(service, sqlite, 1, 0, dir);
         Row("SQLite, 1 process on 1 core",
             s[0].address.empty() ? Load{} : Drive({s[0].address}, clients, seconds, players), 0);
         for (auto& c : s) Kill(c);
+    }
+    if (only == "sqlite") {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        return 0;
     }
 
     int port = testing_support::FreeLoopbackPort();

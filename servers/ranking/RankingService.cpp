@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -113,7 +114,19 @@ struct RankingService::Call {
     }
 };
 
-RankingService::RankingService(Options options) : options_(std::move(options)) {}
+// The serialised top rows of each board at the store's top version they were read at: lists are
+// asked for far more often than their rows change.
+struct RankingService::Tops {
+    struct Board {
+        uint64_t version = 0;
+        std::shared_ptr<const std::string> text;
+    };
+    std::mutex mutex;
+    std::map<std::pair<std::string, int>, Board> boards;
+};
+
+RankingService::RankingService(Options options)
+    : options_(std::move(options)), tops_(std::make_unique<Tops>()) {}
 
 RankingService::~RankingService() { Stop(); }
 
@@ -289,22 +302,40 @@ void RankingService::TopList(Call& call) {
     int board = BoardOf(Field(call.body, "gameLevel"));
     if (!nick.is_null() && !nick.is_string()) return call.Fail(400, "nickName must be a text");
     if (board < 0) return call.Fail(400, "gameLevel must be 0 or 1");
-    std::vector<BoardRow> rows;
     int64_t mine = 0;
-    if (store_->Top(call.game, board, options_.topCount, &rows) != StoreStatus::Ok ||
-        (IsNickName(nick) &&
-         store_->RankOf(call.game, board, nick.get<std::string>(), &mine) != StoreStatus::Ok))
+    uint64_t version = 0;
+    if (store_->RankOf(call.game, board, IsNickName(nick) ? nick.get<std::string>() : "", &mine, &version) !=
+        StoreStatus::Ok)
         return call.Unavailable(options_.retryAfterSeconds);
-    json list = json::array();
-    for (const BoardRow& r : rows)
-        list.push_back({{"gameRank", std::min<int64_t>(r.rank, std::numeric_limits<int32_t>::max())},
-                        {"nickName", r.nickName},
-                        {"gameLevel", board},
-                        {"gameScore", r.score},
-                        {"nationCode", r.nationCode}});
-    call.Answer(200, {{"result", "success"},
-                      {"rankingList", std::move(list)},
-                      {"myRanking", std::min<int64_t>(mine, std::numeric_limits<int32_t>::max())}});
+    auto key = std::make_pair(call.game, board);
+    std::shared_ptr<const std::string> list;
+    {
+        std::lock_guard lock(tops_->mutex);
+        auto it = tops_->boards.find(key);
+        if (it != tops_->boards.end() && it->second.version == version) list = it->second.text;
+    }
+    if (!list) {
+        BoardTop top;
+        if (store_->Top(call.game, board, options_.topCount, &top) != StoreStatus::Ok)
+            return call.Unavailable(options_.retryAfterSeconds);
+        json rows = json::array();
+        for (const BoardRow& r : top.rows)
+            rows.push_back({{"gameRank", std::min<int64_t>(r.rank, std::numeric_limits<int32_t>::max())},
+                            {"nickName", r.nickName},
+                            {"gameLevel", board},
+                            {"gameScore", r.score},
+                            {"nationCode", r.nationCode}});
+        list = std::make_shared<const std::string>(rows.dump(-1, ' ', false, json::error_handler_t::replace));
+        std::lock_guard lock(tops_->mutex);
+        // Game identifiers come from clients: a flood of new ones must not grow this without end.
+        if (tops_->boards.size() >= 1000) tops_->boards.clear();
+        tops_->boards[key] = {top.version, list};
+    }
+    call.res.status = 200;
+    call.res.set_content("{\"result\":\"success\",\"rankingList\":" + *list + ",\"myRanking\":" +
+                             std::to_string(std::min<int64_t>(mine, std::numeric_limits<int32_t>::max())) +
+                             "}",
+                         "application/json");
 }
 
 namespace {

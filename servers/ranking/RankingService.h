@@ -57,6 +57,7 @@ public:
 
 private:
     struct Call;
+    struct Tops;
     void Handle(const httplib::Request& req, httplib::Response& res);
     void CreateNickName(Call& call);
     void NewScore(Call& call);
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<RankingStore> store_;
     std::unique_ptr<RateLimiter> limiter_;
     std::unique_ptr<servers::LoopbackServer> server_;
+    std::unique_ptr<Tops> tops_;
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

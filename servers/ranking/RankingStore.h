@@ -17,6 +17,12 @@ struct BoardRow {
     int64_t rank = 0;
 };
 
+// The best rows of a board and the board's top version when they were read.
+struct BoardTop {
+    std::vector<BoardRow> rows;
+    uint64_t version = 0;
+};
+
 enum class StoreStatus {
     Ok,
     NotFound,     // no such player
@@ -42,11 +48,12 @@ public:
     // Many scores at once (nickName, nationCode and score of each row), as SubmitScore keeps them.
     virtual StoreStatus SubmitScores(const std::string& game, int board,
                                      const std::vector<BoardRow>& rows) = 0;
-    // The best `count` rows, best first.
-    virtual StoreStatus Top(const std::string& game, int board, int count, std::vector<BoardRow>* rows) = 0;
-    // The player's rank on the whole board; 0 when it has no score there.
-    virtual StoreStatus RankOf(const std::string& game, int board, const std::string& nickName,
-                               int64_t* rank) = 0;
+    // The best `count` rows, best first, and the top version they were read at.
+    virtual StoreStatus Top(const std::string& game, int board, int count, BoardTop* top) = 0;
+    // The player's rank on the whole board (0 when it has no score there) and the board's top
+    // version: while it equals a Top's version, that Top's rows are still the board's best.
+    virtual StoreStatus RankOf(const std::string& game, int board, const std::string& nickName, int64_t* rank,
+                               uint64_t* topVersion) = 0;
     virtual StoreStatus ResetBoard(const std::string& game, int board) = 0;
 };
 

@@ -10,17 +10,62 @@ namespace ranking {
 
 namespace {
 
+// Each board has a top version (never deleted, so that it never repeats) and, by list length,
+// the lowest score of the tops read since it last changed ("-1" for a top shorter than its
+// length). A score that reaches one of them changes the version; without any, no top was read at
+// this version.
+
 // Adds or raises the score; a changed score gets the next achievement number and its nation.
 constexpr const char* kSubmitScript =
     "if redis.call('ZADD', KEYS[1], 'GT', 'CH', ARGV[1], ARGV[2]) == 1 then"
     " redis.call('HSET', KEYS[2], ARGV[2], redis.call('INCR', KEYS[3]))"
-    " redis.call('HSET', KEYS[4], ARGV[2], ARGV[3]) end return 1";
+    " redis.call('HSET', KEYS[4], ARGV[2], ARGV[3])"
+    " local floors = redis.call('HVALS', KEYS[5]) local reached = false"
+    " for _, f in ipairs(floors) do if tonumber(ARGV[1]) >= tonumber(f) then reached = true end end"
+    " if reached then redis.call('INCR', KEYS[6]) redis.call('DEL', KEYS[5]) end end return 1";
+
+// The best ARGV[1] rows and the whole tie at the cut, in one step: {version, names, scores, achievement
+// numbers, nations}.
+constexpr const char* kTopScript =
+    "local n = tonumber(ARGV[1]) local top = redis.call('ZREVRANGE', KEYS[1], 0, n - 1, 'WITHSCORES')"
+    " local names, scores = {}, {} local floor = '-1'"
+    " if #top == 2 * n then floor = top[2 * n] end"
+    " for i = 1, #top, 2 do if top[i + 1] ~= floor then names[#names + 1] = top[i] scores[#scores + 1] = "
+    "top[i + 1] end end"
+    " if floor ~= '-1' then for _, m in ipairs(redis.call('ZRANGEBYSCORE', KEYS[1], floor, floor)) do"
+    " names[#names + 1] = m scores[#scores + 1] = floor end end"
+    // In parts: a tie at the cut may hold more names than one call can unpack.
+    " local function get(key) local out = {} for i = 1, #names, 1000 do"
+    " for _, v in ipairs(redis.call('HMGET', key, unpack(names, i, math.min(i + 999, #names)))) do"
+    " out[#out + 1] = v end end return out end"
+    " local seqs, nations = get(KEYS[2]), get(KEYS[3])"
+    " redis.call('HSET', KEYS[4], ARGV[1], floor)"
+    " return {redis.call('GET', KEYS[5]) or '0', names, scores, seqs, nations}";
+
+// {rank or 0, version}.
+constexpr const char* kRankScript =
+    "local s = redis.call('ZSCORE', KEYS[1], ARGV[1]) local v = redis.call('GET', KEYS[2]) or '0'"
+    " if not s then return {0, v} end"
+    " return {redis.call('ZCOUNT', KEYS[1], '(' .. s, '+inf') + 1, v}";
+
+constexpr const char* kResetScript =
+    "redis.call('DEL', KEYS[1], KEYS[2], KEYS[3], KEYS[4], KEYS[5]) redis.call('INCR', KEYS[6]) return 1";
 
 std::string Tag(const std::string& game, int board) { return "{" + game + ":" + std::to_string(board) + "}"; }
 std::string BoardKey(const std::string& game, int board) { return "jb:board:" + Tag(game, board); }
 std::string SeqKey(const std::string& game, int board) { return "jb:seq:" + Tag(game, board); }
 std::string CounterKey(const std::string& game, int board) { return "jb:counter:" + Tag(game, board); }
 std::string NationKey(const std::string& game, int board) { return "jb:nation:" + Tag(game, board); }
+std::string FloorKey(const std::string& game, int board) { return "jb:floor:" + Tag(game, board); }
+std::string VersionKey(const std::string& game, int board) { return "jb:version:" + Tag(game, board); }
+
+std::string Text(const redisReply* r) { return r && r->str ? std::string(r->str, r->len) : std::string(); }
+
+uint64_t Version(const redisReply* r) {
+    uint64_t v = 0;
+    if (r && r->type == REDIS_REPLY_STRING) std::from_chars(r->str, r->str + r->len, v);
+    return v;
+}
 std::string PlayerKey(const std::string& game, const std::string& nick) {
     return "jb:player:{" + game + "}:" + nick;
 }
@@ -153,9 +198,9 @@ StoreStatus RedisRankingStore::SubmitScore(const std::string& game, int board, c
                                            const std::string& nationCode, double score) {
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    Reply r{
-        c->Run({"EVAL", kSubmitScript, "4", BoardKey(game, board), SeqKey(game, board),
-                CounterKey(game, board), NationKey(game, board), ScoreText(score), nickName, nationCode})};
+    Reply r{c->Run({"EVAL", kSubmitScript, "6", BoardKey(game, board), SeqKey(game, board),
+                    CounterKey(game, board), NationKey(game, board), FloorKey(game, board),
+                    VersionKey(game, board), ScoreText(score), nickName, nationCode})};
     StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
     Release(std::move(c));
     return s;
@@ -166,11 +211,11 @@ StoreStatus RedisRankingStore::SubmitScores(const std::string& game, int board,
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
     // Pipelined: every command is sent before the first answer is read.
-    std::vector<std::string> keys = {BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
-                                     NationKey(game, board)};
+    std::vector<std::string> keys = {BoardKey(game, board),  SeqKey(game, board),   CounterKey(game, board),
+                                     NationKey(game, board), FloorKey(game, board), VersionKey(game, board)};
     for (const BoardRow& r : rows)
-        c->Append({"EVAL", kSubmitScript, "4", keys[0], keys[1], keys[2], keys[3], ScoreText(r.score),
-                   r.nickName, r.nationCode});
+        c->Append({"EVAL", kSubmitScript, "6", keys[0], keys[1], keys[2], keys[3], keys[4], keys[5],
+                   ScoreText(r.score), r.nickName, r.nationCode});
     StoreStatus s = StoreStatus::Ok;
     for (size_t i = 0; i < rows.size(); ++i) {
         Reply r{c->Next()};
@@ -181,99 +226,64 @@ StoreStatus RedisRankingStore::SubmitScores(const std::string& game, int board,
     return s;
 }
 
-StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count,
-                                   std::vector<BoardRow>* rows) {
-    rows->clear();
+StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count, BoardTop* top) {
+    top->rows.clear();
     if (count <= 0) return StoreStatus::Ok;
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    std::string key = BoardKey(game, board);
+    Reply r{
+        c->Run({"EVAL", kTopScript, "5", BoardKey(game, board), SeqKey(game, board), NationKey(game, board),
+                FloorKey(game, board), VersionKey(game, board), std::to_string(count)})};
+    Release(std::move(c));
+    if (!r.ok() || r.r->type != REDIS_REPLY_ARRAY || r.r->elements != 5) return StoreStatus::Unavailable;
+    const redisReply *names = r.r->element[1], *scores = r.r->element[2], *seqs = r.r->element[3],
+                     *nations = r.r->element[4];
+    size_t n = names->elements;
+    if (scores->elements != n || seqs->elements != n || nations->elements != n)
+        return StoreStatus::Unavailable;
     struct Entry {
-        std::string nick;
-        double score;
+        BoardRow row;
         long long seq = 0;
-        std::string nation;
     };
     std::vector<Entry> entries;
-    StoreStatus s = StoreStatus::Unavailable;
-    Reply top{c->Run({"ZREVRANGE", key, "0", std::to_string(count - 1), "WITHSCORES"})};
-    if (top.ok() && top.r->type == REDIS_REPLY_ARRAY) {
-        for (size_t i = 0; i + 1 < top.r->elements; i += 2)
-            entries.push_back({std::string(top.r->element[i]->str, top.r->element[i]->len),
-                               ParseDouble(top.r->element[i + 1]->str, top.r->element[i + 1]->len),
-                               0,
-                               {}});
-        s = StoreStatus::Ok;
+    for (size_t i = 0; i < n; ++i) {
+        Entry e{{Text(names->element[i]), Text(nations->element[i]), 0, 0}, 0};
+        e.row.score = ParseDouble(scores->element[i]->str, scores->element[i]->len);
+        if (seqs->element[i]->type == REDIS_REPLY_STRING)
+            std::from_chars(seqs->element[i]->str, seqs->element[i]->str + seqs->element[i]->len, e.seq);
+        entries.push_back(std::move(e));
     }
-    // Members tied with the last row may rank before it by achievement: take the whole tie.
-    if (s == StoreStatus::Ok && static_cast<int>(entries.size()) == count) {
-        double last = entries.back().score;
-        std::string bound = ScoreText(last);
-        Reply tie{c->Run({"ZRANGEBYSCORE", key, bound, bound})};
-        if (tie.ok() && tie.r->type == REDIS_REPLY_ARRAY) {
-            std::erase_if(entries, [&](const Entry& e) { return e.score == last; });
-            for (size_t i = 0; i < tie.r->elements; ++i)
-                entries.push_back({std::string(tie.r->element[i]->str, tie.r->element[i]->len), last, 0, {}});
-        } else {
-            s = StoreStatus::Unavailable;
-        }
-    }
-    for (const char* hash : {"seq", "nation"}) {
-        if (s != StoreStatus::Ok || entries.empty()) break;
-        std::vector<std::string> args = {"HMGET",
-                                         hash[0] == 's' ? SeqKey(game, board) : NationKey(game, board)};
-        for (const auto& e : entries) args.push_back(e.nick);
-        Reply r{c->Run(args)};
-        if (!r.ok() || r.r->type != REDIS_REPLY_ARRAY || r.r->elements != entries.size()) {
-            s = StoreStatus::Unavailable;
-            break;
-        }
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const redisReply* v = r.r->element[i];
-            if (v->type != REDIS_REPLY_STRING) continue;
-            if (hash[0] == 's')
-                std::from_chars(v->str, v->str + v->len, entries[i].seq);
-            else
-                entries[i].nation.assign(v->str, v->len);
-        }
-    }
-    Release(std::move(c));
-    if (s != StoreStatus::Ok) return s;
+    // Ties rank by achievement: the earlier one first.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.score != b.score ? a.score > b.score : a.seq < b.seq;
+        return a.row.score != b.row.score ? a.row.score > b.row.score : a.seq < b.seq;
     });
     if (static_cast<int>(entries.size()) > count) entries.resize(count);
-    for (auto& e : entries) rows->push_back({std::move(e.nick), std::move(e.nation), e.score, 0});
-    AssignRanks(*rows);
+    for (auto& e : entries) top->rows.push_back(std::move(e.row));
+    AssignRanks(top->rows);
+    top->version = Version(r.r->element[0]);
     return StoreStatus::Ok;
 }
 
 StoreStatus RedisRankingStore::RankOf(const std::string& game, int board, const std::string& nickName,
-                                      int64_t* rank) {
+                                      int64_t* rank, uint64_t* topVersion) {
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    std::string key = BoardKey(game, board);
-    StoreStatus s = StoreStatus::Unavailable;
-    Reply score{c->Run({"ZSCORE", key, nickName})};
-    if (score.ok() && score.r->type == REDIS_REPLY_NIL) {
-        *rank = 0;
-        s = StoreStatus::Ok;
-    } else if (score.ok() && score.r->type == REDIS_REPLY_STRING) {
-        Reply better{c->Run({"ZCOUNT", key, "(" + std::string(score.r->str, score.r->len), "+inf"})};
-        if (better.ok() && better.r->type == REDIS_REPLY_INTEGER) {
-            *rank = 1 + better.r->integer;
-            s = StoreStatus::Ok;
-        }
-    }
+    Reply r{c->Run({"EVAL", kRankScript, "2", BoardKey(game, board), VersionKey(game, board), nickName})};
     Release(std::move(c));
-    return s;
+    if (!r.ok() || r.r->type != REDIS_REPLY_ARRAY || r.r->elements != 2 ||
+        r.r->element[0]->type != REDIS_REPLY_INTEGER)
+        return StoreStatus::Unavailable;
+    *rank = r.r->element[0]->integer;
+    *topVersion = Version(r.r->element[1]);
+    return StoreStatus::Ok;
 }
 
 StoreStatus RedisRankingStore::ResetBoard(const std::string& game, int board) {
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    Reply r{c->Run({"DEL", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
-                    NationKey(game, board)})};
+    Reply r{c->Run({"EVAL", kResetScript, "6", BoardKey(game, board), SeqKey(game, board),
+                    CounterKey(game, board), NationKey(game, board), FloorKey(game, board),
+                    VersionKey(game, board)})};
     StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
     Release(std::move(c));
     return s;

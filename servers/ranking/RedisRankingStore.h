@@ -26,9 +26,9 @@ public:
     StoreStatus SubmitScore(const std::string& game, int board, const std::string& nickName,
                             const std::string& nationCode, double score) override;
     StoreStatus SubmitScores(const std::string& game, int board, const std::vector<BoardRow>& rows) override;
-    StoreStatus Top(const std::string& game, int board, int count, std::vector<BoardRow>* rows) override;
-    StoreStatus RankOf(const std::string& game, int board, const std::string& nickName,
-                       int64_t* rank) override;
+    StoreStatus Top(const std::string& game, int board, int count, BoardTop* top) override;
+    StoreStatus RankOf(const std::string& game, int board, const std::string& nickName, int64_t* rank,
+                       uint64_t* topVersion) override;
     StoreStatus ResetBoard(const std::string& game, int board) override;
 
 private:

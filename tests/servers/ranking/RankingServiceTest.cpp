@@ -130,6 +130,30 @@ TEST_P(RankingContract, KeepsTheBestScoreAndSharesRanks) {
     EXPECT_EQ(list["myRanking"], 1);
 }
 
+// Service processes behind a load balancer share one store: a list from one shows what was posted
+// through another, on that board only.
+TEST_P(RankingContract, ListsShowScoresPostedThroughAnotherService) {
+    auto a = NewPlayer(), b = NewPlayer();
+    ASSERT_EQ(PostScore(a, 100), 200);
+    ASSERT_EQ(List(a.first)["rankingList"].size(), 1u);
+    ASSERT_EQ(List(a.first, 0)["rankingList"].size(), 0u);
+
+    RankingService other(Defaults());
+    ASSERT_TRUE(other.Start().ok());
+    httplib::Client otherClient(other.url());
+    json body = {{"nickName", b.first}, {"nationCode", "JP"}, {"gameLevel", 1}, {"gameScore", 300}};
+    auto posted =
+        otherClient.Put(kScore, {{"Authorization", "Bearer " + b.second}}, body.dump(), "application/json");
+    ASSERT_TRUE(posted);
+    ASSERT_EQ(posted->status, 200);
+
+    json list = List(a.first);
+    ASSERT_EQ(list["rankingList"].size(), 2u);
+    EXPECT_EQ(list["rankingList"][0]["nickName"], b.first);
+    EXPECT_EQ(list["myRanking"], 2);
+    EXPECT_EQ(List(a.first, 0)["rankingList"].size(), 0u);
+}
+
 TEST_P(RankingContract, EmptyBoardAndUnknownPlayer) {
     json list = List("Nobody");
     EXPECT_TRUE(list["rankingList"].is_array());
