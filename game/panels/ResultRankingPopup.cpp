@@ -161,15 +161,19 @@ Routine ResultRankingPopup::coroutineRise(Ref<SceneObject> myCell) {
 void ResultRankingPopup::RePositionMyRankEffectCell(SceneObject* goMyRankCell) {
     if (!m_MyRankCell || !goMyRankCell) return;
     SceneObject* effect = m_MyRankCell->gameObject();
-    // The row's place in the emphasis cell's parent; a rectangle's place is its anchored position.
-    Vec3 world = goMyRankCell->position();
-    SceneObject* parent = effect->parent();
-    Vec2 local = parent ? parent->InverseTransformPoint({world.x, world.y}) : Vec2{world.x, world.y};
-    if (auto* rect = effect->GetComponent<RectTransform>()) {
+    // A rectangle's local position is its offset from its anchors, so the row's place goes through
+    // the canvas: its pivot there, then in the emphasis cell's parent, from the parent's centre.
+    auto* row = goMyRankCell->GetComponent<RectTransform>();
+    auto* rect = effect->GetComponent<RectTransform>();
+    auto* parent = effect->parent() ? effect->parent()->GetComponent<RectTransform>() : nullptr;
+    if (row && rect && parent) {
+        Vec2 pivot = parent->localToCanvas().Inverse().Apply(row->localToCanvas().Apply({0, 0}));
+        Rect area = parent->rect();
         rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rect->SetAnchoredPosition(local);
-    } else {
-        effect->SetPosition(world);
+        rect->pivot = row->pivot;
+        rect->SetSize(row->size());
+        rect->SetAnchoredPosition(
+            {pivot.x - (area.x + area.width * 0.5f), pivot.y - (area.y + area.height * 0.5f)});
     }
     effect->SetActive(true);
     PlayFx(FX::fx_ranking);

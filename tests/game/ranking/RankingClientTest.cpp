@@ -15,6 +15,7 @@
 #include "game/ranking/JsonRequest.h"
 #include "game/records/DataManager.h"
 #include "platform/device/Device.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "servers/ranking/EmbeddedService.h"
@@ -198,6 +199,13 @@ TEST_F(RankingClient, TimeAttackResultShowsTheWindowAndTheRise) {
     EXPECT_FALSE(result().m_MyRankCell->gameObject()->activeSelf());
     ASSERT_TRUE(Await([&] { return !result().isRiseRunning(); }));
     EXPECT_TRUE(result().m_MyRankCell->gameObject()->activeSelf());
+    // The emphasis lies on the player's row, not where the list happens to put its own origin.
+    Rect row = result().m_rankingList[2]->GetComponent<RectTransform>()->canvasRect();
+    Rect emphasis = result().m_MyRankCell->gameObject()->GetComponent<RectTransform>()->canvasRect();
+    EXPECT_NEAR(emphasis.x, row.x, 0.5f);
+    EXPECT_NEAR(emphasis.y, row.y, 0.5f);
+    EXPECT_NEAR(emphasis.width, row.width, 0.5f);
+    EXPECT_NEAR(emphasis.height, row.height, 0.5f);
     EXPECT_EQ(game->FxPlays("fx_ranking"), 1);
     EXPECT_EQ(game->FxPlays("fx_jelly_newrecord"), 1);
 }
