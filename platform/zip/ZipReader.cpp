@@ -26,8 +26,31 @@ bool Within(const fs::path& outer, const fs::path& inner) {
 Result<std::unique_ptr<ZipReader>> ZipReader::Open(const std::string& path, const std::string& password) {
     Result<zip_t*> opened = detail::OpenZip(path, ZIP_RDONLY | ZIP_CHECKCONS, "open");
     if (!opened) return Failure{opened.error()};
-    zip_t* archive = opened.value();
+    return List(std::unique_ptr<ZipReader>(new ZipReader(opened.value())), path, password);
+}
+
+Result<std::unique_ptr<ZipReader>> ZipReader::OpenBytes(Bytes data, const std::string& name,
+                                                        const std::string& password) {
+    auto owned = std::make_unique<Bytes>(std::move(data));
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* source = zip_source_buffer_create(owned->data(), owned->size(), 0, &e);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &e) : nullptr;
+    if (!archive) {
+        Failure failure{"cannot open " + name + ": " + zip_error_strerror(&e)};
+        if (source) zip_source_free(source);
+        zip_error_fini(&e);
+        return failure;
+    }
+    zip_error_fini(&e);
     std::unique_ptr<ZipReader> reader(new ZipReader(archive));
+    reader->bytes_ = std::move(owned);
+    return List(std::move(reader), name, password);
+}
+
+Result<std::unique_ptr<ZipReader>> ZipReader::List(std::unique_ptr<ZipReader> reader, const std::string& path,
+                                                   const std::string& password) {
+    zip_t* archive = reader->archive_;
     if (!password.empty()) zip_set_default_password(archive, password.c_str());
     zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {

@@ -26,6 +26,9 @@ public:
     // Opens the archive; `password` (may be empty) is used for encrypted entries. Fails when the
     // file is missing or is not a zip archive.
     static Result<std::unique_ptr<ZipReader>> Open(const std::string& path, const std::string& password);
+    // The same over an archive held in memory; `name` tells it apart in errors.
+    static Result<std::unique_ptr<ZipReader>> OpenBytes(Bytes data, const std::string& name,
+                                                        const std::string& password);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -56,11 +59,14 @@ public:
 
 private:
     explicit ZipReader(zip* archive) : archive_(archive) {}
+    static Result<std::unique_ptr<ZipReader>> List(std::unique_ptr<ZipReader> reader, const std::string& path,
+                                                   const std::string& password);
     Result<> Extract(size_t index, const std::string& file, uint64_t& total);
     // Whether `bytes` read so far of the entry are still within the limits.
     Result<> WithinLimits(size_t index, uint64_t bytes, uint64_t total) const;
 
     zip* archive_ = nullptr;
+    std::unique_ptr<Bytes> bytes_;  // the archive itself, when opened from memory
     std::vector<Entry> entries_;
     Limits limits_;
 };
