@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/sound/HCSoundHelpers.h"
 #include "framework/ui/HCCommonPopup2Btn.h"
 #include "framework/ui/HCCommonPopup3Btn.h"
 #include "framework/util/HCSafeArea.h"
@@ -59,6 +60,7 @@ Text* MakeButton(SceneObject* parent, const std::string& name, const std::string
     RectTransform* r = Box(parent, name, {0.5f, 0.5f}, position, {width, 96});
     Fill(r, color);
     r->gameObject()->AddComponent<Button>();
+    r->gameObject()->AddComponent<HCButtonSoundHelper>();  // the framework's default click
     return Label(r->gameObject(), labelName, 34, Color::white());
 }
 

@@ -8,6 +8,8 @@
 
 #include "framework/log/HCConfigSystem.h"
 #include "framework/sound/HCSoundHelpers.h"
+#include "framework/ui/HCCommonPopup2Btn.h"
+#include "framework/ui/HCCommonPopupTemplates.h"
 #include "framework/ui/HCUIHooks.h"
 #include "framework/ui/HCUISwitchButton.h"
 #include "platform/audio/Audio.h"
@@ -223,6 +225,20 @@ TEST_F(SoundService, BackAndClickSoundsPlayOnPopupsButtonsAndTheSwitch) {
     Open("P", "CommonPopup");
     h.PressBack();
     EXPECT_EQ(Playing("fx_back"), 1);
+
+    // The common dialogs' buttons click.
+    HCCommonPopupTemplates::Register();
+    HCUIHooks::SetAddressLoader(&HCCommonPopupTemplates::LoadAddress);
+    ui->ShowCommonBottomPopup("Title", "Message", "OK", "");
+    platform::SceneObject* dialog = ui->GetCanvas("CommonPopup")->gameObject()->GetChild(1);
+    platform::SceneObject* ok = dialog->Find(HCCommonPopup2Btn::kConfirmButton);
+    ASSERT_NE(ok, nullptr);
+    h.Step();
+    h.Tap(ok->GetComponent<platform::RectTransform>()->screenRect().center());
+    HCUIHooks::SetAddressLoader({});
+    EXPECT_EQ(Playing("fx_click"), 1);
+    sound().StopAllFX();
+    h.StepSeconds(1);  // the dialog closes
 
     platform::SceneObject* canvas = h.scene().CreateObject("Canvas");
     canvas->AddComponent<platform::Canvas>();
