@@ -119,6 +119,18 @@ TEST_F(ZipTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
     EXPECT_TRUE(ZipReader::IsSafeName("a/b/c..d/.hidden"));
 }
 
+TEST_F(ZipTest, AnArchiveInMemoryReadsLikeOneOnDisk) {
+    ASSERT_TRUE(Pack(MakeFolder(), root / "pack.zip", "secret"));
+    std::string file = ReadFile(root / "pack.zip");
+    auto opened = ZipReader::OpenBytes(Bytes(file.begin(), file.end()), "pack.zip", "secret");
+    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_EQ(opened.value()->entries().size(), 4u);
+    EXPECT_EQ(opened.value()->entries()[3].name, "pack/sub/deeper/ジェリー.txt");
+    Result<Bytes> jelly = opened.value()->Read(3);
+    ASSERT_TRUE(jelly) << jelly.error();
+    EXPECT_EQ(std::string(jelly.value().begin(), jelly.value().end()), "jelly");
+}
+
 TEST_F(ZipTest, MissingOrDamagedArchivesAndSourcesFail) {
     WriteFile(root / "junk.zip", std::string(4096, 'J'));
     for (const char* name : {"none.zip", "junk.zip"}) {
@@ -126,6 +138,9 @@ TEST_F(ZipTest, MissingOrDamagedArchivesAndSourcesFail) {
         EXPECT_FALSE(opened) << name;
         EXPECT_FALSE(opened.error().empty()) << name;
     }
+    auto junk = ZipReader::OpenBytes(Bytes(4096, 'J'), "junk in memory", "");
+    ASSERT_FALSE(junk);
+    EXPECT_NE(junk.error().find("junk in memory"), std::string::npos) << junk.error();
 
     auto created = ZipWriter::Create((root / "partial.zip").string());
     ASSERT_TRUE(created);
