@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Toggle.h"
 #include "tests/framework/log/LogCapture.h"
 #include "tests/framework/ui/PopupStackFixture.h"
 #include "tests/support/TempFolder.h"
@@ -258,6 +259,10 @@ TEST_F(SoundService, BackAndClickSoundsPlayOnPopupsButtonsAndTheSwitch) {
     sw->SetBackground(toggle->GetComponent<platform::Image>());
     auto* switchHelper = toggle->AddComponent<HCSwitchButtonSoundHelper>();
     switchHelper->maxAudioCount = 2;
+    platform::SceneObject* check = control("Check", {0, 0});
+    check->AddComponent<platform::Toggle>();
+    auto* checkHelper = check->AddComponent<HCToggleSoundHelper>();
+    checkHelper->maxAudioCount = 3;
     h.Step();
     auto tap = [&](platform::SceneObject* o) {
         h.Tap(o->GetComponent<platform::RectTransform>()->screenRect().center());
@@ -267,6 +272,9 @@ TEST_F(SoundService, BackAndClickSoundsPlayOnPopupsButtonsAndTheSwitch) {
     tap(toggle);
     EXPECT_TRUE(sw->isOn());
     EXPECT_EQ(Playing("fx_click"), 2) << "the switch's own cap is two";
+    tap(check);
+    EXPECT_TRUE(check->GetComponent<platform::Toggle>()->isOn());
+    EXPECT_EQ(Playing("fx_click"), 3);
 
     // A clip reference of its own replaces the default; disabled, the helper is silent.
     clickHelper->clickAudioClip = HCAssetReferenceAudioClip("HCAudioEnum/fx_hammer");
