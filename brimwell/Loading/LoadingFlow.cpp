@@ -8,10 +8,11 @@ void LoadingFlow::StartLoading() {
 }
 
 platform::Routine LoadingFlow::Run() {
+    platform::Ref<LoadingNode> node;
     loading = true;
     if (ShowLoadingDelegate) ShowLoadingDelegate();
     while (!loadingNodes.empty()) {
-        platform::Ref<LoadingNode> node = loadingNodes.front();
+        node = loadingNodes.front();
         loadingNodes.pop_front();
         if (!node) continue;
         node->DoLoading();

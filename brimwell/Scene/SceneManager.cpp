@@ -1,6 +1,7 @@
 #include "brimwell/Scene/SceneManager.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
@@ -16,7 +17,10 @@ void SceneManager::SetFill(float f) {
 
 platform::Routine SceneManager::LoadSceneAsync(std::string sceneName) {
     auto loading = platform::SceneLoader::LoadAsync("loading", platform::LoadSceneMode::Single);
-    co_await platform::WaitUntil([loading] { return loading->isDone; });
+    // A named predicate: the compiler this builds with destroys a lambda made inside a co_await
+    // operand twice.
+    std::function<bool()> built = [loading] { return loading->isDone; };
+    co_await platform::WaitUntil(built);
     SetFill(progressBar ? progressBar->fillAmount : 0.f);
 
     float timer = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "framework/log/HCLogUtility.h"
@@ -232,8 +233,11 @@ platform::Routine HCSceneManager::LoadAddressable(SceneRecord request) {
 platform::Routine HCSceneManager::LoadBundle(SceneRecord request) {
     const std::string path = request->targetSceneAddress;
     std::optional<platform::Bytes> bytes;
+    platform::WebRequest read;
+    std::shared_ptr<platform::AsyncLoad> load;
+    std::string scenePath;
     if (path.find("://") != std::string::npos) {
-        platform::WebRequest read = platform::WebRequest::Get(path);
+        read = platform::WebRequest::Get(path);
         co_await read.Send();
         if (read.result() == platform::WebRequest::Result::Success)
             bytes = platform::Bytes(read.downloadText().begin(), read.downloadText().end());
@@ -252,26 +256,25 @@ platform::Routine HCSceneManager::LoadBundle(SceneRecord request) {
         Fail(request);
         co_return;
     }
-    std::string scenePath;
     for (const auto& entry : bundle.value()->entries())
         if (!entry.isDirectory && entry.name.ends_with(kSceneEntry)) {
             scenePath = entry.name;
             break;
         }
-    std::string sceneName = std::filesystem::path(scenePath).stem().string();
-    if (scenePath.empty() || !platform::SceneLoader::IsRegistered(sceneName)) {
+    bundle.value().reset();
+    const std::string sceneName = std::filesystem::path(scenePath).stem().string();
+    if (!scenePath.empty() && platform::SceneLoader::IsRegistered(sceneName))
+        load = platform::SceneLoader::LoadAsync(sceneName, LoadSceneMode::Additive);
+    // Waits take named predicates: the compiler this builds with destroys a lambda made inside a
+    // co_await operand twice.
+    std::function<bool()> built = [load] { return load && load->isDone; };
+    if (load) co_await platform::WaitUntil(built);
+    if (!load || load->failed || !load->scene) {
         HCLogUtility::LogError("LoadAssetBundle: LoadSceneAsync failed");
         Fail(request);
     } else {
-        auto load = platform::SceneLoader::LoadAsync(sceneName, LoadSceneMode::Additive);
-        co_await platform::WaitUntil([load] { return load->isDone; });
-        if (load->failed || !load->scene) {
-            HCLogUtility::LogError("LoadAssetBundle: LoadSceneAsync failed");
-            Fail(request);
-        } else {
-            request->targetScenePath = scenePath;
-            Arrive(request, load->scene);
-        }
+        request->targetScenePath = scenePath;
+        Arrive(request, load->scene);
     }
     HCLogUtility::Log(path + " => Close");
 }
@@ -309,25 +312,24 @@ void HCSceneManager::StepUnload() {
 }
 
 platform::Routine HCSceneManager::Unload(SceneRecord request) {
+    platform::AsyncOperationHandle<bool> unload;
+    std::erase(loadedScenes, request);
     if (request->isSceneLoaded()) {
         // Told while its scene still exists.
         if (HCIScene* s = request->sceneInterface()) s->OnUnloadScene();
-        std::erase(loadedScenes, request);
-        if (request->targetSceneAddress.starts_with("Assets")) {
-            auto unload = platform::Addressables::UnloadSceneAsync(request->sceneInstance);
-            co_await unload;
-            if (!unload.Succeeded()) {
-                HCLogUtility::LogError("UnloadSceneAsync {0} Failed", request->targetSceneAddress);
-                std::erase(unloadScenes, request);
-                co_return;
-            }
-        } else {
+        if (request->targetSceneAddress.starts_with("Assets"))
+            unload = platform::Addressables::UnloadSceneAsync(request->sceneInstance);
+        else
             platform::SceneLoader::Unload(request->scene);
-        }
-        co_await platform::WaitUntil([request] { return !request->isSceneLoaded(); });
-    } else {
-        std::erase(loadedScenes, request);
     }
+    if (unload.IsValid()) co_await unload;
+    if (unload.IsValid() && !unload.Succeeded()) {
+        HCLogUtility::LogError("UnloadSceneAsync {0} Failed", request->targetSceneAddress);
+        std::erase(unloadScenes, request);
+        co_return;
+    }
+    std::function<bool()> gone = [request] { return !request->isSceneLoaded(); };
+    co_await platform::WaitUntil(gone);
     std::erase(unloadScenes, request);
     if (request->onComplete) request->onComplete(request);
 }

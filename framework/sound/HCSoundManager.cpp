@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "framework/log/HCLogUtility.h"
 #include "framework/ui/HCUIHooks.h"
@@ -109,10 +110,13 @@ HCSoundManager::Request HCSoundManager::Run(Request request, ClipLoad load, cons
 }
 
 platform::Routine HCSoundManager::RunRequest(Request request, ClipLoad load, PlaySettings how) {
+    std::shared_ptr<const platform::AudioClip> clip;
+    AudioHandle handle;
     if (request->step == HCAudioLoadStep::Fail) co_return;
-    if (request->step == HCAudioLoadStep::Load) {
-        if (!load.IsDone()) co_await load;
-        std::shared_ptr<const platform::AudioClip> clip = load.Result();
+    const bool loading = request->step == HCAudioLoadStep::Load;
+    if (loading && !load.IsDone()) co_await load;
+    if (loading) {
+        clip = load.Result();
         if (!clip) {
             HCLogUtility::LogError("{0}", load.error());
             request->step = HCAudioLoadStep::Fail;
@@ -127,19 +131,18 @@ platform::Routine HCSoundManager::RunRequest(Request request, ClipLoad load, Pla
             _audioHandleDic[clip->name()] = request->_audioHandle;
         request->step = HCAudioLoadStep::Success;
     }
-    AudioHandle handle = request->_audioHandle;
-    bool played = how.music ? PlayMusic(handle, HCAudioType::Loaded, how.pushStack)
-                            : PlayEffect(handle, HCAudioType::Loaded, how.maxAudioCount, how.loop);
-    if (!played) {
-        HCLogUtility::LogWarning("HCSoundManager::_PlayLoadAudioData::OnPlay fail::{0}({1})",
-                                 handle ? handle->_audioName : request->audioName, HashOf(handle));
-        request->step = HCAudioLoadStep::Fail;
-        std::string name = handle ? handle->_audioName : std::string();
-        request->SetHandle(nullptr);
-        // A clip freed here leaves no entry behind.
-        if (auto it = _audioHandleDic.find(name); it != _audioHandleDic.end() && !it->second->IsValid())
-            _audioHandleDic.erase(it);
-    }
+    handle = request->_audioHandle;
+    const bool played = how.music ? PlayMusic(handle, HCAudioType::Loaded, how.pushStack)
+                                  : PlayEffect(handle, HCAudioType::Loaded, how.maxAudioCount, how.loop);
+    if (played) co_return;
+    HCLogUtility::LogWarning("HCSoundManager::_PlayLoadAudioData::OnPlay fail::{0}({1})",
+                             handle ? handle->_audioName : request->audioName, HashOf(handle));
+    request->step = HCAudioLoadStep::Fail;
+    const std::string name = handle ? handle->_audioName : std::string();
+    request->SetHandle(nullptr);
+    // A clip freed here leaves no entry behind.
+    if (auto it = _audioHandleDic.find(name); it != _audioHandleDic.end() && !it->second->IsValid())
+        _audioHandleDic.erase(it);
 }
 
 // ---- music
@@ -217,15 +220,18 @@ void HCSoundManager::PlayBeforeBGM() {
 }
 
 platform::Routine HCSoundManager::PlayHistory() {
+    HCBGMStackData top;
+    Request request;
     while (!_bgmHistoryStack.empty()) {
-        const HCBGMStackData top = _bgmHistoryStack.back();
-        if (top.type == HCAudioType::Custom) {
-            if (PlayCustomBGM(top.audioName, false)) co_return;
-        } else if (top.type == HCAudioType::Loaded) {
-            Request request = PlayBGM(top.audioName, false);
-            co_await platform::WaitUntil([request] { return request->step != HCAudioLoadStep::Load; });
-            if (request->step == HCAudioLoadStep::Success) co_return;
-        }
+        top = _bgmHistoryStack.back();
+        request.reset();
+        if (top.type == HCAudioType::Custom && PlayCustomBGM(top.audioName, false)) co_return;
+        if (top.type == HCAudioType::Loaded) request = PlayBGM(top.audioName, false);
+        // A named predicate: the compiler this builds with destroys a lambda made inside a
+        // co_await operand twice.
+        std::function<bool()> settled = [request] { return request->step != HCAudioLoadStep::Load; };
+        if (request) co_await platform::WaitUntil(settled);
+        if (request && request->step == HCAudioLoadStep::Success) co_return;
         if (!_bgmHistoryStack.empty() && _bgmHistoryStack.back() == top) _bgmHistoryStack.pop_back();
     }
     if (defaultBGM != HCAudioEnum::bgm_none && defaultBGM != HCAudioEnum::bgm_end) PlayBGM(defaultBGM, false);

@@ -148,10 +148,12 @@ platform::Routine HCPrefabPool::Preload() {
     // Whatever the division leaves over after the last frame stays unmade.
     const int perFrame = std::max(1, preloadAmount / preloadFrames);
     int due = preloadAmount;
-    for (int frame = 0; frame < preloadFrames && due > 0; ++frame) {
-        int now = std::min(perFrame, due);
+    int frame = 0;
+    while (frame < preloadFrames && due > 0) {
+        const int now = std::min(perFrame, due);
         PreloadPrefabs(now);
         due -= now;
+        ++frame;
         co_await platform::NextFrame();
     }
 }
