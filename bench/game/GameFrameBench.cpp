@@ -1,7 +1,8 @@
 // Frame cost of the real play scene with K resting jellies: one 60 Hz frame on the manual clock
 // (the Box2D step, contact dispatch, and every behaviour, routine and delayed call of the game;
 // nothing drawn) against a raw Box2D step of a copy of the same bodies. Prints one table.
-// Usage: game_frame_bench [--k 20,40,60] [--frames N] [--continuous] [--callgrind] (see bench/README.md).
+// Usage: game_frame_bench [--k 20,40,60] [--frames N] [--continuous] [--position-iterations P]
+// [--callgrind] (see bench/README.md).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,8 @@ struct Options {
     std::vector<int> ks{20, 40, 60};
     int frames = 600;
     bool callgrind = false;
-    bool continuous = false;  // Box2D's continuous collision on, as the world had it before
+    bool continuous = false;     // Box2D's continuous collision on, as the world had it before
+    int positionIterations = 0;  // 0: the world's default; set once the box is full
 };
 
 Options Parse(int argc, char** argv) {
@@ -39,6 +41,8 @@ Options Parse(int argc, char** argv) {
             listed = true;
         } else if (a == "--frames") {
             o.frames = std::atoi(next().c_str());
+        } else if (a == "--position-iterations") {
+            o.positionIterations = std::atoi(next().c_str());
         } else if (a == "--continuous") {
             o.continuous = true;
         } else if (a == "--callgrind") {
@@ -77,6 +81,9 @@ Row Measure(int k, const Options& o) {
     GameBox box(k);
     Engine& engine = box.game().h().engine();
     engine.SetRenderEnabled(false);
+    if (o.positionIterations > 0)
+        box.game().play().gameObject()->scene()->System<PhysicsWorld>().positionIterations =
+            o.positionIterations;
     b2World& world = WorldOf(box);
     if (o.continuous) world.SetContinuousPhysics(true);
     std::unique_ptr<b2World> raw = Copy(world);
@@ -140,8 +147,10 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::printf(
         "MainGame, Infinite mode, K resting jellies; %d frames, wall time on the pinned core, medians of "
-        "20-frame blocks%s\n",
-        o.frames, o.continuous ? "; continuous collision on" : "");
+        "20-frame blocks%s%s\n",
+        o.frames, o.continuous ? "; continuous collision on" : "",
+        o.positionIterations > 0 ? ("; position iterations " + std::to_string(o.positionIterations)).c_str()
+                                 : "");
     std::printf("%4s %7s %6s %8s | %8s %7s %8s | %8s %7s %11s | %s\n", "K", "jellies", "bodies", "contacts",
                 "frame ms", "step ms", "other ms", "contacts", "raw ms", "frame / raw", "merges");
     for (int k : o.ks) {

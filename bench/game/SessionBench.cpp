@@ -1,11 +1,10 @@
-// Headless simulation speed and memory of a long scripted Classic game: the real play scene on the
-// manual clock with the autoplayer of `jellybox --autoplay classic` (it drops a jelly at a seeded
-// place whenever one is held and moves on from results), nothing drawn, as the headless runner
-// does. One row per game minute: game seconds per wall-clock second, the resident set at the
-// minute's end, and what the box held. With --seeds, one row per seed's whole game instead, and
-// their median: games of other seeds pile up differently, and so run at other speeds.
-// Prints one table.
-// Usage: session_bench [--minutes M] [--seed N | --seeds A,B,...]
+// Headless simulation speed and memory of a long scripted game (Classic unless --mode says
+// otherwise): the real play scene on the manual clock with the autoplayer of `jellybox --autoplay
+// MODE` (it drops a jelly at a seeded place whenever one is held and moves on from results),
+// nothing drawn, as the headless runner does. One row per game minute: game seconds per wall-clock second,
+// the resident set at the minute's end, and what the box held. With --seeds, one row per seed's whole game
+// instead, and their median: games of other seeds pile up differently, and so run at other speeds. Prints one
+// table. Usage: session_bench [--mode classic|timeattack|infinite] [--minutes M] [--seed N | --seeds A,B,...]
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,15 +53,30 @@ struct Game {
     int most = 0, stage = 0, ended = 0;
 };
 
+// Frames and their wall time by the number of jellies in the box, in tens (0-9, 10-19, ...).
+struct ByPile {
+    std::vector<int> frames;
+    std::vector<double> ms;
+    void Add(int jellies, double frameMs) {
+        size_t bucket = static_cast<size_t>(jellies / 10);
+        if (bucket >= frames.size()) {
+            frames.resize(bucket + 1);
+            ms.resize(bucket + 1);
+        }
+        ++frames[bucket];
+        ms[bucket] += frameMs;
+    }
+};
+
 // Plays `minutes` of one seed's game; with perMinute, prints a row after every game minute.
-bool Play(unsigned seed, int minutes, bool perMinute, Game& out) {
+bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, Game& out, ByPile& pile) {
     // The display opens after the scene's first frame, which would otherwise be drawn: the
     // headless runner draws none.
     testing_support::GameScene game(seed);
     Engine& engine = game.h().engine();
     engine.SetRenderEnabled(false);
     if (!bench::OpenDisplay("session_bench")) return false;
-    AutoPlayer player(AutoPlayer::Mode::Classic);
+    AutoPlayer player(mode);
     engine.SetEventPump([&] {
         Input::BeginFrame();
         player.Pump();
@@ -70,8 +85,11 @@ bool Play(unsigned seed, int minutes, bool perMinute, Game& out) {
         double w0 = bench::WallMs(), c0 = ProcessCpuMs();
         int most = 0;
         for (int f = 0; f < 3600; ++f) {
+            int jellies = JelliesInBox(game.play());
+            double t0 = bench::WallMs();
             engine.RunFrame();
-            most = std::max(most, JelliesInBox(game.play()));
+            pile.Add(jellies, bench::WallMs() - t0);
+            most = std::max(most, jellies);
         }
         double wall = (bench::WallMs() - w0) / 1e3, cpu = (ProcessCpuMs() - c0) / 1e3;
         out.wall += wall;
@@ -95,9 +113,18 @@ int main(int argc, char** argv) {
     int minutes = 10;
     std::vector<int> seeds{7};
     bool bySeed = false;
+    std::string modeName = "classic";
+    std::optional<AutoPlayer::Mode> mode = AutoPlayer::Mode::Classic;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--minutes" && i + 1 < argc) {
+        if (a == "--mode" && i + 1 < argc) {
+            modeName = argv[++i];
+            mode = AutoPlayer::ParseMode(modeName);
+            if (!mode) {
+                std::fprintf(stderr, "unknown mode %s (classic, timeattack or infinite)\n", modeName.c_str());
+                return 2;
+            }
+        } else if (a == "--minutes" && i + 1 < argc) {
             minutes = std::atoi(argv[++i]);
         } else if (a == "--seed" && i + 1 < argc) {
             seeds = {std::atoi(argv[++i])};
@@ -117,25 +144,28 @@ int main(int argc, char** argv) {
     double startMb = ResidentMb();
     if (!bySeed) {
         std::printf(
-            "scripted Classic game, seed %d, headless (nothing drawn); resident %.1f MB before the scene\n",
-            seeds[0], startMb);
+            "scripted %s game, seed %d, headless (nothing drawn); resident %.1f MB before the scene\n",
+            modeName.c_str(), seeds[0], startMb);
         std::printf("%6s %8s %8s %12s %11s %8s %12s %6s %6s\n", "minute", "wall s", "CPU s", "game s/wall s",
                     "game s/CPU s", "RSS MB", "jellies max", "stage", "games");
         Game g;
-        if (!Play(static_cast<unsigned>(seeds[0]), minutes, true, g)) return 1;
+        ByPile pile;
+        if (!Play(*mode, static_cast<unsigned>(seeds[0]), minutes, true, g, pile)) return 1;
         rusage usage;
         getrusage(RUSAGE_SELF, &usage);
         std::printf("whole game: %.0f game s per wall s; peak resident %.1f MB\n", minutes * 60 / g.wall,
                     static_cast<double>(usage.ru_maxrss) / 1024.0);
         return 0;
     }
-    std::printf("scripted Classic games of %d minutes, headless (nothing drawn), one per seed\n", minutes);
+    std::printf("scripted %s games of %d minutes, headless (nothing drawn), one per seed\n", modeName.c_str(),
+                minutes);
     std::printf("%6s %8s %12s %11s %12s %6s %6s\n", "seed", "wall s", "game s/wall s", "game s/CPU s",
                 "jellies max", "stage", "games");
     std::vector<double> speeds;
+    ByPile pile;
     for (int seed : seeds) {
         Game g;
-        if (!Play(static_cast<unsigned>(seed), minutes, false, g)) return 1;
+        if (!Play(*mode, static_cast<unsigned>(seed), minutes, false, g, pile)) return 1;
         speeds.push_back(minutes * 60 / g.wall);
         std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d\n", seed, g.wall, speeds.back(),
                     minutes * 60 / g.cpu, g.most, g.stage, g.ended);
@@ -145,5 +175,11 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     std::printf("median %.0f game s per wall s; slowest %.0f, fastest %.0f\n", bench::Median(speeds),
                 sorted.front(), sorted.back());
+    std::printf("\nby jellies in the box, all games (frame time, the frame loop alone):\n%8s %8s %8s %13s\n",
+                "jellies", "frames", "ms", "game s/wall s");
+    for (size_t b = 0; b < pile.frames.size(); ++b)
+        if (pile.frames[b] > 0)
+            std::printf("%3zu-%-4zu %8d %8.3f %13.0f\n", b * 10, b * 10 + 9, pile.frames[b],
+                        pile.ms[b] / pile.frames[b], 1000.0 / 60 / (pile.ms[b] / pile.frames[b]));
     return 0;
 }

@@ -1,7 +1,7 @@
 // Settles a box of K soft jellies, then measures one 60 Hz engine frame (ring upkeep, transform
 // sync, the Box2D step, write-back and trigger dispatch) against a raw Box2D step of a copy of the
 // same bodies. Usage: physics_bench [--k 20,40,60,80] [--pieces N] [--hz F] [--damping D]
-// [--trigger T] [--frames M] [--callgrind] (see bench/README.md).
+// [--trigger T] [--position-iterations P] [--frames M] [--callgrind] (see bench/README.md).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +30,7 @@ struct Options {
     float hz = 15, damping = 0.5f, trigger = 1.05f;
     float minSpoke = -1, minLink = -1, pieceRadius = -1;
     int frames = 240;
+    int positionIterations = 0;  // 0: the world's default
     bool callgrind = false;
 };
 
@@ -60,6 +61,8 @@ Options Parse(int argc, char** argv) {
             o.minLink = std::strtof(next().c_str(), nullptr);
         } else if (a == "--piece-radius") {
             o.pieceRadius = std::strtof(next().c_str(), nullptr);
+        } else if (a == "--position-iterations") {
+            o.positionIterations = std::atoi(next().c_str());
         } else if (a == "--frames") {
             o.frames = std::atoi(next().c_str());
         } else if (a == "--callgrind") {
@@ -94,6 +97,7 @@ Row Measure(int k, const Options& o) {
     Engine engine(std::make_unique<ManualClock>());
     SceneLoader::Register("Bench", [](Scene&) {});
     Scene& scene = *SceneLoader::LoadImmediate("Bench");
+    if (o.positionIterations > 0) scene.System<PhysicsWorld>().positionIterations = o.positionIterations;
     testing_support::JellyPileOptions po;
     po.count = k;
     po.configure = [&](SoftBodySprite& s) {
@@ -164,8 +168,11 @@ Row Measure(int k, const Options& o) {
 int main(int argc, char** argv) {
     Options o = Parse(argc, argv);
     std::printf(
-        "rings of %d at %.1f Hz, damping %.2f, piece triggers %.2f; %d frames after 8 s of settling\n",
-        o.pieces, o.hz, o.damping, o.trigger, o.frames);
+        "rings of %d at %.1f Hz, damping %.2f, piece triggers %.2f, position iterations %s; %d frames after "
+        "8 s "
+        "of settling\n",
+        o.pieces, o.hz, o.damping, o.trigger,
+        o.positionIterations > 0 ? std::to_string(o.positionIterations).c_str() : "as the world's", o.frames);
     std::printf("%4s %6s %8s %6s %8s %5s %8s %7s %5s | %8s %7s %5s | %5s %6s  %s\n", "K", "bodies",
                 "fixtures", "joints", "contacts", "pairs", "frame ms", "step ms", "ratio", "contacts",
                 "copy ms", "ratio", "min A", "mean A", "rings");

@@ -40,7 +40,8 @@ public:
     void SetGravity(Vec2 g);  // world units per second squared; (0, -9.81) by default
 
     int velocityIterations = 8;
-    int positionIterations = 3;
+    // A third pass changes no ring's shape in a settled pile and costs about 6 % of its step.
+    int positionIterations = 2;
 
     void FixedStep(float dt) override;
 
