@@ -161,20 +161,21 @@ int main(int argc, char** argv) {
                 minutes);
     std::printf("%6s %8s %12s %11s %12s %6s %6s\n", "seed", "wall s", "game s/wall s", "game s/CPU s",
                 "jellies max", "stage", "games");
-    std::vector<double> speeds;
+    std::vector<double> speeds, cpuSpeeds;
     ByPile pile;
     for (int seed : seeds) {
         Game g;
         if (!Play(*mode, static_cast<unsigned>(seed), minutes, false, g, pile)) return 1;
         speeds.push_back(minutes * 60 / g.wall);
+        cpuSpeeds.push_back(minutes * 60 / g.cpu);
         std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d\n", seed, g.wall, speeds.back(),
                     minutes * 60 / g.cpu, g.most, g.stage, g.ended);
         std::fflush(stdout);
     }
     std::vector<double> sorted = speeds;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("median %.0f game s per wall s; slowest %.0f, fastest %.0f\n", bench::Median(speeds),
-                sorted.front(), sorted.back());
+    std::printf("median %.0f game s per wall s; slowest %.0f, fastest %.0f; median %.0f game s per CPU s\n",
+                bench::Median(speeds), sorted.front(), sorted.back(), bench::Median(cpuSpeeds));
     std::printf("\nby jellies in the box, all games (frame time, the frame loop alone):\n%8s %8s %8s %13s\n",
                 "jellies", "frames", "ms", "game s/wall s");
     for (size_t b = 0; b < pile.frames.size(); ++b)
