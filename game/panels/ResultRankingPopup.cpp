@@ -10,6 +10,7 @@
 #include "game/records/DataManager.h"
 #include "game/sound/EffectManager.h"
 #include "platform/core/Debug.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -163,6 +164,8 @@ void ResultRankingPopup::RePositionMyRankEffectCell(SceneObject* goMyRankCell) {
     SceneObject* effect = m_MyRankCell->gameObject();
     // A rectangle's local position is its offset from its anchors, so the row's place goes through
     // the canvas: its pivot there, then in the emphasis cell's parent, from the parent's centre.
+    // Undrawn frames (headless runs) lay nothing out: place the rows before reading one.
+    if (cellParent) LayoutRebuilder::Rebuild(*cellParent);
     auto* row = goMyRankCell->GetComponent<RectTransform>();
     auto* rect = effect->GetComponent<RectTransform>();
     auto* parent = effect->parent() ? effect->parent()->GetComponent<RectTransform>() : nullptr;

@@ -140,6 +140,11 @@ SceneObject* BuildLobbyRankingPanel(SceneObject& canvas) {
 
 SceneObject* BuildResultRankingPanel(SceneObject& canvas) {
     RankingLayout b = RankingBoard<ResultRankCell>(canvas, "ResultRanking", true, false);
+    // The list starts under the score and the new-record title.
+    if (auto* area = b.list->GetComponent<RectTransform>()) {
+        area->SetAnchoredPosition({0, -70});
+        area->SetSize({560, 640});
+    }
     auto* popup = b.panel->AddComponent<ResultRankingPopup>();
     popup->cellParent = b.rows;
     popup->m_tempRankCell = b.cell;

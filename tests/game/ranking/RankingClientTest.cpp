@@ -187,6 +187,8 @@ TEST_F(RankingClient, TimeAttackResultShowsTheWindowAndTheRise) {
     client().RequestNewScore(1350, 0);
     ui().ShowResultGameOver(true);
     game->TapOn(ui().GetUI<ResultPopup>(E_UI::Result_Fail)->m_goBtnRanking.get());
+    // Undrawn frames from here, as in a headless run: nothing lays the rows out on its own.
+    game->h().engine().SetRenderEnabled(false);
     EXPECT_FALSE(ui().GetUI<ResultPopup>(E_UI::Result_Fail)->gameObject()->activeSelf());
     ASSERT_TRUE(ui().GetUI<ResultRankingPopup>(E_UI::ResultRanking)->gameObject()->activeSelf());
     ASSERT_TRUE(Await([&] { return !result().m_rankingList.empty(); }));
@@ -200,6 +202,8 @@ TEST_F(RankingClient, TimeAttackResultShowsTheWindowAndTheRise) {
     ASSERT_TRUE(Await([&] { return !result().isRiseRunning(); }));
     EXPECT_TRUE(result().m_MyRankCell->gameObject()->activeSelf());
     // The emphasis lies on the player's row, not where the list happens to put its own origin.
+    game->h().engine().SetRenderEnabled(true);
+    game->h().Step();
     Rect row = result().m_rankingList[2]->GetComponent<RectTransform>()->canvasRect();
     Rect emphasis = result().m_MyRankCell->gameObject()->GetComponent<RectTransform>()->canvasRect();
     EXPECT_NEAR(emphasis.x, row.x, 0.5f);
