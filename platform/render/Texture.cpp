@@ -130,13 +130,15 @@ void Texture::ClearCache() { cache().clear(); }
 
 bool Texture::opaque() const { return pixels() && opaque_; }
 
-float Texture::AlphaAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+float Texture::AlphaAt(int x, int y) const { return ColorAt(x, y).a; }
+
+Color Texture::ColorAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const SDL_Surface* px = pixels();
-    if (!px) return 0;
+    if (!px) return Color::clear();
     const auto* row = static_cast<const Uint8*>(px->pixels) + static_cast<size_t>(y) * px->pitch;
     Uint32 argb = reinterpret_cast<const Uint32*>(row)[x];
-    return static_cast<float>(argb >> 24) / 255.f;
+    return Color::FromRGBA8((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24);
 }
 
 SDL_Texture* Texture::sdlTexture() const {

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Math.h"
+
 struct SDL_Surface;
 struct SDL_Texture;
 
@@ -34,6 +36,8 @@ public:
     bool decoded() const { return pixels_ != nullptr; }
     // Alpha of a pixel (origin top-left), 0..1; 0 outside. Decodes.
     float AlphaAt(int x, int y) const;
+    // Colour of a pixel (straight alpha, origin top-left); clear outside. Decodes.
+    Color ColorAt(int x, int y) const;
     // Every pixel fully opaque: drawn without blending when not faded (much cheaper in software).
     // Decodes.
     bool opaque() const;

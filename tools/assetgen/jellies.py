@@ -20,9 +20,12 @@ LEAF = rgb('#4cbf4f')
 
 # One entry per level (index = level - 1). 'pastel' is the colour of the pastel set.
 DESIGNS = [
-    dict(name='cherry', color='#f04e5e', pastel='#f7a3ad', eyes='dot', mouth='smile', cheeks='oval', decor='sprout'),
-    dict(name='tangerine', color='#ff8f2e', pastel='#ffc49a', eyes='shine', mouth='open', cheeks='freckles', decor='navel'),
-    dict(name='lemon', color='#ffd22e', pastel='#fbe7a1', eyes='oval', mouth='cat', cheeks='oval', decor='curl'),
+    dict(name='cherry', color='#f04e5e', pastel='#f7a3ad', eyes='dot', mouth='smile', cheeks='oval', decor='sprout',
+         pattern='ring'),
+    dict(name='tangerine', color='#ff8f2e', pastel='#ffc49a', eyes='shine', mouth='open', cheeks='freckles', decor='navel',
+         pattern='segments'),
+    dict(name='lemon', color='#ffd22e', pastel='#fbe7a1', eyes='oval', mouth='cat', cheeks='oval', decor='curl',
+         pattern='lattice'),
     dict(name='melon', color='#8fd13a', pastel='#c9e9a4', eyes='sleepy', mouth='smile', cheeks='lines', decor='stripes'),
     dict(name='mint', color='#2fcfae', pastel='#a7ead9', eyes='brows', mouth='o', cheeks='oval', decor='polka'),
     dict(name='sky', color='#41b2ff', pastel='#a9d9fb', eyes='big', mouth='grin', cheeks='oval', decor='wave'),
@@ -34,6 +37,9 @@ DESIGNS = [
 ]
 
 LEVELS = len(DESIGNS)
+# The small levels are red, orange and yellow, close in grey: each also carries a body pattern
+# of its own (a ring inside the rim, citrus segments, a diagonal lattice) that reads at the
+# size of a level-1 jelly in a crowded pile.
 
 
 def face_scale(level):
@@ -107,8 +113,35 @@ def highlights(v, disc, flat=False):
 
 
 # -- patterns and accessories ------------------------------------------------------------------
+def body_pattern(v, design, P, disc):
+    kind = design.get('pattern')
+    if not kind:
+        return
+    # light lines on a dark body, darker ones on a light body (lemon, the pastels): a light
+    # pattern on a light body would vanish in grey
+    base = np.asarray(P['base'])
+    if float(base @ np.array([0.299, 0.587, 0.114])) > 0.72:
+        line, opacity = mix(P['base'], P['outline'], 0.7), 0.6
+    else:
+        line, opacity = mix(P['light'], WHITE, 0.6), 0.75
+    if kind == 'ring':
+        r = np.hypot(v.X, v.Y)
+        v.fill(np.abs(r - 0.7) - 0.1, line, opacity, mask=disc)
+    elif kind == 'segments':
+        # citrus segments round the face
+        for k in range(8):
+            a = math.pi * (k + 0.5) / 4
+            v.fill(v.segment(0.5 * math.cos(a), 0.5 * math.sin(a), 0.95 * math.cos(a), 0.95 * math.sin(a)) - 0.065,
+                   line, opacity, mask=disc)
+    elif kind == 'lattice':
+        for c in np.linspace(-1.2, 1.2, 5):
+            v.fill(v.segment(c - 1.2, -1.2, c + 1.2, 1.2) - 0.06, line, opacity * 0.9, mask=disc)
+            v.fill(v.segment(c + 1.2, -1.2, c - 1.2, 1.2) - 0.06, line, opacity * 0.9, mask=disc)
+
+
 def decor_back(v, design, P, disc):
     """Patterns that lie on the body surface (under the face)."""
+    body_pattern(v, design, P, disc)
     kind = design['decor']
     light = mix(P['light'], WHITE, 0.35)
     if kind == 'stripes':

@@ -2,10 +2,13 @@
 // the texts the screens show and the sounds the game plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -25,6 +28,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Texture.h"
 #include "tests/support/game/GameScene.h"
 
 using namespace platform;
@@ -120,6 +124,48 @@ void ResourcePaths(const nlohmann::json& node, const std::string& at,
         out.emplace_back(at, node.get<std::string>());
 }
 
+// The fine structure of a skin's body round its face in grey, as a pile shows it: the picture
+// scaled to kCells x kCells, its luminance less a local mean (the shading all skins share), on
+// the ring between the face and the rim, as a unit vector. Two skins look alike without colour
+// as far as these point the same way.
+std::vector<double> GreyDetail(const Texture& skin) {
+    constexpr int kCells = 32, kBlur = 2;
+    std::vector<double> lum(kCells * kCells, 0);
+    for (int cy = 0; cy < kCells; ++cy)
+        for (int cx = 0; cx < kCells; ++cx) {
+            int x0 = cx * skin.width() / kCells, x1 = (cx + 1) * skin.width() / kCells;
+            int y0 = cy * skin.height() / kCells, y1 = (cy + 1) * skin.height() / kCells;
+            double sum = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    Color c = skin.ColorAt(x, y);
+                    sum += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+                }
+            lum[cy * kCells + cx] = sum / std::max(1, (x1 - x0) * (y1 - y0));
+        }
+    auto at = [&](int x, int y) {
+        return lum[std::clamp(y, 0, kCells - 1) * kCells + std::clamp(x, 0, kCells - 1)];
+    };
+    std::vector<double> detail;
+    for (int y = 0; y < kCells; ++y)
+        for (int x = 0; x < kCells; ++x) {
+            double r = std::hypot(x - (kCells - 1) / 2.0, y - (kCells - 1) / 2.0) / (kCells / 2.0);
+            if (r < 0.5 || r >= 0.85) continue;
+            double local = 0;
+            for (int dy = -kBlur; dy <= kBlur; ++dy)
+                for (int dx = -kBlur; dx <= kBlur; ++dx) local += at(x + dx, y + dy);
+            detail.push_back(at(x, y) - local / ((2 * kBlur + 1) * (2 * kBlur + 1)));
+        }
+    double mean = 0, norm = 0;
+    for (double d : detail) mean += d / detail.size();
+    for (double& d : detail) {
+        d -= mean;
+        norm += d * d;
+    }
+    for (double& d : detail) d /= std::sqrt(norm);
+    return detail;
+}
+
 }  // namespace
 
 TEST_F(Content, LevelTablesParseAndKeepTheirLimits) {
@@ -211,6 +257,28 @@ TEST_F(Content, TheJellyCatalogueHasElevenLevelsPerListAndAllItsArtAndSound) {
                                                         : std::vector<std::string>{".png"})
                          .empty())
             << at << " names " << path << ", which has no file under " << kAssets;
+    }
+}
+
+// Levels 1-3 are red, orange and yellow, close in grey: their body patterns must tell them apart
+// without colour, as those of levels 4-6 do (at most 0.57 alike by this measure; plain bodies
+// of 1-3 were up to 0.8).
+TEST_F(Content, TheSmallestLevelsLookApartInGrey) {
+    auto catalogue = JellyCatalogue::Load();
+    ASSERT_TRUE(catalogue);
+    for (const auto* list : {&catalogue->jellies, &catalogue->jelliesPastel}) {
+        std::vector<std::vector<double>> detail;
+        for (int level = 1; level <= 3; ++level) {
+            auto skin = Texture::Load(Resources::ResolveFile((*list)[level - 1].NormalSprite, {".png"}));
+            ASSERT_NE(skin, nullptr) << "level " << level;
+            detail.push_back(GreyDetail(*skin));
+        }
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) {
+                double alike = std::inner_product(detail[a].begin(), detail[a].end(), detail[b].begin(), 0.0);
+                EXPECT_LT(alike, 0.6)
+                    << "levels " << a + 1 << " and " << b + 1 << " of " << (*list)[a].NormalSprite;
+            }
     }
 }
 
