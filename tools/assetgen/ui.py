@@ -631,7 +631,7 @@ INTERFACE = {
     'pageDot': ui('page_dot'), 'hudBox': ui('hud_box'), 'hudSlice': 24,
     'bubbleMark': ui('bubble_mark'), 'goalBarrel': ui('goal_barrel'),
     'timeWarning': ui('time_warning'), 'iconClock': ui('icon_clock'), 'iconStar': ui('icon_star'),
-    'lockClosed': ui('lock_closed'), 'lockOpen': ui('lock_open'),
+    'lockClosed': ui('lock_closed'), 'lockOpen': ui('lock_open'), 'lobbyPattern': ui('lobby_pattern'),
     'cards': {m: {'open': ui(f'card_{m}_open'), 'locked': ui(f'card_{m}_locked')} for m in CARDS},
     'logo': {lang: ui(f'logo_{lang}') for lang in LANGS},
     'titles': {k: {lang: ui(f'title_{k}_{lang}') for lang in LANGS} for k in TITLES},
@@ -664,6 +664,28 @@ def jobs():
     yield from (('tutorial', (m, p)) for m, n in TUTORIALS.items() for p in range(1, n + 1))
 
 
+def lobby_pattern():
+    """A tile that repeats seamlessly (the lobby scrolls it): soft hearts, dots and twinkles."""
+    n = 256
+    cv = Canvas(n, n)
+    marks = [('heart', 48, 48, 22), ('dot', 176, 48, 10), ('twinkle', 112, 112, 16), ('dot', 48, 176, 8),
+             ('heart', 176, 176, 18), ('twinkle', 240, 112, 10), ('dot', 112, 240, 6)]
+    tint = rgb('#ffc9dc')
+    for kind, x, y, size in marks:
+        # each mark also at the tile's opposite edges, so the tile's seams never cut one
+        for ox in (-n, 0, n):
+            for oy in (-n, 0, n):
+                cx, cy = x + ox, y + oy
+                if kind == 'heart':
+                    d = cv.polygon(heart_points(cx, cy, size))
+                elif kind == 'dot':
+                    d = cv.circle(cx, cy, size)
+                else:
+                    d = cv.polygon(sparkle_points(cx, cy, size))
+                cv.fill(d, tint, 0.55)
+    return cv
+
+
 SINGLES = {
     'panel': panel, 'panel_ribbon': ribbon, 'cell': cell, 'cell_mine': lambda: cell(mine=True),
     'rank_badge': badge, 'toggle_on': lambda: toggle(True), 'toggle_off': lambda: toggle(False),
@@ -671,6 +693,7 @@ SINGLES = {
     'page_dot': page_dot, 'hud_box': hud_box, 'bubble_mark': small_bubble, 'goal_barrel': goal_barrel,
     'lock_closed': lambda: lock(False), 'lock_open': lambda: lock(True), 'combo/combo_extra': combo_extra,
     'time_warning': time_warning, 'icon_clock': lambda: icon('clock'), 'icon_star': lambda: icon('star'),
+    'lobby_pattern': lobby_pattern,
 }
 
 

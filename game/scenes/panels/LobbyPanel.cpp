@@ -1,6 +1,7 @@
 #include "brimwell/Localization/LocalizationTextBase.h"
 #include "game/panels/MainLobby.h"
 #include "game/panels/MainNew_ModeUi.h"
+#include "game/panels/UVMover.h"
 #include "game/scenes/internal/PanelBuilders.h"
 #include "game/scenes/panels/internal/PanelKit.h"
 #include "platform/anim/Animation.h"
@@ -8,6 +9,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -21,6 +23,9 @@ constexpr Vec2 kCardSize{560, 235};
 // The card art has its mode icon on the left; texts go on the right part.
 constexpr float kTextX = 70;
 constexpr float kTextWidth = 330;
+// The background pattern: its tile's side in reference pixels and its drift in tiles a second.
+constexpr float kPatternTile = 128, kPatternSpeed = 0.06f;
+constexpr float kDesignWidth = 750, kDesignHeight = 1334;
 
 struct Card {
     SceneObject* root;
@@ -111,6 +116,15 @@ LobbyPanel BuildLobbyPanel(SceneObject& canvas) {
     SceneObject* panel = Panel(canvas, "Lobby");
     auto* lobby = panel->AddComponent<MainLobby>();
     Shade(*panel, kCream);
+    // A soft pattern drifting over the cream, one tile every 128 reference pixels.
+    {
+        RectTransform* back = Fill(*panel, "Pattern");
+        auto* pattern = back->gameObject()->AddComponent<RawImage>();
+        if (auto tile = Sprite::Load("sprites/ui/lobby_pattern")) pattern->texture = tile->texture();
+        pattern->raycastTarget = false;
+        pattern->uvRect = {0, 0, kDesignWidth / kPatternTile, kDesignHeight / kPatternTile};
+        back->gameObject()->AddComponent<UVMover>()->speed = kPatternSpeed;
+    }
 
     SceneObject* deco = Fill(*panel, "Decoration")->gameObject();
     Picture(*deco, "Jelly1", "sprites/jelly/jelly_06_normal", {-85, -590}, {100, 100});

@@ -31,6 +31,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRenderer.h"
@@ -317,6 +318,19 @@ TEST_F(Screens, TheLobbyAsksForSixtyFramesASecond) {
     ReopenLobby();
     EXPECT_EQ(FrameRate::targetFrameRate(), 60);
     EXPECT_DOUBLE_EQ(FrameRate::MinFrameSeconds(), 1.0 / 60);
+}
+
+// The lobby's background pattern covers the screen and drifts while the lobby is up.
+TEST_F(Screens, TheLobbyPatternDrifts) {
+    auto* pattern = Find(E_UI::Lobby, "Pattern")->GetComponent<RawImage>();
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_NE(pattern->texture, nullptr);
+    Rect before = pattern->uvRect;
+    EXPECT_GT(before.width, 1);  // tiled
+    Wait(1);
+    EXPECT_LT(pattern->uvRect.x, before.x);
+    EXPECT_LT(pattern->uvRect.y, before.y);
+    EXPECT_EQ(pattern->uvRect.width, before.width);
 }
 
 // Each ranking tab's label fits its half of the row on one line in both languages, beside its

@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -96,6 +97,48 @@ TEST_F(UIDraw, NativeSizeIsTheSpriteInReferencePixels) {
     EXPECT_NEAR(r.width, 60, 0.01f);  // 150 units at 0.4 pixels each
     EXPECT_TRUE(Near(At(shot, *image->rectTransform(), {0.5f, 0.5f}), kBlue));
     EXPECT_TRUE(Near(At(shot, *image->rectTransform(), {1.2f, 0.5f}), kBlack));
+}
+
+// A raw image shows its texture through the texture rectangle and repeats it outside 0..1: moved
+// by half a width the picture's right half comes first, and a rectangle two textures tall shows
+// it twice.
+TEST_F(UIDraw, ARawImageScrollsAndRepeatsItsTexture) {
+    Canvas* canvas = AddCanvas();
+    auto* rt = RectTransform::Create(&canvas->owner(), "Raw");
+    rt->sizeDelta = {500, 500};
+    auto* raw = rt->owner().AddComponent<RawImage>();
+    // Red on the left, blue on the right; the bottom quarter green.
+    auto quarters = MakeSprite("quarters", 64, 64, [](float x, float y) {
+        return y > 0.5f ? render_test::kGreen : x < 0 ? kRed : kBlue;
+    });
+    ASSERT_TRUE(quarters);
+    raw->texture = quarters->texture();
+    struct Case {
+        Rect uv;
+        Vec2 at;
+        SDL_Color expected;
+    } cases[] = {
+        {{0, 0, 1, 1}, {0.25f, 0.6f}, kRed},
+        {{0, 0, 1, 1}, {0.75f, 0.6f}, kBlue},
+        {{0, 0, 1, 1}, {0.5f, 0.1f}, render_test::kGreen},
+        {{0.5f, 0, 1, 1}, {0.25f, 0.6f}, kBlue},  // scrolled by half a width
+        {{0.5f, 0, 1, 1}, {0.75f, 0.6f}, kRed},
+        {{-3.5f, 0, 1, 1}, {0.25f, 0.6f}, kBlue},            // whole widths change nothing
+        {{0, 0, 1, 2}, {0.5f, 0.05f}, render_test::kGreen},  // twice, one above the other
+        {{0, 0, 1, 2}, {0.5f, 0.55f}, render_test::kGreen},
+        {{0, 0, 1, 2}, {0.25f, 0.8f}, kRed},
+        {{0, 0, 0, 1}, {0.5f, 0.5f}, kBlack},  // no area: nothing
+    };
+    for (const Case& c : cases) {
+        raw->uvRect = c.uv;
+        SDL_Surface* shot = Shoot();
+        ASSERT_NE(shot, nullptr);
+        EXPECT_TRUE(Near(At(shot, *rt, c.at), c.expected))
+            << c.uv.x << "," << c.uv.y << " " << c.uv.width << "x" << c.uv.height << " at " << c.at.x << ","
+            << c.at.y;
+    }
+    raw->uvRect = {0.25f, 0, 1e9f, 1};  // a rectangle this wide draws its first tiles, no more
+    EXPECT_EQ(raw->BuildQuads(rt->rect()).size(), size_t{RawImage::kMaxTiles});
 }
 
 TEST_F(UIDraw, CanvasesByOrderMasksAndGroupAlpha) {
