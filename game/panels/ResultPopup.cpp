@@ -12,6 +12,7 @@
 #include "game/play/MainGameUIManager.h"
 #include "game/play/ObjectMerge.h"
 #include "game/records/DataManager.h"
+#include "platform/anim/SkeletonGraphic.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -96,6 +97,11 @@ void ResultPopup::InitGameOverUi(bool isBestScore) {
             SetGoalSprite(settings->GetJellyFailSpriteForIndex(goal - 1));
     SetTexts();
     isNextGame = false;
+    for (auto& decoration : listUI_SkeletalAni)
+        if (SkeletonGraphic* g = decoration.get()) {
+            g->Initialize(true);
+            g->SetAnimation(0, kDecorationAnimation, true);
+        }
     if (resultPopupType == E_ResultPopupType::Fail) SetFailParts();
 
     if (resultPopupType != E_ResultPopupType::RakingMode) return;

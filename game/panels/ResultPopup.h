@@ -8,6 +8,7 @@
 
 namespace platform {
 class Image;
+class SkeletonGraphic;
 class Text;
 }  // namespace platform
 class InGamePopup;
@@ -29,6 +30,10 @@ public:
     bool isNextGame = false;
     platform::Ref<platform::SceneObject> m_goRankingModeEmo_NormalScore, m_goRankingModeEmo_NewScore;
     platform::Ref<platform::SceneObject> m_goRankingModeYourScore, m_goRankingModeWow;
+    // Animated decorations, restarted each time a game-over result opens, each playing its
+    // animation of this name in a loop.
+    static constexpr const char* kDecorationAnimation = "animation";
+    std::vector<platform::Ref<platform::SkeletonGraphic>> listUI_SkeletalAni;
     platform::Ref<InGamePopup> m_ingamePopup;
     // Fail panel: the parts that tell of a Classic stage, and those of a Time Attack game (the
     // time's-up title and the mode's best).

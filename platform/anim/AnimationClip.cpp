@@ -66,6 +66,10 @@ AnimationClip& AnimationClip::Scale(const std::string& path, float time, Vec3 v)
     AddKey(scales_, path, time, v);
     return *this;
 }
+AnimationClip& AnimationClip::Rotation(const std::string& path, float time, float degrees) {
+    AddKey(rotations_, path, time, degrees);
+    return *this;
+}
 AnimationClip& AnimationClip::Alpha(const std::string& path, float time, float a) {
     AddKey(alphas_, path, time, a);
     return *this;
@@ -80,8 +84,18 @@ float AnimationClip::length() const {
     auto last = [&](const auto& tracks) {
         for (const auto& t : tracks) end = std::max(end, t.keys.back().first);
     };
-    last(positions_), last(scales_), last(alphas_), last(actives_);
+    last(positions_), last(scales_), last(rotations_), last(alphas_), last(actives_);
     return end;
+}
+
+std::vector<std::string> AnimationClip::paths() const {
+    std::vector<std::string> out;
+    auto add = [&](const auto& tracks) {
+        for (const auto& t : tracks)
+            if (std::find(out.begin(), out.end(), t.path) == out.end()) out.push_back(t.path);
+    };
+    add(positions_), add(scales_), add(rotations_), add(alphas_), add(actives_);
+    return out;
 }
 
 void AnimationClip::Sample(SceneObject& root, float time) const {
@@ -90,6 +104,8 @@ void AnimationClip::Sample(SceneObject& root, float time) const {
         if (SceneObject* o = At(root, t.path)) o->localPosition = ValueAt(t.keys, time);
     for (const auto& t : scales_)
         if (SceneObject* o = At(root, t.path)) o->localScale = ValueAt(t.keys, time);
+    for (const auto& t : rotations_)
+        if (SceneObject* o = At(root, t.path)) o->localEulerAngles.z = ValueAt(t.keys, time);
     for (const auto& t : alphas_)
         if (SceneObject* o = At(root, t.path)) ApplyAlpha(*o, ValueAt(t.keys, time));
     // Activation last: it may start or stop behaviours, which should see the new pose.

@@ -1,10 +1,12 @@
 #include "game/panels/ResultPopup.h"
 #include "game/scenes/internal/PanelBuilders.h"
 #include "game/scenes/panels/internal/PanelKit.h"
+#include "platform/anim/SkeletonGraphic.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 using namespace platform;
@@ -14,6 +16,7 @@ using Type = ResultPopup::E_ResultPopupType;
 namespace {
 
 constexpr Vec2 kBoardSize{640, 900};
+const Color kSparkle = Color::FromRGBA8(255, 196, 64);
 
 struct Result {
     SceneObject* panel;
@@ -60,6 +63,55 @@ void Goal(Result& r) {
     r.popup->m_txtClearLevel = level;
 }
 
+// Three sparkles twinkling in turn beside the score.
+SkeletonGraphic* Twinkles(Result& r) {
+    SceneObject* root = Node(*r.board, "Twinkles", {0, -60}, {560, 160})->gameObject();
+    AnimationClip twinkle(ResultPopup::kDecorationAnimation);
+    constexpr float kTurn = 1.8f;
+    const Vec2 at[3] = {{-190, 25}, {195, -25}, {170, 40}};
+    for (int i = 0; i < 3; ++i) {
+        std::string bone = "Sparkle" + std::to_string(i + 1);
+        Image* sparkle = Picture(*root, bone, "sprites/fx/particle_sparkle", at[i], {60, 60});
+        sparkle->raycastTarget = false;
+        sparkle->color = kSparkle;
+        float start = i * kTurn / 3;
+        twinkle.Scale(bone, 0, {0, 0, 1})
+            .Scale(bone, start, {0, 0, 1})
+            .Scale(bone, start + 0.3f, {1, 1, 1})
+            .Scale(bone, start + 0.6f, {0, 0, 1})
+            .Scale(bone, kTurn, {0, 0, 1})
+            .Rotation(bone, start, 0)
+            .Rotation(bone, start + 0.6f, 90);
+    }
+    auto* skeleton = root->AddComponent<SkeletonGraphic>();
+    skeleton->AddAnimation(std::move(twinkle));
+    r.popup->listUI_SkeletalAni.push_back(skeleton);
+    return skeleton;
+}
+
+// Drops falling from the failed jelly's cloud and fading on its head.
+SkeletonGraphic* Rain(Result& r) {
+    SceneObject* root = Node(*r.board, "Rain", {22, 192}, {40, 30})->gameObject();
+    AnimationClip rain(ResultPopup::kDecorationAnimation);
+    constexpr float kTurn = 0.9f;
+    const float x[3] = {-9, 1, 10};
+    for (int i = 0; i < 3; ++i) {
+        std::string bone = "Drop" + std::to_string(i + 1);
+        Picture(*root, bone, "sprites/fx/particle_droplet", {x[i], 8}, {9, 12})->raycastTarget = false;
+        float start = i * kTurn / 3, end = start + kTurn * 0.6f;
+        rain.Position(bone, start, {x[i], 8, 0})
+            .Position(bone, end, {x[i] - 2, -8, 0})
+            .Alpha(bone, 0, 0)
+            .Alpha(bone, start, 0.9f)
+            .Alpha(bone, end, 0)
+            .Alpha(bone, kTurn, 0);
+    }
+    auto* skeleton = root->AddComponent<SkeletonGraphic>();
+    skeleton->AddAnimation(std::move(rain));
+    r.popup->listUI_SkeletalAni.push_back(skeleton);
+    return skeleton;
+}
+
 // The main button, or the smaller second one below it.
 template <class M>
 void ResultButton(Result& r, const std::string& colour, int label, bool main, M method) {
@@ -82,10 +134,12 @@ SceneObject* BuildResultFailPanel(SceneObject& canvas) {
     Goal(r);
     Text* caption = GameLabel(*r.board, "Caption", 28, {0, 75}, {500, 44}, 30, kInk);
     ResultPopup* p = r.popup;
+    SkeletonGraphic* rain = Rain(r);
+    Twinkles(r);
     p->m_goTitleGameOver = r.title;
     p->m_listGoClassicOnly = {Ref<SceneObject>(p->m_imgNextJelly->gameObject()),
                               Ref<SceneObject>(p->m_txtClearLevel->gameObject()),
-                              Ref<SceneObject>(caption->gameObject())};
+                              Ref<SceneObject>(caption->gameObject()), Ref<SceneObject>(rain->gameObject())};
     // After a Time Attack game: its own title and the mode's best.
     SceneObject* timesUp = LocalizedPicture(*r.board, "TitleTimesUp", "sprites/ui/title_timesup_jp",
                                             "sprites/ui/title_timesup_en", {0, 430})
@@ -127,6 +181,7 @@ SceneObject* BuildResultRankingModePanel(SceneObject& canvas) {
     p->m_goRankingModeYourScore = caption("YourScore", 26);
     p->m_goRankingModeWow = caption("Wow", 27);
     p->m_txtTotalScore = Label(*r.board, "Total", {0, -225}, {560, 50}, 32, kInk);
+    Twinkles(r);
     ResultButton(r, "pink", 32, false, &ResultPopup::OnClickBtnInfiniteExit);
     return r.panel;
 }

@@ -21,6 +21,7 @@
 #include "game/play/MainGameUIManager.h"
 #include "game/records/DataManager.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/SkeletonGraphic.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/Format.h"
 #include "platform/core/Report.h"
@@ -435,6 +436,42 @@ TEST_F(Screens, ResultScoreSpacingAndTheRankingModeTotal) {
         EXPECT_EQ(line->text(), t.shown) << t.stored;
         EXPECT_TRUE(Find(E_UI::Result_RankingMode, "Board/Wow")->activeSelf());
         EXPECT_FALSE(Find(E_UI::Result_RankingMode, "Board/YourScore")->activeSelf());
+    }
+}
+
+// The game-over results' decorations loop their animation and start it again from the setup
+// pose each time the result opens.
+TEST_F(Screens, GameOverResultsRestartTheirDecorationsEachTimeTheyOpen) {
+    GameScene::SkipTutorials();
+    TapOn(E_UI::Lobby, "Card_Classic");
+    for (E_UI panel : {E_UI::Result_Fail, E_UI::Result_RankingMode}) {
+        auto* popup = PanelOf(panel)->GetComponent<ResultPopup>();
+        ASSERT_FALSE(popup->listUI_SkeletalAni.empty());
+        auto open = [&] {
+            if (panel == E_UI::Result_Fail)
+                ui().ShowResultGameOver(false);
+            else
+                ui().ShowRankingModeResult(false);
+            ASSERT_TRUE(Shown(panel));
+        };
+        open();
+        SkeletonGraphic* first = popup->listUI_SkeletalAni.front().get();
+        ASSERT_NE(first, nullptr);
+        SceneObject* bone = first->gameObject()->children().front();
+        Vec3 firstPose = bone->localScale;
+        for (auto& decoration : popup->listUI_SkeletalAni) {
+            EXPECT_EQ(decoration->CurrentAnimation(0), ResultPopup::kDecorationAnimation);
+            EXPECT_EQ(decoration->TrackTime(0), 0);
+        }
+        const double length = first->FindAnimation(ResultPopup::kDecorationAnimation)->length();
+        Wait(length * 1.5);  // looping: past its length it is still going
+        EXPECT_EQ(first->CurrentAnimation(0), ResultPopup::kDecorationAnimation);
+        EXPECT_NEAR(first->TrackTime(0), length / 2, 0.05);
+        ui().AllHide();
+        open();
+        EXPECT_EQ(first->TrackTime(0), 0) << "restarted";
+        EXPECT_EQ(bone->localScale, firstPose);
+        ui().AllHide();
     }
 }
 
