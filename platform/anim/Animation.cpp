@@ -20,19 +20,11 @@ Animation::Animation(const Animation& o)
       onEnd(o.onEnd),
       clips_(o.clips_) {}
 
-void Animation::AddClip(AnimationClip c) {
-    for (auto& existing : clips_)
-        if (existing.name == c.name) {
-            existing = std::move(c);
-            return;
-        }
-    clips_.push_back(std::move(c));
-}
+void Animation::AddClip(AnimationClip c) { AddOrReplaceClip(clips_, std::move(c)); }
 
 const AnimationClip* Animation::GetClip(const std::string& name) const {
-    for (auto& c : clips_)
-        if (c.name == name) return &c;
-    return nullptr;
+    int at = FindClip(clips_, name);
+    return at >= 0 ? &clips_[static_cast<size_t>(at)] : nullptr;
 }
 
 bool Animation::Play(const std::string& name) {

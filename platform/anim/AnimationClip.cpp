@@ -113,4 +113,18 @@ void AnimationClip::Sample(SceneObject& root, float time) const {
         if (SceneObject* o = At(root, t.path)) o->SetActive(ValueAt(t.keys, time));
 }
 
+void AddOrReplaceClip(std::vector<AnimationClip>& clips, AnimationClip clip) {
+    int at = FindClip(clips, clip.name);
+    if (at >= 0)
+        clips[static_cast<size_t>(at)] = std::move(clip);
+    else
+        clips.push_back(std::move(clip));
+}
+
+int FindClip(const std::vector<AnimationClip>& clips, const std::string& name) {
+    for (size_t i = 0; i < clips.size(); ++i)
+        if (clips[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace platform

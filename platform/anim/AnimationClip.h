@@ -59,4 +59,9 @@ private:
     std::vector<Track<bool>> actives_;
 };
 
+// Clips kept by name: adding one replaces the clip of the same name.
+void AddOrReplaceClip(std::vector<AnimationClip>& clips, AnimationClip clip);
+// The index of the clip of that name, or -1.
+int FindClip(const std::vector<AnimationClip>& clips, const std::string& name);
+
 }  // namespace platform

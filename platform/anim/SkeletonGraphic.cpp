@@ -38,18 +38,12 @@ SkeletonGraphic::SkeletonGraphic(const SkeletonGraphic& o)
     : Behaviour(o), useUnscaledTime(o.useUnscaledTime), animations_(o.animations_) {}
 
 void SkeletonGraphic::AddAnimation(AnimationClip animation) {
-    for (auto& a : animations_)
-        if (a.name == animation.name) {
-            a = std::move(animation);
-            return;
-        }
-    animations_.push_back(std::move(animation));
+    AddOrReplaceClip(animations_, std::move(animation));
 }
 
 const AnimationClip* SkeletonGraphic::FindAnimation(const std::string& name) const {
-    for (auto& a : animations_)
-        if (a.name == name) return &a;
-    return nullptr;
+    int at = FindClip(animations_, name);
+    return at >= 0 ? &animations_[static_cast<size_t>(at)] : nullptr;
 }
 
 void SkeletonGraphic::Initialize(bool overwrite) {
@@ -79,17 +73,15 @@ void SkeletonGraphic::Initialize(bool overwrite) {
 
 bool SkeletonGraphic::SetAnimation(int track, const std::string& name, bool loop) {
     JB_REQUIRE(track >= 0 && track < 16, "use a track from 0 to 15", false);
-    auto it = std::find_if(animations_.begin(), animations_.end(),
-                           [&](const AnimationClip& a) { return a.name == name; });
-    if (it == animations_.end()) {
+    int at = FindClip(animations_, name);
+    if (at < 0) {
         Debug::LogWarning("SkeletonGraphic: " + owner().path() + " has no animation \"" + name + "\"");
         return false;
     }
     if (!initialized_) Initialize(false);
     if (static_cast<int>(tracks_.size()) <= track) tracks_.resize(static_cast<size_t>(track) + 1);
     Track& t = tracks_[static_cast<size_t>(track)];
-    t = {static_cast<int>(it - animations_.begin()), loop, 0,
-         Engine::Exists() ? Engine::Get().frameCount() : 0};
+    t = {at, loop, 0, Engine::Exists() ? Engine::Get().frameCount() : 0};
     Apply(t);
     return true;
 }
