@@ -27,10 +27,12 @@ public:
     std::optional<std::vector<R>> GetList(const std::string& keyName) const {
         std::optional<platform::Bytes> bytes = ReadBytes(keyName);
         if (!bytes) return std::nullopt;
-        std::string error;
-        auto list = RecordFormat::Read<R>(*bytes, &error);
-        if (!list) platform::Debug::LogError("Stored list " + keyName + " cannot be read: " + error);
-        return list;
+        auto list = RecordFormat::Read<R>(*bytes);
+        if (!list) {
+            platform::Debug::LogError("Stored list " + keyName + " cannot be read: " + list.error());
+            return std::nullopt;
+        }
+        return std::move(list).value();
     }
     template <class R>
     bool SetList(const std::string& keyName, const std::vector<R>& list) const {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -9,6 +8,7 @@
 #include "game/ranking/CreateNickNameInfo.h"
 #include "game/ranking/RankingSecret.h"
 #include "game/records/InfiniteModeSaveData.h"
+#include "platform/core/Result.h"
 #include "platform/crypto/Bytes.h"
 
 // The byte format of the stored record lists. Little-endian throughout:
@@ -231,9 +231,9 @@ platform::Bytes Write(const std::vector<R>& records) {
     return w.take();
 }
 
-// The list, or none with the reason in `error`.
+// The list, or why the bytes are not one.
 template <class R>
-std::optional<std::vector<R>> Read(platform::ByteView bytes, std::string* error = nullptr) {
+platform::Result<std::vector<R>> Read(platform::ByteView bytes) {
     Reader r(bytes);
     std::string magic;
     for (int i = 0; i < 4; ++i) magic += static_cast<char>(r.U8());
@@ -244,10 +244,7 @@ std::optional<std::vector<R>> Read(platform::ByteView bytes, std::string* error 
     std::vector<R> out;
     if (!r.failed()) out = ReadRecords<R>(r);
     if (!r.failed() && !r.atEnd()) r.Fail("bytes after the end of the list");
-    if (r.failed()) {
-        if (error) *error = r.error();
-        return std::nullopt;
-    }
+    if (r.failed()) return platform::Failure{r.error()};
     return out;
 }
 

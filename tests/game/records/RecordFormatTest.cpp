@@ -39,16 +39,16 @@ TEST(RecordFormat, EveryFieldOfEveryRecordRoundTrips) {
     boards[2].listJellyData.pop_back();
     auto back = Read<InfiniteModeSaveDataPref>(Write(boards));
     ASSERT_TRUE(back);
-    EXPECT_EQ(*back, boards);
+    EXPECT_EQ(back.value(), boards);
 
     std::vector<CreateNickNameInfo> users = {{"ゼリー王", "JP"}, {"", ""}, {std::string("a\0b", 3), "US"}};
     auto users2 = Read<CreateNickNameInfo>(Write(users));
     ASSERT_TRUE(users2);
-    EXPECT_EQ(*users2, users);
+    EXPECT_EQ(users2.value(), users);
 
     auto empty = Read<InfiniteModeSaveDataPref>(Write(std::vector<InfiniteModeSaveDataPref>{}));
     ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->empty());
+    EXPECT_TRUE(empty.value().empty());
 }
 
 TEST(RecordFormat, UnknownFieldsAreSkippedAndMissingOnesKeepTheirDefaults) {
@@ -71,9 +71,9 @@ TEST(RecordFormat, UnknownFieldsAreSkippedAndMissingOnesKeepTheirDefaults) {
         2);
     auto back = Read<InfiniteModeSaveDataPref>(bytes);
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->size(), 1u);
-    EXPECT_EQ(back->front().listNextJelly, (std::vector<int>{4, 5}));
-    EXPECT_TRUE(back->front().listJellyData.empty());
+    ASSERT_EQ(back.value().size(), 1u);
+    EXPECT_EQ(back.value().front().listNextJelly, (std::vector<int>{4, 5}));
+    EXPECT_TRUE(back.value().front().listJellyData.empty());
 }
 
 TEST(RecordFormat, DamagedListsAreRefusedWithAReason) {
@@ -107,9 +107,9 @@ TEST(RecordFormat, DamagedListsAreRefusedWithAReason) {
         {"list of another record type", Write(std::vector<CreateNickNameInfo>{{"n", "US"}})},
     };
     for (auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Read<InfiniteModeSaveDataPref>(c.bytes, &error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        auto read = Read<InfiniteModeSaveDataPref>(c.bytes);
+        EXPECT_FALSE(read.ok()) << c.what;
+        EXPECT_FALSE(read.error().empty()) << c.what;
     }
 
     // Every cut-off copy of a good list is refused, none crashes.
