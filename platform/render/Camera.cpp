@@ -69,6 +69,12 @@ Vec2 Camera::WorldToScreenPoint(Vec2 world) const {
     return pixelRect().center() + (world - owner().position().xy()) * pixelsPerUnit();
 }
 
+Vec2 Camera::WorldToViewportPoint(Vec2 world) const {
+    Rect r = pixelRect();
+    Vec2 s = WorldToScreenPoint(world);
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0.f, r.height > 0 ? (s.y - r.y) / r.height : 0.f};
+}
+
 Vec2 Camera::WorldToOutputPixel(Vec2 world) const {
     Vec2 s = WorldToScreenPoint(world);
     return {s.x, static_cast<float>(Screen::height()) - s.y};

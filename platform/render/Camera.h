@@ -37,6 +37,8 @@ public:
     float pixelsPerUnit() const;  // output pixels per world unit
     Vec2 ScreenToWorldPoint(Vec2 screen) const;
     Vec2 WorldToScreenPoint(Vec2 world) const;
+    // Where a world point falls in the viewport: 0 to 1 across it on each axis, origin bottom-left.
+    Vec2 WorldToViewportPoint(Vec2 world) const;
     // Output pixel with the origin top-left, as drawing wants it.
     Vec2 WorldToOutputPixel(Vec2 world) const;
 
