@@ -97,6 +97,42 @@ void HCWebSocket::HandleMessage(const HCWsPacket& packet) {
     onReceived(payload);
 }
 
+platform::Routine HCWebSocket::PumpQueues() {
+    co_await platform::WaitRealtime(kPumpDelaySeconds);
+    while (!stopped) {
+        // A message's listener may stop the socket; what is left then waits for nobody.
+        while (!stopped)
+            if (auto message = queueReceived.TryDequeue())
+                OnMessage(*message);
+            else
+                break;
+        while (!stopped)
+            if (auto message = queueSend.TryDequeue()) {
+                if (WebSocket_Send(*message)) continue;
+                queueSend.PushFront(std::move(*message));
+                break;
+            } else {
+                break;
+            }
+        co_await platform::NextFrame();
+    }
+}
+
+platform::Routine HCWebSocket::CheckConnection() {
+    while (true) {
+        co_await platform::WaitRealtime(kCheckSeconds);
+        if (stopped) {
+            WebSocket_Close();
+            co_return;
+        }
+        if (!WebSocket_IsConnected() && HCConfigSystem::Instance()->wsReconnecct.intValue != 0) {
+            WebSocket_Close();
+            WebSocket_Connect();
+            WsLog("reconnecting");
+        }
+    }
+}
+
 bool HCWebSocket::KeepAlive(std::chrono::steady_clock::time_point now) {
     if (!handshaken_ || openData.pingInterval <= 0) return true;
     if (now - lastHeard_ > std::chrono::milliseconds(openData.pingInterval + openData.pingTimeout))

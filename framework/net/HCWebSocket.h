@@ -8,6 +8,7 @@
 #include "framework/net/HCWsEncoder.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include "platform/core/Routine.h"
 
 namespace HALCY::Common {
 
@@ -64,6 +65,16 @@ protected:
         if (WsLogOn()) HCLogUtility::Log(format, args...);
     }
     static bool WsLogOn();
+
+    // The browser variant's timers. Once the connection opens, PumpQueues waits half a second and
+    // then, each frame while not stopped, hands received messages to OnMessage and sends what
+    // waits (a message the connection refuses stays first in line for the next frame).
+    // CheckConnection looks every 5 seconds of real time: once stopped it closes and ends; while
+    // not connected with "wsReconnecct" on, it closes and connects again. Both run in real time, so
+    // a paused game keeps its connection.
+    platform::Routine PumpQueues();
+    platform::Routine CheckConnection();
+    static constexpr double kPumpDelaySeconds = 0.5, kCheckSeconds = 5;
 
     // Heartbeat bookkeeping of the frame thread; false when the connection is lost.
     bool KeepAlive(std::chrono::steady_clock::time_point now);

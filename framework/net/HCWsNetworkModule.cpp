@@ -1,16 +1,31 @@
 #include "framework/net/HCWsNetworkModule.h"
 
 #include "framework/net/HCWebSocketNonWebGL.h"
+#include "framework/net/HCWebSocketWebGL.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeName.h"
+#include "platform/device/Device.h"
 
 namespace HALCY::Common {
 
+namespace {
+
+template <class T>
+T* AddHosted(platform::SceneObject* parent) {
+    std::string name = platform::TypeFullName<T>();
+    platform::SceneObject* host = parent->scene()->CreateObject(name.substr(name.rfind('.') + 1));
+    host->SetParent(parent, false);
+    return host->AddComponent<T>();
+}
+
+}  // namespace
+
 void HCWsNetworkModule::Initialize() {
-    std::string name = platform::TypeFullName<HCWebSocketNonWebGL>();
-    platform::SceneObject* host = gameObject()->scene()->CreateObject(name.substr(name.rfind('.') + 1));
-    host->SetParent(gameObject(), false);
-    websocket = host->AddComponent<HCWebSocketNonWebGL>();
+    // The browser build runs on the browser's own WebSocket through its bridge.
+    if (platform::Device::platformName() == "Emscripten")
+        websocket = AddHosted<HCWebSocketWebGL>(gameObject());
+    else
+        websocket = AddHosted<HCWebSocketNonWebGL>(gameObject());
 }
 
 void HCWsNetworkModule::Shutdown() {

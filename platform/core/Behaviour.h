@@ -25,6 +25,7 @@ public:
     virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
     virtual void OnGUI() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}

@@ -152,6 +152,12 @@ void Engine::SendApplicationPause(bool paused) {
     ForEachLive([paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 
+void Engine::SendApplicationFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    ForEachLive([focused](Behaviour* b) { b->OnApplicationFocus(focused); });
+}
+
 void Engine::SendApplicationQuit() {
     ForEachLive([](Behaviour* b) { b->OnApplicationQuit(); });
 }

@@ -69,7 +69,8 @@ public:
     void DispatchOnGUI();
 
     // Application notifications, sent to every live behaviour.
-    void SendApplicationPause(bool paused);  // only on a change
+    void SendApplicationPause(bool paused);   // only on a change
+    void SendApplicationFocus(bool focused);  // only on a change; the window starts focused
     void SendApplicationQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -119,6 +120,7 @@ private:
     FramePhase phase_ = FramePhase::Idle;
     bool quitRequested_ = false;
     bool paused_ = false;
+    bool focused_ = true;
     bool renderEnabled_ = true;
 
     std::unique_ptr<Scene> persistent_;

@@ -105,8 +105,14 @@ void PumpSdlEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: engine.SendApplicationPause(true); break;
+                        engine.SendApplicationFocus(false);
+                        engine.SendApplicationPause(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine.SendApplicationFocus(true);
+                        engine.SendApplicationPause(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED: engine.SendApplicationPause(true); break;
                     case SDL_WINDOWEVENT_RESTORED: engine.SendApplicationPause(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: Display::RefreshOutputSize(); break;
                     default: break;

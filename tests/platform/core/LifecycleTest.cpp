@@ -36,6 +36,8 @@ public:
     void LateUpdate() override { Log("LateUpdate"); }
     void OnDisable() override { Log("OnDisable"); }
     void OnDestroy() override { Log("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Log(paused ? "Pause" : "Resume"); }
+    void OnApplicationFocus(bool focused) override { Log(focused ? "Focus" : "Blur"); }
     void Log(const char* hook) {
         if (journal) journal->push_back(id + "." + hook);
     }
@@ -80,6 +82,22 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndLateObjectsStartNextFrame) {
     h.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"late.Start", "p.FixedUpdate", "late.FixedUpdate", "p.Update",
                                              "late.Update", "p.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ApplicationPauseAndFocusReachLiveBehavioursOnlyOnAChange) {
+    h.scene().CreateObject("o")->AddComponent<Probe>();
+    SceneObject* off = h.scene().CreateObject("off");
+    off->AddComponent<Probe>("off");
+    off->SetActive(false);
+    log.clear();
+    h.engine().SendApplicationFocus(true);  // the window starts focused
+    h.engine().SendApplicationFocus(false);
+    h.engine().SendApplicationFocus(false);
+    h.engine().SendApplicationPause(true);
+    h.engine().SendApplicationPause(true);
+    h.engine().SendApplicationPause(false);
+    h.engine().SendApplicationFocus(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Blur", "p.Pause", "p.Resume", "p.Focus"}));
 }
 
 TEST_F(LifecycleTest, DeactivationAndDisableStopUpdatesAndReEnableDoesNotAwakeAgain) {
