@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "tests/game/gdpr/ConsentFixture.h"
+#include "tests/game/gdpr/GDPRDemo.h"
 #include "tests/support/TempAssets.h"
 
 using namespace consent_testing;
@@ -269,6 +270,37 @@ TEST_F(ConsentFlow, TheWebConsentAgreesOnlyWithANetwork) {
     platform::Device::OverrideReachability(std::nullopt);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Key(GDPRFlowUI::TermsAgreeKey), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsentFlow, TheDemoClearsTheStoreWaitsAndRunsTheFlow) {
+    GDPRFlowUI::SetTermsAgree(true);
+    GDPRFlowUI::Set_Check_COPPA_GDPR();
+    platform::SceneObject* o = h->scene().CreateObject("Demo");
+    auto* text = platform::RectTransform::Create(o, "State")->gameObject()->AddComponent<platform::Text>();
+    auto* demo = o->AddComponent<consent_testing::GDPRDemo>();
+    demo->stateText = text;
+    auto* flow = h->scene().CreateObject("GDPRFlowUI")->AddComponent<GDPRFlowUI>();
+    demo->gdprFlow = flow;
+    h->Step();
+    EXPECT_EQ(text->text(), "Wait GDPR Flow");
+    EXPECT_EQ(Key(GDPRFlowUI::TermsAgreeKey), -1) << "the store is cleared";
+    h->StepSeconds(2.1);
+    EXPECT_EQ(text->text(), "Start GDPR Flow");
+    ASSERT_NE(Open<InputBirthDate>(), nullptr) << "a first start again";
+    flow->OnConfirmDateInput({1990, 1, 1});
+    h->Step(2);
+    Tap(Open<GDPRTerms>()->agreeButton.get());
+    EXPECT_EQ(text->text(), "OnComplete GDPR Flow");
+    EXPECT_FALSE(flow->gameObject()->activeSelf());
+
+    auto* lonely = h->scene().CreateObject("Lonely")->AddComponent<consent_testing::GDPRDemo>();
+    lonely->stateText = text;
+    h->StepSeconds(2.2);
+    EXPECT_EQ(text->text(), "GDPR Flow is Null.");
 }
 
 }  // namespace
