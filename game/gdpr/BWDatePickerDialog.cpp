@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/HCInputManager.h"
 #include "game/gdpr/BWDateTimePickerAdapter.h"
 #include "platform/core/Debug.h"
 #include "platform/core/SceneObject.h"
@@ -125,6 +126,17 @@ void BWDatePickerDialog::OnMonthChanged(int month) {
     int d = DayAdapter->SelectedValue();
     DayAdapter->ResetItems(n);
     DayAdapter->ScrollToCentre(d > 0 ? std::min(n, d) - 1 : 0);
+}
+
+void BWDatePickerDialog::OnEnable() {
+    if (auto* input = HALCY::Common::HCInputManager::Instance())
+        input->RegistKeyBackClickedEvent(MakeAction(this, &BWDatePickerDialog::OnClickCancle));
+}
+
+void BWDatePickerDialog::OnDisable() {
+    if (!HALCY::Common::HCInputManager::IsCreateSingleton()) return;
+    if (auto* input = HALCY::Common::HCInputManager::Instance())
+        input->UnRegistKeyBackClickedEvent(MakeAction(this, &BWDatePickerDialog::OnClickCancle));
 }
 
 void BWDatePickerDialog::OnClickCancle() { Destroy(gameObject()); }

@@ -15,7 +15,7 @@ namespace TillowPackage::GDPR {
 class BWDateTimePickerAdapter;
 
 // Three wheels, year, month and day, that never offer a day after today; Done reports the date
-// they rest on.
+// they rest on, Cancel and the back key close it with nothing.
 class BWDatePickerDialog : public platform::Behaviour {
     JB_COMPONENT(BWDatePickerDialog)
 public:
@@ -53,6 +53,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The back key cancels the picker (it is not a popup of the stack).
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void OnListInitialized();

@@ -45,7 +45,7 @@ TEST_F(DatePicker, OpensThirteenYearsAgoTodayAndOffersNoDayAfterToday) {
     EXPECT_EQ(day()->GetItemsCount(), 31);
 }
 
-TEST_F(DatePicker, DoneReportsOnlyARestingDateAndCancelReportsNothing) {
+TEST_F(DatePicker, DoneReportsOnlyARestingDateAndCancelOrBackReportsNothing) {
     auto* popup = Open<InputBirthDate>();
     // A flick: the wheel still turns when Done is tapped.
     platform::Vec2 at = ScreenRect(year()->gameObject()).center();
@@ -69,13 +69,19 @@ TEST_F(DatePicker, DoneReportsOnlyARestingDateAndCancelReportsNothing) {
     EXPECT_TRUE(popup->confirmButton->interactable);
     EXPECT_LT(popup->selectedDate.year, 2013);
 
-    BWDatePickerDialog* again = OpenPicker();
-    ASSERT_NE(again, nullptr);
     DateTime before = popup->selectedDate;
-    Tap(again->cancleButton.get());
-    h->Step();
-    EXPECT_EQ(Open<BWDatePickerDialog>(), nullptr);
-    EXPECT_EQ(popup->selectedDate, before);
+    for (bool byKey : {false, true}) {
+        BWDatePickerDialog* again = OpenPicker();
+        ASSERT_NE(again, nullptr);
+        if (byKey)
+            h->PressBack();
+        else
+            Tap(again->cancleButton.get());
+        h->Step();
+        EXPECT_EQ(Open<BWDatePickerDialog>(), nullptr);
+        EXPECT_EQ(Open<InputBirthDate>(), popup) << "the back key closes the picker only";
+        EXPECT_EQ(popup->selectedDate, before);
+    }
 }
 
 TEST_F(DatePicker, TheMouseWheelTurnsAWheel) {
