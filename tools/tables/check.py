@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the authored level tables and the string table under assets/json.
+"""Checks the authored level tables and the string tables under assets/json (and the consent's).
 
 Usage: check.py [--assets DIR] [--curve]
 Prints every problem found and exits with status 1 when there is any.
@@ -36,6 +36,7 @@ BOX_HEIGHT = 13.0
 GOAL_PILE_SHARE = 0.6
 
 FORMAT_IDS = {4, 5, 6, 20, 23}
+CONSENT_TABLE = "../Text Assets/GDPRLocalizationText"
 REQUIRED_IDS = {4, 5, 6, 8, 20, 23, 36, 39, 20001, 20102, 20103, 20118, 20122, 20123, 20124, 20125}
 FRAMEWORK_IDS = {4, 36, 39, 20001, 20102, 20103, 20118, 20122, 20123, 20124, 20125}
 LANGUAGES = ("kr", "jp", "en")
@@ -254,8 +255,7 @@ class Checker:
 
     # String table --------------------------------------------------------------------------
 
-    def strings(self):
-        name = "LocalizationText"
+    def strings(self, name="LocalizationText", required=REQUIRED_IDS, taken=frozenset()):
         doc = self.load(name)
         if doc is None:
             return set()
@@ -275,7 +275,7 @@ class Checker:
                 self.fail(name, f"entry {n} has no whole-number String_id")
                 continue
             where = f"{name} id {sid}"
-            if sid in ids:
+            if sid in ids or sid in taken:
                 self.fail(where, "appears twice")
             ids.add(sid)
             extra = set(entry) - {"String_id", *LANGUAGES}
@@ -291,7 +291,7 @@ class Checker:
             self.text_format(where, sid, {l: entry[l] for l in LANGUAGES if isinstance(entry.get(l), str)})
             if isinstance(entry.get("jp"), str):
                 self.break_marks(where, entry["jp"])
-        missing = REQUIRED_IDS - ids
+        missing = required - ids
         if missing:
             self.fail(name, f"lacks the ids {sorted(missing)}")
         return ids
@@ -348,7 +348,9 @@ def main():
         c.creation_table(n, MAX_LEVEL)
     stages = c.stage_table({n: t for n, t in classic.items() if t is not None})
     c.speeds()
-    c.readme_ids(c.strings())
+    ids = c.strings()
+    # The consent package's own table, which its settings add to the framework's texts.
+    c.readme_ids(ids | c.strings(CONSENT_TABLE, frozenset(), ids))
 
     if args.curve:
         for stage, goal, count, barrels, bubble in stages:
