@@ -26,7 +26,8 @@ class RateLimiter;
 //   GET  /geo                             -> {"countryCode"}
 // <game> is 32 lower-case hex digits. A score needs "Authorization: Bearer <secret>" of its
 // nickname unless the service runs in compatibility mode. Errors answer
-// {"result":"error","error":status,"message":text}. Serves on threads of its own.
+// {"result":"error","error":status,"message":text}. Serves on threads of its own; a list reuses
+// its board's serialised top rows while the store's top version stays the same.
 class RankingService {
 public:
     struct Options {
