@@ -158,6 +158,19 @@ TEST_P(RankingStoreRanks, TopVersionChangesWhenTheBestRowsMay) {
     }
 }
 
+// A tie at the cut longer than a store can fetch in one go: the earliest achiever of it is listed.
+TEST_P(RankingStoreRanks, AHugeTieAtTheCutListsItsEarliestAchiever) {
+    std::vector<BoardRow> rows = {{"Top1", "JP", 10, 0}, {"Top2", "JP", 10, 0}};
+    for (int i = 0; i < 9000; ++i) rows.push_back({Nick(i), "JP", 5, 0});
+    ASSERT_EQ(store->SubmitScores(kGame, 1, rows), StoreStatus::Ok);
+    ranking::BoardTop top;
+    ASSERT_EQ(store->Top(kGame, 1, 3, &top), StoreStatus::Ok);
+    ASSERT_EQ(top.rows.size(), 3u);
+    EXPECT_EQ(top.rows[2].nickName, Nick(0));
+    EXPECT_EQ(top.rows[2].rank, 3);
+    EXPECT_EQ(top.rows[1].rank, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreRanks, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
