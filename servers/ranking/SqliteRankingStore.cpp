@@ -90,6 +90,7 @@ std::string RankSql() {
     }
     return sql;
 }
+
 // Resets a statement however the caller leaves.
 struct Use {
     SqlStatement& s;
