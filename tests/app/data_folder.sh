@@ -18,11 +18,16 @@ grep -q "is damaged.*moved it to" "$dir/data/jellybox.log" || fail "the moved-as
 "$jellybox" --headless --frames 100000000 --data-dir "$dir/data" 2>/dev/null &
 first=$!
 trap 'kill $first 2>/dev/null || true' EXIT
-# Until the first one holds the folder's lock.
-for _ in $(seq 400); do
-  flock -n "$dir/data/jellybox.lock" true || break
+# Until the first one holds the folder's lock (a loaded machine may take long to start it).
+held=0
+for _ in $(seq 1800); do
+  if ! flock -n "$dir/data/jellybox.lock" true; then
+    held=1
+    break
+  fi
   sleep 0.05
 done
+[ "$held" = 1 ] || fail "the first instance never took the data folder's lock"
 status=0
 "$jellybox" --headless --frames 5 --data-dir "$dir/data" 2>"$dir/second.err" || status=$?
 [ "$status" = 1 ] || fail "a second instance exited with $status"

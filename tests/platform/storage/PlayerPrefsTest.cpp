@@ -137,29 +137,41 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
     EXPECT_TRUE(errors_.empty());
 }
 
-// Pairs of keys written together are read back together, whenever the writer is killed.
+// Pairs of keys written together are read back together, whenever the writer is killed. The
+// writer acknowledges each batch, so a loaded machine cannot kill it before its first one.
 TEST_F(PlayerPrefsTest, AtomicWritesSurviveAKillTogetherOrNotAtAll) {
     for (int round = 0; round < 4; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(fds[0]);
             if (PlayerPrefs::Open(dir_.string()) != StoreMode::File) _exit(2);
-            for (int i = PlayerPrefs::GetInt("a") + 1; i < 100000000; ++i)
+            for (int i = PlayerPrefs::GetInt("a") + 1; i < 100000000; ++i) {
                 PlayerPrefs::Atomically([i] {
                     PlayerPrefs::SetInt("a", i);
                     if (PlayerPrefs::GetInt("a") != i) _exit(3);  // reads see the batch
                     PlayerPrefs::SetString("b", std::to_string(i));
                 });
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
             _exit(0);
         }
-        usleep((100 + 37 * round) * 1000);
+        close(fds[1]);
+        int acked = -1, value = 0;
+        while (acked < 0 && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+        usleep((5 + 17 * round) * 1000);
         kill(pid, SIGKILL);
+        while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+        close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own with status " << status;
+        ASSERT_GT(acked, 0) << "round " << round;
         ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
         int a = PlayerPrefs::GetInt("a", -1);
-        EXPECT_GT(a, 0);
+        EXPECT_GE(a, acked) << "round " << round;
         EXPECT_EQ(PlayerPrefs::GetString("b"), std::to_string(a)) << "round " << round;
         PlayerPrefs::Close();
     }
