@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/gdpr/GDPRFlowUI.h"
+#include "game/panels/TermsUI.h"
 #include "game/play/MainGameUIManager.h"
 #include "game/records/DataManager.h"
 #include "game/sound/SoundManager.h"
@@ -72,6 +74,14 @@ void OptionPopup::OnSoundToggle() {
     if (!toggle) return;
     if (auto* sound = SoundManager::Instance()) sound->AllMuteSound(!toggle->isOn());
     if (DataManager* data = DataManager::Instance()) data->SetSoundOn(toggle->isOn());
+}
+
+void OptionPopup::ShowTerms() { ShowTermsPopup(TillowPackage::GDPR::TermsType::TermsOfUse); }
+void OptionPopup::ShowPrivacy() { ShowTermsPopup(TillowPackage::GDPR::TermsType::PrivacyPolicy); }
+void OptionPopup::ShowLicense() { ShowTermsPopup(TillowPackage::GDPR::TermsType::OpensourceLicense); }
+
+void OptionPopup::ShowTermsPopup(TillowPackage::GDPR::TermsType termsType) {
+    m_termsScript = TillowPackage::GDPR::GDPRFlowUI::ShowNormalTermUI(termsType, false);
 }
 
 void OptionPopup::ShowContactUs() { SendEmail(); }

@@ -54,7 +54,7 @@ public:
     // long, takes more than a few MB to lay out, draw and cache.
     static constexpr size_t kMaxTextBytes = 4096;
     static constexpr int kMaxSide = 4096;
-    static constexpr size_t kMaxTextPixels = 1u << 20;
+    static constexpr size_t kMaxTextPixels = 1u << 22;
 
     static std::shared_ptr<const RenderedText> Render(const Font& font, const TextStyle& style);
     // Size in pixels, without rendering.

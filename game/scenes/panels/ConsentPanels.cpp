@@ -135,38 +135,6 @@ std::unique_ptr<SceneObject> DatePickerCell() {
     return root;
 }
 
-// A white scroll view of terms text; returns the view, its content holds the hidden template.
-ScrollRect* TermsScroll(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size,
-                        Ref<SceneObject>& textTemplate) {
-    RectTransform* view = Node(parent, name, centre, size);
-    SceneObject* o = view->gameObject();
-    o->AddComponent<Image>()->color = kWhite;
-    o->AddComponent<RectMask>();
-    auto* scroll = o->AddComponent<ScrollRect>();
-    RectTransform* content = RectTransform::Create(o, "Content");
-    content->SetAnchors({0, 1}, {1, 1});
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, 0};
-    auto* layout = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    layout->padding = {24, 24, 20, 20};
-    layout->spacing = 0;
-    // The width stays the template's, so the text wraps there; the height follows the text.
-    layout->childControlWidth = false;
-    layout->childControlHeight = true;
-    layout->childForceExpandHeight = false;
-    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
-        ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = content;
-    RectTransform* line = RectTransform::Create(content->gameObject(), "Text");
-    line->sizeDelta = {size.x - layout->padding.left - layout->padding.right, 0};
-    auto* text = line->gameObject()->AddComponent<Text>();
-    text->fontSize = 24;
-    text->color = kInk;
-    text->lineSpacing = 1.15f;
-    textTemplate = line->gameObject();
-    return scroll;
-}
-
 // The consent page around its two bodies (scroll views or pages), which `bodies` adds at the
 // terms' and the privacy policy's places.
 template <class Popup, class Bodies>
@@ -190,9 +158,9 @@ std::unique_ptr<SceneObject> ConsentPage(const std::string& name, Bodies bodies)
 std::unique_ptr<SceneObject> TermsPopup() {
     return ConsentPage<GDPRTerms>(
         "GDPRTerms", [](SceneObject& root, GDPRTerms& popup, Vec2 terms, Vec2 privacy, Vec2 size) {
-            popup.termsOfUseScroll = TermsScroll(root, "TermsOfUse", terms, size, popup.termsOfUseText);
+            popup.termsOfUseScroll = TextScroll(root, "TermsOfUse", terms, size, popup.termsOfUseText);
             popup.privacyPolicyScroll =
-                TermsScroll(root, "PrivacyPolicy", privacy, size, popup.privacyPolicyText);
+                TextScroll(root, "PrivacyPolicy", privacy, size, popup.privacyPolicyText);
         });
 }
 

@@ -16,24 +16,24 @@ SceneObject* BuildOptionPopupPanel(SceneObject& canvas) {
     auto* popup = panel->AddComponent<OptionPopup>();
     Ref<OptionPopup> self = popup;
     Shade(*panel, {0.16f, 0.08f, 0.14f, 0.55f});
-    SceneObject* board = Board(*panel, "Board", {0, 0}, {620, 760});
-    Picture(*board, "Ribbon", "sprites/ui/panel_ribbon", {0, 370}, {560, 120});
-    Text* title = GameLabel(*board, "Title", 19, {0, 380}, {400, 60}, 40, kWhite);
+    SceneObject* board = Board(*panel, "Board", {0, 0}, {620, 1010});
+    Picture(*board, "Ribbon", "sprites/ui/panel_ribbon", {0, 495}, {560, 120});
+    Text* title = GameLabel(*board, "Title", 19, {0, 505}, {400, 60}, 40, kWhite);
     title->fontStyle = Text::FontStyle::Bold;
-    RoundButton(*board, "BtnClose", "close", {275, 345}, 84,
+    RoundButton(*board, "BtnClose", "close", {275, 470}, 84,
                 MakeAction(static_cast<BasePopup*>(popup), &BasePopup::OnClose));
 
-    Text* sound = GameLabel(*board, "SoundLabel", 40, {-110, 210}, {300, 56}, 34, kInk);
+    Text* sound = GameLabel(*board, "SoundLabel", 40, {-110, 340}, {300, 56}, 34, kInk);
     sound->alignment = TextAnchor::MiddleLeft;
-    Toggle* soundToggle = Switch(*board, "SoundToggle", {170, 210});
+    Toggle* soundToggle = Switch(*board, "SoundToggle", {170, 340});
     soundToggle->onValueChanged += [self](bool) {
         if (self) self->OnSoundToggle();
     };
     popup->soundToggle = soundToggle;
 
-    Text* language = GameLabel(*board, "LanguageLabel", 41, {-110, 90}, {300, 56}, 34, kInk);
+    Text* language = GameLabel(*board, "LanguageLabel", 41, {-110, 225}, {300, 56}, 34, kInk);
     language->alignment = TextAnchor::MiddleLeft;
-    SceneObject* langs = Node(*board, "Languages", {0, -40}, {520, 180})->gameObject();
+    SceneObject* langs = Node(*board, "Languages", {0, 100}, {520, 180})->gameObject();
     auto* group = langs->AddComponent<ToggleGroup>();
     popup->localizationToggleGroup = group;
     const int names[2] = {42, 43};
@@ -54,7 +54,14 @@ SceneObject* BuildOptionPopupPanel(SceneObject& canvas) {
         popup->m_toggleLangList.emplace_back(t);
     }
 
-    TextButton(*board, "BtnContact", "sky", 44, {0, -250}, {350, 140},
+    // The terms, the privacy policy and the licences, each in its viewer.
+    TextButton(*board, "BtnTerms", "mint", 20102, {0, -60}, {440, 96},
+               MakeAction(popup, &OptionPopup::ShowTerms));
+    TextButton(*board, "BtnPrivacy", "mint", 20103, {0, -170}, {440, 96},
+               MakeAction(popup, &OptionPopup::ShowPrivacy));
+    TextButton(*board, "BtnLicense", "mint", 20118, {0, -280}, {440, 96},
+               MakeAction(popup, &OptionPopup::ShowLicense));
+    TextButton(*board, "BtnContact", "sky", 44, {0, -410}, {350, 120},
                MakeAction(popup, &OptionPopup::ShowContactUs));
     return panel;
 }

@@ -9,8 +9,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -182,6 +186,37 @@ Toggle* Switch(SceneObject& parent, const std::string& name, Vec2 centre) {
 
 Toggle* Radio(SceneObject& parent, const std::string& name, Vec2 centre, float size) {
     return MakeToggle(parent, name, centre, {size, size}, "sprites/ui/radio_off", "sprites/ui/radio_on");
+}
+
+ScrollRect* TextScroll(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size,
+                       Ref<SceneObject>& textTemplate) {
+    RectTransform* view = Node(parent, name, centre, size);
+    SceneObject* o = view->gameObject();
+    o->AddComponent<Image>()->color = kWhite;
+    o->AddComponent<RectMask>();
+    auto* scroll = o->AddComponent<ScrollRect>();
+    RectTransform* content = RectTransform::Create(o, "Content");
+    content->SetAnchors({0, 1}, {1, 1});
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 0};
+    auto* layout = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    layout->padding = {24, 24, 20, 20};
+    layout->spacing = 0;
+    // The width stays the template's, so the text wraps there; the height follows the text.
+    layout->childControlWidth = false;
+    layout->childControlHeight = true;
+    layout->childForceExpandHeight = false;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = content;
+    RectTransform* line = RectTransform::Create(content->gameObject(), "Text");
+    line->sizeDelta = {size.x - layout->padding.left - layout->padding.right, 0};
+    auto* text = line->gameObject()->AddComponent<Text>();
+    text->fontSize = 24;
+    text->color = kInk;
+    text->lineSpacing = 1.15f;
+    textTemplate = line->gameObject();
+    return scroll;
 }
 
 }  // namespace PanelKit

@@ -3,11 +3,13 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class Button;
 class Image;
 class RectTransform;
+class ScrollRect;
 class SceneObject;
 class Text;
 class Toggle;
@@ -66,5 +68,11 @@ platform::Button* RoundButton(platform::SceneObject& parent, const std::string& 
 platform::Toggle* Switch(platform::SceneObject& parent, const std::string& name, platform::Vec2 centre);
 platform::Toggle* Radio(platform::SceneObject& parent, const std::string& name, platform::Vec2 centre,
                         float size = 64);
+
+// A white scroll view of text (the terms texts): its content stacks text elements; `textTemplate`
+// gets the hidden one they are copied from.
+platform::ScrollRect* TextScroll(platform::SceneObject& parent, const std::string& name,
+                                 platform::Vec2 centre, platform::Vec2 size,
+                                 platform::Ref<platform::SceneObject>& textTemplate);
 
 }  // namespace PanelKit
