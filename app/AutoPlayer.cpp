@@ -177,6 +177,11 @@ void AutoPlayer::Pump() {
     ++drops_;
 }
 
+bool AutoPlayer::LobbyShown() {
+    auto* ui = MainGameUIManager::CheckInstance() ? MainGameUIManager::Instance() : nullptr;
+    return ui && ActivePanel<BasePopup>(*ui, E_UI::Lobby);
+}
+
 int AutoPlayer::currentScore() const {
     MainGameManager* mgm = MainGameManager::CheckInstance() ? MainGameManager::Instance() : nullptr;
     return mgm ? mgm->curGameScore : lastScore_;

@@ -32,6 +32,8 @@ public:
     int gamesEnded() const { return gamesEnded_; }
     int lastScore() const { return lastScore_; }
     int currentScore() const;  // of the game being played, or the last one
+    // Whether the play scene's lobby is up.
+    static bool LobbyShown();
 
 private:
     void StartMode();

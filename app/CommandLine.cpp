@@ -20,7 +20,8 @@ bool ParseNumber(const std::string& s, long long& out) {
 const char* CommandLine::Usage() {
     return "usage: jellybox [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH]\n"
            "                [--frames N] [--screenshot FILE] [--input FILE] [--report FILE]\n"
-           "                [--autoplay classic|timeattack|infinite] [--developer]\n"
+           "                [--autoplay classic|timeattack|infinite] [--developer] [--skip-consent]\n"
+           "                [--quit-at-lobby]\n"
            "       jellybox --help | --version\n";
 }
 
@@ -69,6 +70,10 @@ platform::Result<CommandLine> CommandLine::Parse(int argc, char** argv) {
             if (!value(c.input)) return fail("--input needs a file");
         } else if (a == "--report") {
             if (!value(c.report)) return fail("--report needs a file");
+        } else if (a == "--skip-consent") {
+            c.skipConsent = true;
+        } else if (a == "--quit-at-lobby") {
+            c.quitAtLobby = true;
         } else if (a == "--autoplay") {
             if (!value(v) || !(c.autoplay = AutoPlayer::ParseMode(v)))
                 return fail("--autoplay needs classic, timeattack or infinite");

@@ -19,6 +19,8 @@ struct CommandLine {
     std::string report;
     std::optional<AutoPlayer::Mode> autoplay;
     bool developer = false;  // the developer menu and console
+    bool skipConsent = false;  // record an adult's agreement and start in the lobby, no splash
+    bool quitAtLobby = false;  // quit once the lobby first shows (start-up timing)
     bool help = false;
     bool version = false;
 

@@ -15,6 +15,7 @@
 #include "framework/sound/HCSoundManager.h"
 #include "framework/util/HCAddressablesEx.h"
 #include "game/ranking/JsonRequest.h"
+#include "game/scenes/BootScene.h"
 #include "game/scenes/MainGameScene.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Clock.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
         }
         PumpSdlEvents(engine);
         if (autoplay) autoplay->Pump();
+        if (cl.quitAtLobby && AutoPlayer::LobbyShown()) engine.RequestQuit();
     });
     engine.AddRenderPass(-1000, [] { Display::Clear(0.96f, 0.93f, 0.98f); });
     if (!ImmediateGui::Attach(engine)) return 1;  // logged
@@ -166,8 +168,11 @@ int main(int argc, char** argv) {
         HALCY::Common::HCConsoleSystem::RegisterTemplates();
         HALCY::Common::HCConsoleSystem::Instance()->InitConsoleSystem();
     }
+    RegisterBootScene();
     RegisterMainGameScene();
-    SceneLoader::LoadImmediate("MainGame");
+    // Tools that measure play start past the first-start screens, as a player who agreed.
+    if (cl.skipConsent) RecordAdultConsent();
+    SceneLoader::LoadImmediate(cl.skipConsent ? "MainGame" : kBootSceneName);
 
     for (long long frame = 1; !engine.quitRequested(); ++frame) {
         bool last = cl.frames > 0 && frame == cl.frames;

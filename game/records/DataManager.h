@@ -103,9 +103,10 @@ public:
     bool IsVibeOn() const;
     void SetVibeOn(bool on);
     // 0 Japanese, 1 English. On first start it comes from the system language and is applied.
-    int GetLanguage();
+    // Static: the boot scene applies it before any manager of the play scene exists.
+    static int GetLanguage();
     // Switches both localization managers to the language, then stores it.
-    void SetLanguage(int language);
+    static void SetLanguage(int language);
 
     // Mode flags.
     bool GetOpenGameMode_TimeAttack() const;

@@ -52,6 +52,10 @@ void RegisterStartupPopupTemplates();
 inline constexpr float kDeveloperButtonSize = 100;
 void BuildDeveloperMenu(platform::SceneObject& canvas);
 
+// The terms viewers the options open ("GDPR/Terms": text, "GDPR/TermsWeb": web page), on the
+// layer "CommonPopup", registered with the resource registry.
+void RegisterTermsViewerTemplates();
+
 // The paged how-to-play popup, a template (MainGameManager::m_goInfoPopup) that is copied under
 // the fade image each time it opens.
 std::unique_ptr<platform::SceneObject> BuildInfoPopupTemplate();
