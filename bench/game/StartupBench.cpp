@@ -1,8 +1,11 @@
-// The executable from outside: start-up to the first drawn lobby frame, and the peak resident memory
-// of a 10-minute scripted Classic game. Start-up runs `jellybox --headless --frames 1 --screenshot`
-// and times from the spawn to the moment the screenshot file is closed (the first frame drawn and
-// written, PNG encoding included); memory is the peak resident set of the whole game process, with
-// its resident set sampled along the way to show growth. Prints one table.
+// The executable from outside: start-up to the first drawn frame and to the lobby, and the peak
+// resident memory of a 10-minute scripted Classic game. The first frame: `jellybox --headless
+// --frames 1 --screenshot`, timed from the spawn to the moment the screenshot file is closed (the
+// first frame of the boot scene drawn and written, PNG encoding included). The lobby: `jellybox
+// --headless --quit-at-lobby` over a store where the consent was given, timed from the spawn to the
+// exit (the boot scene, its two-second logo on the manual clock, the consent check and the play
+// scene's build included). Memory is the peak resident set of the whole game process, with its
+// resident set sampled along the way to show growth. Prints one table.
 // Usage: startup_bench [--runs N] [--minutes M] [--jellybox PATH]
 #include <fcntl.h>
 #include <spawn.h>
@@ -124,30 +127,38 @@ int main(int argc, char** argv) {
                      dir, shot);
     };
 
+    auto toLobby = [&] {
+        return Spawn(exe, {"--headless", "--data-dir", dir.string(), "--seed", "7", "--quit-at-lobby"}, dir,
+                     shot);
+    };
+
     std::printf("%s, headless\n", exe.c_str());
-    std::printf("%-44s %10s %8s %8s %8s\n", "", "1st frame", "exit", "CPU", "peak MB");
+    std::printf("%-44s %10s %8s %8s %8s %8s\n", "", "1st frame", "lobby", "exit", "CPU", "peak MB");
     Run first = startup();  // makes the store
-    std::printf("%-44s %8.0f ms %5.0f ms %5.0f ms %8.1f\n", "start-up, new store", first.firstFrameMs,
-                first.exitMs, first.cpuMs, first.peakMb);
-    std::vector<double> frame, exit, cpu, peak;
+    std::printf("%-44s %8.0f ms %8s %5.0f ms %5.0f ms %8.1f\n", "start-up, new store", first.firstFrameMs,
+                "-", first.exitMs, first.cpuMs, first.peakMb);
+    // The consent as an adult gave it, so that later starts go through to the lobby.
+    Spawn(exe, {"--headless", "--data-dir", dir.string(), "--skip-consent", "--frames", "1"}, dir, shot);
+    std::vector<double> frame, lobby, exit, cpu, peak;
     for (int i = 0; i < runs; ++i) {
         Run r = startup();
         frame.push_back(r.firstFrameMs);
         exit.push_back(r.exitMs);
         cpu.push_back(r.cpuMs);
         peak.push_back(r.peakMb);
+        lobby.push_back(toLobby().exitMs);
     }
     char label[64];
     std::snprintf(label, sizeof label, "start-up, existing store (median of %d)", runs);
-    std::printf("%-44s %8.0f ms %5.0f ms %5.0f ms %8.1f\n", label, bench::Median(frame), bench::Median(exit),
-                bench::Median(cpu), bench::Median(peak));
+    std::printf("%-44s %8.0f ms %5.0f ms %5.0f ms %5.0f ms %8.1f\n", label, bench::Median(frame),
+                bench::Median(lobby), bench::Median(exit), bench::Median(cpu), bench::Median(peak));
 
     Run game = Spawn(exe,
-                     {"--headless", "--data-dir", dir.string(), "--seed", "7", "--autoplay", "classic",
-                      "--frames", std::to_string(minutes * 3600)},
+                     {"--headless", "--data-dir", dir.string(), "--seed", "7", "--skip-consent", "--autoplay",
+                      "classic", "--frames", std::to_string(minutes * 3600)},
                      dir, shot);
     std::snprintf(label, sizeof label, "%d-minute scripted Classic game", minutes);
-    std::printf("%-44s %10s %6.1f s %6.1f s %8.1f\n", label, "", game.exitMs / 1e3, game.cpuMs / 1e3,
+    std::printf("%-44s %10s %8s %6.1f s %6.1f s %8.1f\n", label, "", "", game.exitMs / 1e3, game.cpuMs / 1e3,
                 game.peakMb);
     // Resident set through the game, at tenths of its run (the first tenth includes start-up).
     std::printf("resident MB at tenths of the game:");

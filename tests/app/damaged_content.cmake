@@ -34,7 +34,7 @@ foreach(damage truncated not_json missing retyped deleted)
     file(WRITE ${assets}/json/${FILE}.json "${${damage}}")
   endif()
 
-  execute_process(COMMAND ${JELLYBOX} --headless --autoplay ${MODE} --frames 600 --assets ${assets}
+  execute_process(COMMAND ${JELLYBOX} --headless --skip-consent --autoplay ${MODE} --frames 600 --assets ${assets}
                           --data-dir ${work}/${damage}/data --report ${work}/${damage}/report.json
                   RESULT_VARIABLE rc ERROR_VARIABLE log OUTPUT_QUIET TIMEOUT 100)
   if(NOT rc STREQUAL "0")

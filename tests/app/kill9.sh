@@ -20,7 +20,7 @@ modes=(classic timeattack infinite)
 
 for round in $(seq "$rounds"); do
   mode=${modes[$((round % 3))]}
-  "$jellybox" --headless --autoplay "$mode" --seed "$round" --data-dir "$data" 2>/dev/null &
+  "$jellybox" --headless --skip-consent --autoplay "$mode" --seed "$round" --data-dir "$data" 2>/dev/null &
   pid=$!
   # 0.2 to 2.7 s in: the early rounds die mid-stage, the later ones after clears and game ends.
   sleep "$((RANDOM % 3)).$((RANDOM % 10))$((RANDOM % 10))"
@@ -28,7 +28,7 @@ for round in $(seq "$rounds"); do
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null || true
 
-  "$jellybox" --headless --frames 2 --data-dir "$data" --report "$dir/report.json" 2>"$dir/restart.err" ||
+  "$jellybox" --headless --skip-consent --frames 2 --data-dir "$data" --report "$dir/report.json" 2>"$dir/restart.err" ||
     fail "the restart failed: $(tail -3 "$dir/restart.err")"
   if grep -q "\[Error\] store:" "$dir/restart.err"; then fail "the store did not open clean: $(grep store: "$dir/restart.err")"; fi
   if ls "$data" | grep -q damaged; then fail "the store was moved aside as damaged"; fi

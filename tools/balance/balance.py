@@ -55,7 +55,7 @@ def play(jellybox, assets, stage, attempts, seed, timeout):
                SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="jellybox-balance-") as data:
-        cmd = [str(jellybox), "--headless", "--seed", str(seed), "--autoplay", "classic",
+        cmd = [str(jellybox), "--headless", "--skip-consent", "--seed", str(seed), "--autoplay", "classic",
                "--frames", str(FRAMES_PER_ATTEMPT * attempts), "--data-dir", data]
         if assets:
             cmd += ["--assets", str(assets)]

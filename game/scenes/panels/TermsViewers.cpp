@@ -29,7 +29,7 @@ std::unique_ptr<SceneObject> ViewerRoot(const std::string& name, Viewer*& viewer
     viewer->canvasTag = "CommonPopup";
     // The backdrop covers the whole screen; the safe area applies to what stands on it.
     Shade(*root, kCream)->gameObject()->AddComponent<HALCY::Common::HCDoNotSafeArea>();
-    Text* title = FrameworkLabel(*root, "TXT_Title", 20102, {0, 720}, {560, 80}, 42, kPink);
+    Text* title = FrameworkLabel(*root, "TXT_Title", 20102, {-20, 720}, {480, 80}, 42, kPink);
     title->fontStyle = Text::FontStyle::Bold;
     viewer->titleText = title->gameObject()->GetComponent<HALCY::Common::HCLocalizationText>();
     viewer->closeButton = RoundButton(*root, "BTN_Close", "close", {310, 720}, 96, {});
