@@ -156,6 +156,11 @@ void AutoPlayer::Pump() {
         wait_ = 2;
         return;
     }
+    // The boot scene: the first start's questions, answered as a player would.
+    if (!MainGameUIManager::CheckInstance()) {
+        consent_.Pump();
+        return;
+    }
     auto* ui = MainGameUIManager::Instance();
     MainGameManager* mgm = MainGameManager::Instance();
     if (!ui || !mgm) return;

@@ -2,12 +2,13 @@
 #include <optional>
 #include <string>
 
+#include "game/gdpr/GDPRAutoAnswer.h"
 #include "platform/core/Math.h"
 
-// A scripted player for tests and benchmarks: starts a mode, and whenever a jelly is held it
-// aims at a seeded random place and lets go; it moves on from result screens by their buttons
-// and logs the end of every game (the stage played, its score, the jellies dropped). Driven
-// from the frame's event phase.
+// A scripted player for tests and benchmarks: on a first start it answers the consent as an adult
+// who agrees; then it starts a mode, and whenever a jelly is held it aims at a seeded random place
+// and lets go; it moves on from result screens by their buttons and logs the end of every game
+// (the stage played, its score, the jellies dropped). Driven from the frame's event phase.
 class AutoPlayer {
 public:
     enum class Mode { Classic, TimeAttack, Infinite };
@@ -44,6 +45,7 @@ private:
     void SetStartStage();
     Mode mode_;
     Options options_;
+    TillowPackage::GDPR::GDPRAutoAnswer consent_;
     bool started_ = false;
     bool finished_ = false;  // the attempts are played
     bool touching_ = false;

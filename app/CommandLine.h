@@ -18,7 +18,7 @@ struct CommandLine {
     std::string input;
     std::string report;
     std::optional<AutoPlayer::Mode> autoplay;
-    bool developer = false;  // the developer menu and console
+    bool developer = false;    // the developer menu and console
     bool skipConsent = false;  // record an adult's agreement and start in the lobby, no splash
     bool quitAtLobby = false;  // quit once the lobby first shows (start-up timing)
     bool help = false;

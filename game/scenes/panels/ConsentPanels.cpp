@@ -3,7 +3,6 @@
 
 #include "brimwell/WebView/BWWebView.h"
 #include "framework/localization/HCLocalizationTextBase.h"
-#include "framework/util/HCSafeArea.h"
 #include "game/gdpr/BWDatePickerDialog.h"
 #include "game/gdpr/BWDateTimePickerAdapter.h"
 #include "game/gdpr/GDPRTerms.h"
@@ -45,11 +44,6 @@ Button* ConsentButton(SceneObject& parent, const std::string& name, const std::s
         FrameworkLabel(*img->gameObject(), "Label", labelId, {0, 4}, {size.x - 40, size.y - 24}, 36, kWhite);
     label->fontStyle = Text::FontStyle::Bold;
     return button;
-}
-
-// A backdrop over the whole screen, notch and all, that takes every touch.
-void Backdrop(SceneObject& root, Color color) {
-    Shade(root, color)->gameObject()->AddComponent<HALCY::Common::HCDoNotSafeArea>();
 }
 
 // A popup root of the consent group on the lowest layer, so messages show above it.
@@ -156,12 +150,11 @@ std::unique_ptr<SceneObject> ConsentPage(const std::string& name, Bodies bodies)
 }
 
 std::unique_ptr<SceneObject> TermsPopup() {
-    return ConsentPage<GDPRTerms>(
-        "GDPRTerms", [](SceneObject& root, GDPRTerms& popup, Vec2 terms, Vec2 privacy, Vec2 size) {
-            popup.termsOfUseScroll = TextScroll(root, "TermsOfUse", terms, size, popup.termsOfUseText);
-            popup.privacyPolicyScroll =
-                TextScroll(root, "PrivacyPolicy", privacy, size, popup.privacyPolicyText);
-        });
+    return ConsentPage<GDPRTerms>("GDPRTerms", [](SceneObject& root, GDPRTerms& popup, Vec2 terms,
+                                                  Vec2 privacy, Vec2 size) {
+        popup.termsOfUseScroll = TextScroll(root, "TermsOfUse", terms, size, popup.termsOfUseText);
+        popup.privacyPolicyScroll = TextScroll(root, "PrivacyPolicy", privacy, size, popup.privacyPolicyText);
+    });
 }
 
 // A page over the rectangle, shown by the web view when the popup starts.

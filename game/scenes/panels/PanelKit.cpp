@@ -5,6 +5,7 @@
 
 #include "brimwell/Localization/LocalizationTextBase.h"
 #include "framework/localization/HCLocalizationTextBase.h"
+#include "framework/util/HCSafeArea.h"
 #include "game/panels/LocalizedImage.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
@@ -114,6 +115,12 @@ Image* LocalizedPicture(SceneObject& parent, const std::string& name, const std:
     Image* img = Picture(parent, name, spriteEn, centre);
     auto* localized = img->gameObject()->AddComponent<LocalizedImage>();
     localized->sprites = {Sprite::Load(spriteJp), Sprite::Load(spriteEn)};
+    return img;
+}
+
+Image* Backdrop(SceneObject& parent, Color color) {
+    Image* img = Shade(parent, color);
+    img->gameObject()->AddComponent<HALCY::Common::HCDoNotSafeArea>();
     return img;
 }
 

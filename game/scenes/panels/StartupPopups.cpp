@@ -1,5 +1,4 @@
 #include "brimwell/Localization/LocalizationTextBase.h"
-#include "framework/util/HCSafeArea.h"
 #include "game/panels/CommonPopup.h"
 #include "game/panels/SplashPopup.h"
 #include "game/scenes/internal/PanelBuilders.h"
@@ -31,8 +30,7 @@ std::unique_ptr<SceneObject> PopupRoot(const std::string& name, const std::strin
 std::unique_ptr<SceneObject> SplashTemplate() {
     SplashPopup* popup = nullptr;
     auto root = PopupRoot("SplashPopup", "UI", popup);
-    // The backdrop covers the whole screen; the safe area applies to what stands on it.
-    Shade(*root, kCream)->gameObject()->AddComponent<HALCY::Common::HCDoNotSafeArea>();
+    Backdrop(*root, kCream);
     Image* logo = Picture(*root, "Img_Logo", "sprites/ui/logo_en", {0, 120});
     popup->mImgLogo = logo;
     popup->mSpriteLogoEn = Sprite::Load("sprites/ui/logo_en");
@@ -46,7 +44,7 @@ std::unique_ptr<SceneObject> SplashTemplate() {
 std::unique_ptr<SceneObject> CommonPopupTemplate() {
     CommonPopup* popup = nullptr;
     auto root = PopupRoot("CommonPopup", "CommonPopup", popup);
-    Shade(*root, {0, 0, 0, 0.55f})->gameObject()->AddComponent<HALCY::Common::HCDoNotSafeArea>();
+    Backdrop(*root, {0, 0, 0, 0.55f});
     SceneObject* board = Board(*root, "Popup", {0, 0}, {620, 500});
     RectTransform* titleRow = Node(*board, "Title", {0, 175}, {540, 70});
     popup->goTitle = titleRow->gameObject();

@@ -1,6 +1,5 @@
 #include "brimwell/WebView/BWWebView.h"
 #include "framework/localization/HCLocalizationTextBase.h"
-#include "framework/util/HCSafeArea.h"
 #include "game/panels/TermsUI.h"
 #include "game/panels/TermsWebView.h"
 #include "game/scenes/internal/PanelBuilders.h"
@@ -27,8 +26,7 @@ std::unique_ptr<SceneObject> ViewerRoot(const std::string& name, Viewer*& viewer
     root->AddComponent<RectTransform>()->Stretch();
     viewer = root->AddComponent<Viewer>();
     viewer->canvasTag = "CommonPopup";
-    // The backdrop covers the whole screen; the safe area applies to what stands on it.
-    Shade(*root, kCream)->gameObject()->AddComponent<HALCY::Common::HCDoNotSafeArea>();
+    Backdrop(*root, kCream);
     Text* title = FrameworkLabel(*root, "TXT_Title", 20102, {-20, 720}, {480, 80}, 42, kPink);
     title->fontStyle = Text::FontStyle::Bold;
     viewer->titleText = title->gameObject()->GetComponent<HALCY::Common::HCLocalizationText>();

@@ -39,6 +39,9 @@ platform::Image* LocalizedPicture(platform::SceneObject& parent, const std::stri
                                   platform::Vec2 centre);
 // A full-screen colour that takes every touch (what is below gets none).
 platform::Image* Shade(platform::SceneObject& parent, platform::Color color);
+// A shade behind a whole popup of the framework's stack: it covers the whole screen, the part
+// outside the safe area too.
+platform::Image* Backdrop(platform::SceneObject& parent, platform::Color color);
 // The popup board, stretched without distorting its rounded border.
 // The picture of a how-to-play page: a tutorial drawing by name, or "home" for the home button.
 platform::Image* PagePicture(platform::SceneObject& page, const std::string& art, platform::Vec2 centre,
