@@ -12,6 +12,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextRenderer.h"
 
 using namespace platform;
 using LinkOpener = HALCY::Common::RichTextOpenHyperlinks;
@@ -106,6 +107,12 @@ std::vector<std::string> TermsBase::SplitIntoElements(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // An element stays within what one text may draw; past it the platform would cut it.
+        if (lines > 0 && chunk.size() + 1 + line.size() > platform::TextRenderer::kMaxTextBytes) {
+            elements.push_back(std::move(chunk));
+            chunk.clear();
+            lines = 0;
+        }
         if (lines > 0) chunk += '\n';
         chunk += line;
         if (++lines == kLinesPerElement) {

@@ -61,7 +61,9 @@ public:
                                 const platform::Ref<platform::Text>& privacyTitle,
                                 const platform::Ref<platform::Text>& privacyDesc);
     // The text cut into elements: lines joined by "\n", kLinesPerElement to an element, and the
-    // rest after the last line as one more (empty when the count is a multiple).
+    // rest after the last line as one more (empty when the count is a multiple). An element also
+    // ends early at a line end where the next line would take it past the bytes one text may draw
+    // (TextRenderer::kMaxTextBytes).
     static std::vector<std::string> SplitIntoElements(const std::string& text);
 };
 

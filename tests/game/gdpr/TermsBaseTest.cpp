@@ -32,12 +32,15 @@ TEST(TermsText, CutsIntoElementsOfAHundredLines) {
     };
     std::string hundred = Lines(1, 100);
     hundred.pop_back();  // the joined lines carry no last newline
+    const std::string long2k(2000, 'x');
     const std::vector<Case> cases = {
         {"", {""}},
         {"one", {"one"}},
         {"one\r\ntwo\r\n", {"one\ntwo"}},
         {Lines(1, 100), {hundred, ""}},
         {Lines(1, 101), {hundred, "line 101"}},
+        // Long lines: an element closes before it would pass what one text may draw.
+        {long2k + "\n" + long2k + "\n" + long2k, {long2k + "\n" + long2k, long2k}},
     };
     for (const Case& c : cases) EXPECT_EQ(TermsBase::SplitIntoElements(c.text), c.elements);
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextRenderer.h"
 #include "tests/support/game/GameScene.h"
 
 using TillowPackage::GDPR::TermsUI;
@@ -69,6 +70,8 @@ TEST(TermsViewers, EachOptionOpensItsTextAndEscapeClosesTheViewerOnly) {
         auto texts = viewer->contentScroll->content->gameObject()->GetComponentsInChildren<platform::Text>();
         ASSERT_FALSE(texts.empty());
         EXPECT_NE(texts.front()->text().find(c.firstWords), std::string::npos) << texts.front()->text();
+        // Each element draws whole: none is over what one text may take.
+        for (platform::Text* t : texts) EXPECT_LE(t->text().size(), platform::TextRenderer::kMaxTextBytes);
         EXPECT_EQ(viewer->gameObject()->parent(),
                   HALCY::Common::HCUIManager::Instance()->GetCanvas("CommonPopup")->gameObject());
 
