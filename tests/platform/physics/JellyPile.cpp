@@ -67,9 +67,19 @@ std::vector<SoftBodySprite*> JellyPile::Jellies() const {
     return out;
 }
 
+bool JellyPile::RingContains(const std::vector<Vec2>& ring, Vec2 p) {
+    bool in = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        if ((ring[i].y > p.y) != (ring[j].y > p.y) &&
+            p.x < (ring[j].x - ring[i].x) * (p.y - ring[i].y) / (ring[j].y - ring[i].y) + ring[i].x)
+            in = !in;
+    return in;
+}
+
 std::string JellyPile::Check(float minAreaRatio) const {
     float half = options_.boxWidth / 2;
-    for (SoftBodySprite* s : Jellies()) {
+    std::vector<SoftBodySprite*> jellies = Jellies();
+    for (SoftBodySprite* s : jellies) {
         std::string who = s->owner().name + " r=" + std::to_string(s->radius);
         float area = s->RingArea(), rest = s->RestRingArea();
         if (area < minAreaRatio * rest)
@@ -81,6 +91,12 @@ std::string JellyPile::Check(float minAreaRatio) const {
             if (d < s->minSpoke * 0.95f || d > s->maxSpoke * 1.05f)
                 return who + ": spoke at " + std::to_string(d);
         }
+        // A jelly pressed through another ends up with its centre inside the other's ring.
+        std::vector<Vec2> ring = s->RingPoints();
+        for (SoftBodySprite* other : jellies)
+            if (other != s && RingContains(ring, other->Centre()))
+                return who + ": holds the centre of " + other->owner().name +
+                       " r=" + std::to_string(other->radius);
     }
     return {};
 }

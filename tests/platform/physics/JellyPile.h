@@ -27,9 +27,11 @@ public:
     platform::SoftBodySprite* Spawn(float radius, platform::Vec2 at, float scale = 1);
 
     std::vector<platform::SoftBodySprite*> Jellies() const;
+    // Whether p lies inside the polygon through a ring's points.
+    static bool RingContains(const std::vector<platform::Vec2>& ring, platform::Vec2 p);
     // Empty when every piece lies in the box and every ring is the right way round, holds at least
-    // minAreaRatio of its resting area and keeps its pieces within the spoke limits; else the first
-    // fault found.
+    // minAreaRatio of its resting area, keeps its pieces within the spoke limits and holds no other
+    // jelly's centre; else the first fault found.
     std::string Check(float minAreaRatio) const;
     float MinAreaRatio() const;
     float MeanAreaRatio() const;

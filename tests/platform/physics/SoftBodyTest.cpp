@@ -41,15 +41,6 @@ TEST(SoftBodyPile, SixtyMixedJelliesSettleInTheBoxWithIntactRings) {
     EXPECT_LT(MaxSpeed(pile), 1.f);
 }
 
-bool Inside(const std::vector<Vec2>& ring, Vec2 p) {
-    bool in = false;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
-        if ((ring[i].y > p.y) != (ring[j].y > p.y) &&
-            p.x < (ring[j].x - ring[i].x) * (p.y - ring[i].y) / (ring[j].y - ring[i].y) + ring[i].x)
-            in = !in;
-    return in;
-}
-
 TEST(SoftBodyPile, AJellyGrownInsideThePilePushesItsNeighboursAway) {
     testing_support::Harness h;
     JellyPileOptions options;
@@ -96,8 +87,9 @@ TEST(SoftBodyPile, AJellyGrownInsideThePilePushesItsNeighboursAway) {
     std::vector<Vec2> ring = grown->RingPoints();
     for (SoftBodySprite* other : pile.Jellies()) {
         if (other == grown) continue;
-        EXPECT_FALSE(Inside(ring, other->Centre())) << other->owner().name;
-        for (Vec2 p : other->RingPoints()) EXPECT_FALSE(Inside(ring, p)) << other->owner().name;
+        EXPECT_FALSE(JellyPile::RingContains(ring, other->Centre())) << other->owner().name;
+        for (Vec2 p : other->RingPoints())
+            EXPECT_FALSE(JellyPile::RingContains(ring, p)) << other->owner().name;
     }
 }
 
