@@ -2,13 +2,15 @@
 
 #include <libwebsockets.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 namespace platform {
 namespace detail {
@@ -17,14 +19,9 @@ struct WebSocketLink {
     enum class State { Idle, Connecting, Open };
 
     WebSocket::Options options;
-    lws_context* context = nullptr;
-    std::thread thread;
-    std::atomic<bool> finished{false};
-
-    // Guards everything below; recursive because lws calls back from inside its own calls.
-    mutable std::recursive_mutex mutex;
+    // Everything below is guarded by the service's lock.
     State state = State::Idle;
-    bool quit = false;
+    bool released = false;  // its WebSocket is gone: it closes, then the service drops it
     std::optional<std::string> connectTo;
     bool closeAsked = false;
     std::deque<std::string> outgoing;
@@ -59,6 +56,71 @@ namespace {
 using Link = detail::WebSocketLink;
 using Kind = WebSocket::Event::Kind;
 
+// One libwebsockets context and service thread serve every WebSocket of the process, for as long
+// as it runs. Each context that comes up renumbers the library's process-wide OpenSSL ex-data
+// slots, so the contexts made before it lose what they stored there: their client SSL_CTX is
+// never freed and a handshake in flight finds no connection behind its certificate check. With
+// one context the slots are numbered once. A vhost per CA file carries the trust store.
+class Service {
+public:
+    static Service& Get() {
+        static Service s;
+        return s;
+    }
+
+    std::recursive_mutex
+        mutex;  // guards every link and the maps; recursive because lws calls back from inside its own calls
+
+    // Caller's thread, lock held: adds the link and starts the service on first use. False when
+    // libwebsockets cannot be set up.
+    bool Attach(const std::shared_ptr<Link>& link) {
+        if (!context_ && !Start()) return false;
+        if (std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
+        return true;
+    }
+    void Wake() {
+        std::lock_guard lock(mutex);
+        if (context_) lws_cancel_service(context_);
+    }
+
+    // Service thread, lock held.
+    Link* Find(uint64_t id) {
+        auto it = byId_.find(id);
+        return it == byId_.end() ? nullptr : it->second;
+    }
+    uint64_t NewConnection(Link& l) {
+        byId_.erase(l.currentId);
+        l.currentId = ++lastId_;
+        byId_[l.currentId] = &l;
+        return l.currentId;
+    }
+    lws_vhost* VhostFor(const std::string& caFile);
+
+    ~Service() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex);
+            quit_ = true;
+            lws_cancel_service(context_);
+        }
+        thread_.join();
+    }
+
+private:
+    bool Start();
+    void Serve();
+    void ServeRequests();
+    void StartConnect(Link& l, const std::string& url);
+
+    lws_context* context_ = nullptr;
+    std::thread thread_;
+    bool quit_ = false;
+    std::vector<std::shared_ptr<Link>> links_;
+    std::unordered_map<uint64_t, Link*> byId_;
+    uint64_t lastId_ = 0;
+    std::map<std::string, lws_vhost*> vhosts_;  // by CA file; "" is the system's trust store
+};
+
 uint64_t IdOf(lws* wsi) { return reinterpret_cast<uintptr_t>(lws_get_opaque_user_data(wsi)); }
 
 // ws://host[:port][/path] or wss://...; false when it is not such an address.
@@ -91,13 +153,65 @@ bool ParseUrl(const std::string& url, bool& tls, std::string& host, int& port, s
            path.find_first_of(" \r\n\t") == std::string::npos;
 }
 
-// Service thread, lock held.
-void StartConnect(Link& l, const std::string& url) {
+int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len);
+
+const lws_protocols kProtocols[] = {
+    {"jellybox-ws", Callback, 0, 0, 0, nullptr, 0},
+    {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+};
+
+lws_context_creation_info BaseInfo() {
+    lws_context_creation_info info{};
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = kProtocols;
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    info.gid = -1;
+    info.uid = -1;
+    return info;
+}
+
+bool Service::Start() {
+    lws_set_log_level(0, nullptr);
+    // The default vhost trusts the system's store; it also hears the wake-ups.
+    lws_context_creation_info info = BaseInfo();
+    context_ = lws_create_context(&info);
+    if (!context_) return false;
+    if (lws_vhost* vhost = lws_get_vhost_by_name(context_, "default")) vhosts_[""] = vhost;
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+// Requests are served between passes of the library's loop, never from inside its callbacks, so
+// that making a vhost or a connection never runs into a walk of the library's own lists.
+void Service::Serve() {
+    for (;;) {
+        lws_service(context_, 0);
+        std::lock_guard lock(mutex);
+        if (quit_) break;
+        ServeRequests();
+    }
+    std::lock_guard lock(mutex);
+    lws_context_destroy(context_);
+    context_ = nullptr;
+}
+
+lws_vhost* Service::VhostFor(const std::string& caFile) {
+    if (auto it = vhosts_.find(caFile); it != vhosts_.end()) return it->second;
+    lws_context_creation_info info = BaseInfo();
+    const std::string name = "ca" + std::to_string(vhosts_.size());
+    info.vhost_name = name.c_str();
+    info.client_ssl_ca_filepath = caFile.empty() ? nullptr : caFile.c_str();
+    lws_vhost* vhost = lws_create_vhost(context_, &info);
+    if (vhost) vhosts_[caFile] = vhost;
+    return vhost;
+}
+
+void Service::StartConnect(Link& l, const std::string& url) {
     if (l.wsi) {
         lws_callback_on_writable(l.wsi);  // an older connection: closes at its next callback
         l.End(Kind::Close);
     }
-    ++l.currentId;
+    uint64_t id = NewConnection(l);
     l.ended = false;
     l.closeAsked = false;
     l.state = Link::State::Connecting;
@@ -107,9 +221,15 @@ void StartConnect(Link& l, const std::string& url) {
         l.End(Kind::Error, "not a WebSocket address: " + url);
         return;
     }
+    lws_vhost* vhost = VhostFor(l.options.caFile);
+    if (!vhost) {
+        l.End(Kind::Error, "cannot read the CA file " + l.options.caFile);
+        return;
+    }
     l.hostHeader = l.host;
     lws_client_connect_info ci{};
-    ci.context = l.context;
+    ci.context = context_;
+    ci.vhost = vhost;
     ci.address = l.host.c_str();
     ci.port = port;
     ci.path = l.path.c_str();
@@ -117,32 +237,46 @@ void StartConnect(Link& l, const std::string& url) {
     ci.origin = l.hostHeader.c_str();
     ci.ssl_connection = tls ? LCCSCF_USE_SSL : 0;
     ci.local_protocol_name = "jellybox-ws";
-    ci.opaque_user_data = reinterpret_cast<void*>(static_cast<uintptr_t>(l.currentId));
-    ci.pwsi = &l.wsi;
-    uint64_t id = l.currentId;
-    if (!lws_client_connect_via_info(&ci) && l.currentId == id)
+    ci.opaque_user_data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    // Not through pwsi: the library may write there after the link is gone. A connection that
+    // failed inside the call has ended already (its wsi is gone then).
+    lws* wsi = lws_client_connect_via_info(&ci);
+    if (l.currentId != id || l.ended) return;
+    if (wsi)
+        l.wsi = wsi;
+    else
         l.End(Kind::Error, "cannot connect to " + url);
 }
 
+// Service thread, lock held: what the owners asked for since the last pass.
+void Service::ServeRequests() {
+    for (size_t i = 0; i < links_.size(); ++i) {
+        Link& l = *links_[i];
+        if (l.connectTo) {
+            std::string url = std::move(*l.connectTo);
+            l.connectTo.reset();
+            StartConnect(l, url);
+        }
+        if (l.wsi && l.state == Link::State::Open && (l.closeAsked || !l.outgoing.empty()))
+            lws_callback_on_writable(l.wsi);
+        else if (l.wsi && l.closeAsked)
+            lws_set_timeout(l.wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
+    }
+    // A released link goes once its connection is gone; a connection still closing reports to
+    // nobody and is dropped by its callbacks.
+    std::erase_if(links_, [this](const std::shared_ptr<Link>& l) {
+        if (!l->released || l->wsi) return false;
+        byId_.erase(l->currentId);
+        return true;
+    });
+}
+
 int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len) {
-    lws_context* context = lws_get_context(wsi);
-    Link* l = context ? static_cast<Link*>(lws_context_user(context)) : nullptr;
-    if (!l) return 0;
-    std::lock_guard lock(l->mutex);
-    bool current = wsi && IdOf(wsi) == l->currentId && !l->ended;
+    Service& s = Service::Get();
+    std::lock_guard lock(s.mutex);
+    Link* l = wsi ? s.Find(IdOf(wsi)) : nullptr;
+    bool current = l && l->currentId == IdOf(wsi) && !l->ended;
     switch (reason) {
-        case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
-            if (l->quit) break;
-            if (l->connectTo) {
-                std::string url = std::move(*l->connectTo);
-                l->connectTo.reset();
-                StartConnect(*l, url);
-            }
-            if (l->wsi && l->state == Link::State::Open && (l->closeAsked || !l->outgoing.empty()))
-                lws_callback_on_writable(l->wsi);
-            else if (l->wsi && l->closeAsked)
-                lws_set_timeout(l->wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
-            break;
         case LWS_CALLBACK_CLIENT_ESTABLISHED:
             if (!current) return -1;
             l->state = Link::State::Open;
@@ -194,54 +328,11 @@ int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len)
             if (current)
                 l->End(l->state == Link::State::Open || l->closeAsked ? Kind::Close : Kind::Error,
                        l->state == Link::State::Open || l->closeAsked ? "" : "connection failed");
-            if (l->wsi == wsi) l->wsi = nullptr;
+            if (l && l->wsi == wsi) l->wsi = nullptr;
             break;
         default: break;
     }
     return 0;
-}
-
-const lws_protocols kProtocols[] = {
-    {"jellybox-ws", Callback, 0, 0, 0, nullptr, 0},
-    {nullptr, nullptr, 0, 0, 0, nullptr, 0},
-};
-
-// Service threads of closed sockets finish on their own; they are joined here, never by the
-// frame thread.
-class Reaper {
-public:
-    static Reaper& Get() {
-        static Reaper r;
-        return r;
-    }
-    void Add(std::shared_ptr<Link> link) {
-        std::lock_guard lock(mutex_);
-        std::erase_if(links_, [](const std::shared_ptr<Link>& l) {
-            if (!l->finished) return false;
-            l->thread.join();
-            return true;
-        });
-        links_.push_back(std::move(link));
-    }
-    ~Reaper() {
-        for (auto& l : links_)
-            if (l->thread.joinable()) l->thread.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<Link>> links_;
-};
-
-void Serve(std::shared_ptr<Link> l) {
-    for (;;) {
-        lws_service(l->context, 0);
-        std::lock_guard lock(l->mutex);
-        if (l->quit) break;
-    }
-    lws_context_destroy(l->context);
-    l->context = nullptr;
-    l->finished = true;
 }
 
 }  // namespace
@@ -253,81 +344,64 @@ WebSocket::WebSocket(Options options) : link_(std::make_shared<Link>()) {
 }
 
 WebSocket::~WebSocket() {
-    if (!link_->thread.joinable()) return;
-    {
-        // Under the lock: the service thread cannot see quit and destroy the context before the wake-up.
-        std::lock_guard lock(link_->mutex);
-        link_->quit = true;
-        lws_cancel_service(link_->context);
-    }
-    Reaper::Get().Add(link_);
+    Service& s = Service::Get();
+    std::lock_guard lock(s.mutex);
+    link_->released = true;
+    link_->connectTo.reset();
+    link_->closeAsked = true;
+    link_->outgoing.clear();
+    s.Wake();
 }
 
 void WebSocket::Connect(const std::string& url) {
-    Link& l = *link_;
-    if (!l.context) {
-        static std::once_flag quiet;
-        std::call_once(quiet, [] { lws_set_log_level(0, nullptr); });
-        lws_context_creation_info info{};
-        info.port = CONTEXT_PORT_NO_LISTEN;
-        info.protocols = kProtocols;
-        info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
-        info.client_ssl_ca_filepath = l.options.caFile.empty() ? nullptr : l.options.caFile.c_str();
-        info.user = &l;
-        info.gid = -1;
-        info.uid = -1;
-        l.context = lws_create_context(&info);
-        if (!l.context) {
-            std::lock_guard lock(l.mutex);
-            l.Push(Kind::Error, "cannot set up the WebSocket client");
+    Service& s = Service::Get();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.Attach(link_)) {
+            link_->Push(Kind::Error, "cannot set up the WebSocket client");
             return;
         }
-        l.thread = std::thread(Serve, link_);
+        link_->connectTo = url;
+        link_->closeAsked = false;
+        link_->state = Link::State::Connecting;
     }
-    {
-        std::lock_guard lock(l.mutex);
-        l.connectTo = url;
-        l.closeAsked = false;
-        l.state = Link::State::Connecting;
-    }
-    lws_cancel_service(l.context);
+    s.Wake();
 }
 
 void WebSocket::Close() {
-    Link& l = *link_;
-    if (!l.context) return;
+    Service& s = Service::Get();
     {
-        std::lock_guard lock(l.mutex);
-        l.connectTo.reset();
-        l.closeAsked = true;
-        l.outgoing.clear();
+        std::lock_guard lock(s.mutex);
+        link_->connectTo.reset();
+        link_->closeAsked = true;
+        link_->outgoing.clear();
     }
-    lws_cancel_service(l.context);
+    s.Wake();
 }
 
 bool WebSocket::IsOpen() const {
-    std::lock_guard lock(link_->mutex);
+    std::lock_guard lock(Service::Get().mutex);
     return link_->state == Link::State::Open && !link_->closeAsked;
 }
 
 bool WebSocket::IsConnecting() const {
-    std::lock_guard lock(link_->mutex);
+    std::lock_guard lock(Service::Get().mutex);
     return link_->state == Link::State::Connecting && !link_->closeAsked;
 }
 
 bool WebSocket::Send(const std::string& text) {
-    Link& l = *link_;
+    Service& s = Service::Get();
     {
-        std::lock_guard lock(l.mutex);
-        if (l.state != Link::State::Open || l.closeAsked) return false;
-        l.outgoing.push_back(text);
+        std::lock_guard lock(s.mutex);
+        if (link_->state != Link::State::Open || link_->closeAsked) return false;
+        link_->outgoing.push_back(text);
     }
-    lws_cancel_service(l.context);
+    s.Wake();
     return true;
 }
 
 std::vector<WebSocket::Event> WebSocket::Poll() {
-    std::lock_guard lock(link_->mutex);
+    std::lock_guard lock(Service::Get().mutex);
     std::vector<Event> out(std::make_move_iterator(link_->events.begin()),
                            std::make_move_iterator(link_->events.end()));
     link_->events.clear();

@@ -10,13 +10,13 @@ namespace detail {
 struct WebSocketLink;
 }
 
-// One client connection over ws:// or wss://, served by libwebsockets on a thread of its own.
-// Nothing here blocks the caller: Connect and Close only ask the service thread, and what
-// happens comes back from Poll() on the caller's thread, in order. wss:// always verifies the
-// peer's certificate chain and host name (against the system's trust store, or only the CA file
-// when one is given). A message longer than the cap, or a frame that cannot be read, ends the
-// connection with an error. One owning thread (the frame thread) calls everything but the
-// destructor's own teardown, which finishes on the service thread.
+// One client connection over ws:// or wss://, served by libwebsockets on the service thread that
+// all connections of the process share (it runs until the process ends). Nothing here blocks the caller:
+// Connect and Close only ask the service thread, and what happens comes back from Poll() on the caller's
+// thread, in order. wss:// always verifies the peer's certificate chain and host name (against the system's
+// trust store, or only the CA file when one is given). A message longer than the cap, or a frame that cannot
+// be read, ends the connection with an error. One owning thread (the frame thread) calls everything; the
+// destructor only asks for a close, which the service thread finishes.
 class WebSocket {
 public:
     struct Options {

@@ -97,4 +97,39 @@ TEST(WebSocket, ExchangesTextAndRefusesMessagesOverTheCap) {
     EXPECT_TRUE(Has(PollUntil(ws, Kind::Close), Kind::Close));
 }
 
+// Sockets alive at the same time share the service; each hears only its own connection. (Under
+// the leak checker this also shows that libwebsockets' TLS state of the first socket is freed
+// when a second one comes up before it is gone.)
+TEST(WebSocket, SocketsAliveTogetherEachKeepTheirOwnConnection) {
+    testing_support::PeerProcess server(
+        {testing_support::PeerProcess::BuildFile("servers/socketio/jellybox-socketio-server"), "--port",
+         "0"});
+    ASSERT_NE(server.port(), 0) << server.failure();
+    const std::string url =
+        "ws://127.0.0.1:" + std::to_string(server.port()) + "/socket.io/?EIO=3&transport=websocket";
+    WebSocket a, b;
+    a.Connect(url);
+    ASSERT_TRUE(Has(PollUntil(a, Kind::Open), Kind::Open));
+    {
+        WebSocket gone;  // comes and goes while the others stay
+        gone.Connect("ws://");
+        EXPECT_TRUE(Has(PollUntil(gone, Kind::Error), Kind::Error));
+    }
+    b.Connect(url);
+    ASSERT_TRUE(Has(PollUntil(b, Kind::Open), Kind::Open));
+    ASSERT_TRUE(a.Send(R"(42["message","from a"])"));
+    ASSERT_TRUE(b.Send(R"(42["message","from b"])"));
+    auto echoOf = [](WebSocket& ws) {
+        for (int i = 0; i < 4; ++i)
+            for (auto& e : PollUntil(ws, Kind::Message))
+                if (e.kind == Kind::Message && e.data.rfind("42", 0) == 0) return e.data;
+        return std::string();
+    };
+    EXPECT_EQ(echoOf(a), R"(42["message","from a"])");
+    EXPECT_EQ(echoOf(b), R"(42["message","from b"])");
+    a.Close();
+    EXPECT_TRUE(Has(PollUntil(a, Kind::Close), Kind::Close));
+    EXPECT_TRUE(b.IsOpen()) << "closing one leaves the other";
+}
+
 }  // namespace
