@@ -196,13 +196,15 @@ void Service::Serve() {
 }
 
 lws_vhost* Service::VhostFor(const std::string& caFile) {
-    if (auto it = vhosts_.find(caFile); it != vhosts_.end()) return it->second;
+    auto [it, added] = vhosts_.try_emplace(caFile, nullptr);
+    if (!added) return it->second;
+    // The library keeps the name's pointer: the map's own key stays put as long as the vhost.
     lws_context_creation_info info = BaseInfo();
-    const std::string name = "ca" + std::to_string(vhosts_.size());
-    info.vhost_name = name.c_str();
+    info.vhost_name = it->first.empty() ? "system" : it->first.c_str();
     info.client_ssl_ca_filepath = caFile.empty() ? nullptr : caFile.c_str();
-    lws_vhost* vhost = lws_create_vhost(context_, &info);
-    if (vhost) vhosts_[caFile] = vhost;
+    it->second = lws_create_vhost(context_, &info);
+    lws_vhost* vhost = it->second;
+    if (!vhost) vhosts_.erase(it);  // tried again by the next connection
     return vhost;
 }
 
