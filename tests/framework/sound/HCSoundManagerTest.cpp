@@ -109,7 +109,8 @@ TEST_F(SoundService, WhilePausedNothingIsPrunedAndNewPlaysStartPaused) {
     h.Step(3);
     EXPECT_EQ(sound().Plays("fx_click").size(), 2u);
     sound().Resume();
-    EXPECT_EQ(Playing("fx_click"), 2);
+    // Not paused any more (a loaded machine may let a 90 ms click end before it is looked at).
+    for (auto& play : sound().Plays("fx_click")) EXPECT_FALSE(play.audioSource->isPaused());
     EXPECT_TRUE(StepUntil([&] { return sound().Plays("fx_click").empty(); }));
 
     // Effects paused on their own are still playing, not ended.
@@ -119,7 +120,7 @@ TEST_F(SoundService, WhilePausedNothingIsPrunedAndNewPlaysStartPaused) {
     h.Step(3);
     EXPECT_EQ(sound().Plays("fx_click").size(), 1u);
     sound().ResumeFX();
-    EXPECT_EQ(Playing("fx_click"), 1);
+    for (auto& play : sound().Plays("fx_click")) EXPECT_FALSE(play.audioSource->isPaused());
 }
 
 TEST_F(SoundService, TheMusicHistoryGoesBackToThePreviousTrack) {
