@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -88,6 +89,23 @@ void SoftBodySprite::FollowCentre() {
         if (!b) continue;
         if (b->bodyType() != centre->bodyType()) b->SetBodyType(centre->bodyType());
         if (b->gravityScale() != centre->gravityScale()) b->SetGravityScale(centre->gravityScale());
+    }
+    if (centre->bodyType() == BodyType::Kinematic) EaseRingToRest();
+}
+
+void SoftBodySprite::EaseRingToRest() {
+    const float keep = std::exp2(-Time::fixedDeltaTime / kRestEaseSeconds);
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        SceneObject* p = pieces_[i].get();
+        Body2D* b = pieceBodies_[i].get();
+        if (!p || !b) continue;
+        float a = kTwoPi * static_cast<float>(i) / static_cast<float>(pieces_.size());
+        Vec3 rest{radius * std::cos(a), radius * std::sin(a), p->localPosition.z};
+        Vec3 off = p->localPosition - rest;
+        if (off.x * off.x + off.y * off.y < 1e-8f) continue;
+        p->localPosition = rest + off * keep;
+        // A body made kinematic keeps the speed it had; the piece moves only with the jelly.
+        b->SetVelocity({0, 0});
     }
 }
 

@@ -25,7 +25,10 @@ class SpringJoint2D;
 // units; the world size follows the object's scale, which may change at any time: a jelly grown
 // from a tenth of its size pushes its neighbours away). The ring takes the centre body's type and
 // gravity scale before every step, so freezing, holding and releasing a jelly touch only the
-// centre's Body2D. The renderer reads the ring points and redraws when rebuildCount() moves.
+// centre's Body2D. No spring moves a kinematic ring, so while the centre is kinematic the pieces
+// stand still on it and ease back into their round rest places (half the way in kRestEaseSeconds):
+// a jelly carried by code is round, not frozen in the squeeze it had in a pile. The renderer reads the ring
+// points and redraws when rebuildCount() moves.
 class SoftBodySprite final : public Behaviour {
     JB_COMPONENT(SoftBodySprite)
 public:
@@ -33,6 +36,7 @@ public:
     // jellies only through their triggers, which is far cheaper in a pile.
     static constexpr uint16_t kSolidCategory = 0x8000;
     static constexpr uint16_t kPieceTriggerCategory = 0x4000;  // the pieces' trigger circles
+    static constexpr float kRestEaseSeconds = 0.08f;
 
     float radius = 1;  // of the ring, through the piece centres
     int pieceCount = 8;
@@ -73,6 +77,7 @@ public:
 private:
     void BuildRing();
     void FollowCentre();
+    void EaseRingToRest();
     void ApplyScale(float scale);
     float Scale() const;
 

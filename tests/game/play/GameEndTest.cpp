@@ -1,6 +1,10 @@
 // Once a game is won or lost: nothing scores, nothing leaves it, and the records agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/SoftBodySprite.h"
 #include "tests/game/play/PlayField.h"
 
 namespace {
@@ -83,6 +87,40 @@ TEST_F(GameEnd, AStageClearedUnderTheExitQuestionPutsTheQuestionAway) {
     EXPECT_EQ(mgm().m_gamelevel, 2);
     // Play resumes with the next stage, not half a second after the question went.
     EXPECT_FALSE(mgm().isMessageFuncStop);
+}
+
+// The goal jelly flown to the centre at a stage clear is carried round, not in the squeeze it
+// had lying under its own weight: no spring moves a kinematic ring, so it used to fly flattened.
+TEST_F(GameEnd, TheGoalJellyFliesToTheCentreRound) {
+    StartClassic({1, 4, 1, 0, 0});
+    Twins(3, 0.0f);  // the merge makes the goal jelly, which settles on the floor
+    ObjectMerge* goal = nullptr;
+    ASSERT_TRUE(g.StepUntil(
+        [&] {
+            auto found = InPlay(play(), 4);
+            goal = found.empty() ? nullptr : found.front();
+            return goal && goal->isMergeEventStart;
+        },
+        6));
+    auto* ring = goal->gameObject()->GetComponent<SoftBodySprite>();
+    ASSERT_NE(ring, nullptr);
+    auto roundness = [&] {  // nearest over farthest piece from the centre
+        float nearest = 1e9f, farthest = 0;
+        for (Vec2 p : ring->RingPoints()) {
+            float d = std::hypot(p.x - ring->Centre().x, p.y - ring->Centre().y);
+            nearest = std::min(nearest, d), farthest = std::max(farthest, d);
+        }
+        return nearest / farthest;
+    };
+    EXPECT_LT(roundness(), 0.9f) << "it starts squeezed";
+    Vec2 start = ring->Centre();
+    Wait(0.5);
+    for (int frame = 0; frame < 120; ++frame) {  // the rest of the flight, before the result
+        EXPECT_GT(roundness(), 0.97f) << "frame " << frame;
+        EXPECT_NEAR(ring->RingArea() / ring->RestRingArea(), 1, 0.03f) << "frame " << frame;
+        g.h().Step();
+    }
+    EXPECT_GT(ring->Centre().y, start.y + 2) << "still flying up to the centre";
 }
 
 }  // namespace
