@@ -4,6 +4,7 @@
 // beside redis-benchmark for the same commands as the limit.
 //
 //   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P] [--only sqlite|redis]
+//                 [--redis-io-threads T]
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +16,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,7 +98,22 @@ bool Fill(const std::string& store, int64_t players) {
 struct Load {
     double perSecond = 0, p50 = 0, p99 = 0;
     int64_t errors = 0;
+    double storeBusy = -1;  // the share of one core the Redis server used during the run
 };
+
+// User and system CPU seconds a process has used so far.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = text.rfind(')');  // the command name may hold spaces
+    if (at == std::string::npos) return 0;
+    std::istringstream fields(text.substr(at + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::atof(field.c_str());
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // `clients` threads spread over the addresses, each alternating a score post and a list request.
 Load Drive(const std::vector<std::string>& addresses, int clients, double seconds, int64_t players) {
@@ -160,8 +178,21 @@ std::vector<Child> StartServices(const std::string& binary, const std::string& s
 }
 
 void Row(const char* what, const Load& l, double base) {
-    std::printf("| %-38s | %9.0f | %7.2f | %7.2f | %6lld | %5.2f |\n", what, l.perSecond, l.p50, l.p99,
-                static_cast<long long>(l.errors), base > 0 ? l.perSecond / base : 1.0);
+    std::string busy =
+        l.storeBusy < 0 ? "-" : std::to_string(static_cast<int>(l.storeBusy * 100 + 0.5)) + " %";
+    std::printf("| %-38s | %9.0f | %7.2f | %7.2f | %6lld | %5.2f | %10s |\n", what, l.perSecond, l.p50, l.p99,
+                static_cast<long long>(l.errors), base > 0 ? l.perSecond / base : 1.0, busy.c_str());
+}
+
+// Drive, with the share of a core the Redis server spent meanwhile.
+Load DriveMeasuringRedis(pid_t redis, const std::vector<std::string>& addresses, int clients, double seconds,
+                         int64_t players) {
+    double before = CpuSeconds(redis);
+    auto start = Clock::now();
+    Load load = Drive(addresses, clients, seconds, players);
+    double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    load.storeBusy = (CpuSeconds(redis) - before) / wall;
+    return load;
 }
 
 // redis-benchmark's requests per second for one command.
@@ -186,7 +217,7 @@ double RedisBenchmark(int port, int clients, const std::vector<std::string>& com
 
 int main(int argc, char** argv) {
     int64_t players = 1000000;
-    int clients = 16, processes = 4;
+    int clients = 16, processes = 4, redisIoThreads = 1;
     std::string only;  // "sqlite" or "redis": that backend alone
     double seconds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -196,6 +227,7 @@ int main(int argc, char** argv) {
         if (a == "--seconds") seconds = std::stod(argv[i + 1]);
         if (a == "--processes") processes = std::stoi(argv[i + 1]);
         if (a == "--only") only = argv[i + 1];
+        if (a == "--redis-io-threads") redisIoThreads = std::stoi(argv[i + 1]);
     }
     fs::path dir = fs::temp_directory_path() / ("ranking_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -206,11 +238,11 @@ int main(int argc, char** argv) {
     std::printf(
         "board of %lld players, %d clients, %.0f s a run; half score posts, half lists (top 100 + rank)\n\n",
         static_cast<long long>(players), clients, seconds);
-    std::printf("| %-38s | %9s | %7s | %7s | %6s | %5s |\n", "service", "req/s", "p50 ms", "p99 ms", "errors",
-                "ratio");
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
+    std::printf("| %-38s | %9s | %7s | %7s | %6s | %5s | %10s |\n", "service", "req/s", "p50 ms", "p99 ms",
+                "errors", "ratio", "Redis busy");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(8, '-').c_str(),
-                std::string(7, '-').c_str());
+                std::string(7, '-').c_str(), std::string(12, '-').c_str());
 
     std::string sqlite = "sqlite:" + (dir / "board.db").string();
     if (only != "redis") {
@@ -227,15 +259,19 @@ int main(int argc, char** argv) {
     }
 
     int port = testing_support::FreeLoopbackPort();
+    // Threads beyond the first only read and write the sockets; commands still run on one.
     Child redis = Spawn({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                         "--appendonly", "no", "--dir", dir.string()},
+                         "--appendonly", "no", "--dir", dir.string(), "--io-threads",
+                         std::to_string(redisIoThreads), "--io-threads-do-reads", "yes"},
                         dir / "redis.out", false);
     std::string store = "redis://127.0.0.1:" + std::to_string(port);
     if (!Fill(store, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", store.c_str());
     Load one;
     {
         auto s = StartServices(service, store, 1, 1, dir);
-        one = s[0].address.empty() ? Load{} : Drive({s[0].address}, clients, seconds, players);
+        one = s[0].address.empty()
+                  ? Load{}
+                  : DriveMeasuringRedis(redis.pid, {s[0].address}, clients, seconds, players);
         Row("Redis, 1 process on 1 core", one, one.perSecond);
         for (auto& c : s) Kill(c);
     }
@@ -246,7 +282,9 @@ int main(int argc, char** argv) {
             if (!c.address.empty()) addresses.push_back(c.address);
         std::string what = "Redis, " + std::to_string(processes) + " processes, a core each";
         Row(what.c_str(),
-            addresses.empty() ? Load{} : Drive(addresses, clients * processes, seconds, players),
+            addresses.empty()
+                ? Load{}
+                : DriveMeasuringRedis(redis.pid, addresses, clients * processes, seconds, players),
             one.perSecond);
         for (auto& c : s) Kill(c);
     }

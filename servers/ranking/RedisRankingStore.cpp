@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 namespace ranking {
 
@@ -51,6 +53,9 @@ constexpr const char* kRankScript =
 constexpr const char* kResetScript =
     "redis.call('DEL', KEYS[1], KEYS[2], KEYS[3], KEYS[4], KEYS[5]) redis.call('INCR', KEYS[6]) return 1";
 
+enum ScriptId { kSubmit, kTop, kRank, kReset, kScriptCount };
+constexpr const char* kScripts[kScriptCount] = {kSubmitScript, kTopScript, kRankScript, kResetScript};
+
 std::string Tag(const std::string& game, int board) { return "{" + game + ":" + std::to_string(board) + "}"; }
 std::string BoardKey(const std::string& game, int board) { return "jb:board:" + Tag(game, board); }
 std::string SeqKey(const std::string& game, int board) { return "jb:seq:" + Tag(game, board); }
@@ -89,6 +94,10 @@ struct Reply {
         if (r) freeReplyObject(r);
     }
     bool ok() const { return r && r->type != REDIS_REPLY_ERROR; }
+    // The server has lost the script (restarted or flushed) and wants it loaded again.
+    bool noScript() const {
+        return r && r->type == REDIS_REPLY_ERROR && std::string_view(r->str, r->len).starts_with("NOSCRIPT");
+    }
 };
 
 }  // namespace
@@ -131,7 +140,32 @@ private:
     redisContext* c_;
 };
 
-RedisRankingStore::RedisRankingStore(std::string host, int port) : host_(std::move(host)), port_(port) {}
+RedisRankingStore::RedisRankingStore(std::string host, int port)
+    : host_(std::move(host)), port_(port), scriptShas_(kScriptCount) {}
+
+std::string RedisRankingStore::ScriptSha(Connection& c, int script, bool reload) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!reload && !scriptShas_[script].empty()) return scriptShas_[script];
+    }
+    Reply r{c.Run({"SCRIPT", "LOAD", kScripts[script]})};
+    if (!r.ok() || r.r->type != REDIS_REPLY_STRING) return {};
+    std::lock_guard lock(mutex_);
+    return scriptShas_[script] = Text(r.r);
+}
+
+// By digest, so that a call sends and hashes only its arguments; the script text goes once a server.
+redisReply* RedisRankingStore::Eval(Connection& c, int script, std::vector<std::string> keysAndArgs) {
+    keysAndArgs.insert(keysAndArgs.begin(), {"EVALSHA", ScriptSha(c, script, false)});
+    if (keysAndArgs[1].empty()) return nullptr;
+    Reply r{c.Run(keysAndArgs)};
+    if (r.noScript()) {
+        keysAndArgs[1] = ScriptSha(c, script, true);
+        if (keysAndArgs[1].empty()) return nullptr;
+        return c.Run(keysAndArgs);
+    }
+    return std::exchange(r.r, nullptr);
+}
 
 RedisRankingStore::~RedisRankingStore() = default;
 
@@ -198,9 +232,10 @@ StoreStatus RedisRankingStore::SubmitScore(const std::string& game, int board, c
                                            const std::string& nationCode, double score) {
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    Reply r{c->Run({"EVAL", kSubmitScript, "6", BoardKey(game, board), SeqKey(game, board),
-                    CounterKey(game, board), NationKey(game, board), FloorKey(game, board),
-                    VersionKey(game, board), ScoreText(score), nickName, nationCode})};
+    Reply r{Eval(
+        *c, kSubmit,
+        {"6", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board), NationKey(game, board),
+         FloorKey(game, board), VersionKey(game, board), ScoreText(score), nickName, nationCode})};
     StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
     Release(std::move(c));
     return s;
@@ -213,15 +248,32 @@ StoreStatus RedisRankingStore::SubmitScores(const std::string& game, int board,
     // Pipelined: every command is sent before the first answer is read.
     std::vector<std::string> keys = {BoardKey(game, board),  SeqKey(game, board),   CounterKey(game, board),
                                      NationKey(game, board), FloorKey(game, board), VersionKey(game, board)};
-    for (const BoardRow& r : rows)
-        c->Append({"EVAL", kSubmitScript, "6", keys[0], keys[1], keys[2], keys[3], keys[4], keys[5],
-                   ScoreText(r.score), r.nickName, r.nationCode});
     StoreStatus s = StoreStatus::Ok;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Reply r{c->Next()};
-        if (!r.ok()) s = StoreStatus::Unavailable;
-        if (!r.r) break;
+    std::vector<const BoardRow*> pending;
+    for (const BoardRow& r : rows) pending.push_back(&r);
+    // A second pass only when the server lost the script during the first; a score sent twice is kept once.
+    for (int pass = 0; pass < 2 && !pending.empty() && s == StoreStatus::Ok; ++pass) {
+        std::string sha = ScriptSha(*c, kSubmit, pass > 0);
+        if (sha.empty()) {
+            s = StoreStatus::Unavailable;
+            break;
+        }
+        for (const BoardRow* r : pending)
+            c->Append({"EVALSHA", sha, "6", keys[0], keys[1], keys[2], keys[3], keys[4], keys[5],
+                       ScoreText(r->score), r->nickName, r->nationCode});
+        std::vector<const BoardRow*> lost;
+        for (const BoardRow* row : pending) {
+            Reply r{c->Next()};
+            if (r.noScript()) {
+                lost.push_back(row);
+                continue;
+            }
+            if (!r.ok()) s = StoreStatus::Unavailable;
+            if (!r.r) break;
+        }
+        pending = std::move(lost);
     }
+    if (!pending.empty()) s = StoreStatus::Unavailable;
     Release(std::move(c));
     return s;
 }
@@ -231,9 +283,9 @@ StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count
     if (count <= 0) return StoreStatus::Ok;
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    Reply r{
-        c->Run({"EVAL", kTopScript, "5", BoardKey(game, board), SeqKey(game, board), NationKey(game, board),
-                FloorKey(game, board), VersionKey(game, board), std::to_string(count)})};
+    Reply r{Eval(*c, kTop,
+                 {"5", BoardKey(game, board), SeqKey(game, board), NationKey(game, board),
+                  FloorKey(game, board), VersionKey(game, board), std::to_string(count)})};
     Release(std::move(c));
     if (!r.ok() || r.r->type != REDIS_REPLY_ARRAY || r.r->elements != 5) return StoreStatus::Unavailable;
     const redisReply *names = r.r->element[1], *scores = r.r->element[2], *seqs = r.r->element[3],
@@ -268,7 +320,7 @@ StoreStatus RedisRankingStore::RankOf(const std::string& game, int board, const 
                                       int64_t* rank, uint64_t* topVersion) {
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    Reply r{c->Run({"EVAL", kRankScript, "2", BoardKey(game, board), VersionKey(game, board), nickName})};
+    Reply r{Eval(*c, kRank, {"2", BoardKey(game, board), VersionKey(game, board), nickName})};
     Release(std::move(c));
     if (!r.ok() || r.r->type != REDIS_REPLY_ARRAY || r.r->elements != 2 ||
         r.r->element[0]->type != REDIS_REPLY_INTEGER)
@@ -281,9 +333,9 @@ StoreStatus RedisRankingStore::RankOf(const std::string& game, int board, const 
 StoreStatus RedisRankingStore::ResetBoard(const std::string& game, int board) {
     auto c = Acquire();
     if (!c) return StoreStatus::Unavailable;
-    Reply r{c->Run({"EVAL", kResetScript, "6", BoardKey(game, board), SeqKey(game, board),
-                    CounterKey(game, board), NationKey(game, board), FloorKey(game, board),
-                    VersionKey(game, board)})};
+    Reply r{Eval(*c, kReset,
+                 {"6", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
+                  NationKey(game, board), FloorKey(game, board), VersionKey(game, board)})};
     StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
     Release(std::move(c));
     return s;

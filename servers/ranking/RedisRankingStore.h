@@ -7,6 +7,7 @@
 #include "servers/ranking/RankingStore.h"
 
 struct redisContext;
+struct redisReply;
 
 namespace ranking {
 
@@ -35,11 +36,15 @@ private:
     class Connection;
     std::unique_ptr<Connection> Acquire();
     void Release(std::unique_ptr<Connection> c);
+    // The digest of a script this store runs, loading it into the server when not known (or `reload`).
+    std::string ScriptSha(Connection& c, int script, bool reload);
+    redisReply* Eval(Connection& c, int script, std::vector<std::string> keysAndArgs);
 
     std::string host_;
     int port_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    std::vector<std::string> scriptShas_;
 };
 
 }  // namespace ranking

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <random>
 
@@ -201,3 +202,29 @@ TEST(SqliteRankingStore, CountsTheScoresOfAnEarlierFile) {
 }
 
 }  // namespace
+
+// Scripts run by digest; a server that forgot them (restarted, flushed) gets them again.
+TEST(RedisRankingStore, RunsItsScriptsAgainAfterTheServerForgetsThem) {
+    testing_support::RedisProcess redis;
+    auto store = ranking::OpenRankingStore(redis.storeSpec()).value();
+    auto forget = [&] {
+        std::string command = "redis-cli -p " + std::to_string(redis.port()) + " SCRIPT FLUSH >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    ASSERT_EQ(store->SubmitScore(kGame, 1, "A", "JP", 10), StoreStatus::Ok);
+    forget();
+    ASSERT_EQ(store->SubmitScores(kGame, 1, {{"B", "JP", 30, 0}, {"C", "JP", 20, 0}}), StoreStatus::Ok);
+    forget();
+    ASSERT_EQ(store->SubmitScore(kGame, 1, "A", "JP", 25), StoreStatus::Ok);
+    forget();
+    int64_t rank = 0;
+    uint64_t version = 0;
+    ASSERT_EQ(store->RankOf(kGame, 1, "A", &rank, &version), StoreStatus::Ok);
+    EXPECT_EQ(rank, 2);
+    forget();
+    ranking::BoardTop top;
+    ASSERT_EQ(store->Top(kGame, 1, 10, &top), StoreStatus::Ok);
+    ASSERT_EQ(top.rows.size(), 3u);
+    EXPECT_EQ(top.rows[0].nickName, "B");
+    EXPECT_EQ(top.rows[2].nickName, "C");
+}
