@@ -23,7 +23,11 @@ void RichTextOpenHyperlinks::OnPointerClick(const platform::PointerEventData& ev
     const std::string link = textMeshPro->FindLinkAt(eventData.position);
     if (link.empty()) return;
     platform::Debug::Log("OnPointerClick = " + link);
-    platform::Device::OpenURL(AddressOf(link));
+    OpenLink(link);
+}
+
+void RichTextOpenHyperlinks::OpenLink(const std::string& linkId) {
+    platform::Device::OpenURL(AddressOf(linkId));
 }
 
 }  // namespace HALCY::Common

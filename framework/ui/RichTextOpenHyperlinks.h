@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Canvas.h"
@@ -8,7 +10,8 @@
 namespace HALCY::Common {
 
 // Opens the link of its rich text that is tapped: "mailto://x" opens the mail address x, any
-// other id is opened as it is, through the system's link opener.
+// other id is opened as it is, through the system's link opener. A derived opener may handle
+// schemes of its own (`OpenLink`).
 class RichTextOpenHyperlinks : public platform::Behaviour, public platform::PointerHandler {
     JB_COMPONENT(RichTextOpenHyperlinks)
 public:
@@ -20,6 +23,10 @@ public:
 
     // What a link id opens.
     static std::string AddressOf(const std::string& linkId);
+
+protected:
+    // Called with the tapped link's id, after it is logged.
+    virtual void OpenLink(const std::string& linkId);
 
 private:
     platform::Ref<platform::Text> textMeshPro;

@@ -1,8 +1,8 @@
 #include "game/gdpr/TermsBase.h"
 
 #include "framework/localization/HCLocalizationManager.h"
-#include "framework/ui/RichTextOpenHyperlinks.h"
 #include "game/gdpr/GDPRFlowUI.h"
+#include "game/gdpr/RichTextOpenHyperlinks.h"
 #include "game/gdpr/Settings.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/TextRenderer.h"
 
 using namespace platform;
-using LinkOpener = HALCY::Common::RichTextOpenHyperlinks;
+using LinkOpener = TillowPackage::GDPR::RichTextOpenHyperlinks;
 
 namespace TillowPackage::GDPR {
 namespace {

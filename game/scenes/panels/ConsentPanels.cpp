@@ -9,6 +9,7 @@
 #include "game/gdpr/GDPRTermsWeb.h"
 #include "game/gdpr/InputBirthDate.h"
 #include "game/scenes/ConsentTemplates.h"
+#include "game/scenes/internal/PanelBuilders.h"
 #include "game/scenes/panels/internal/PanelKit.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
@@ -192,4 +193,6 @@ void RegisterConsentTemplates() {
     Resources::RegisterTemplate("GDPR/DatePickerCell", DatePickerCell);
     Resources::RegisterTemplate("GDPR/GDPRTerms", TermsPopup);
     Resources::RegisterTemplate("GDPR/GDPRTermsWeb", WebTermsPopup);
+    // The terms' privacy link opens a viewer over the consent.
+    RegisterTermsViewerTemplates();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/localization/HCLocalizationManager.h"
@@ -38,6 +39,17 @@ using TillowPackage::GDPR::BWDateTimePickerAdapter;
 using TillowPackage::GDPR::GDPRFlowUI;
 using TillowPackage::GDPR::GDPRTerms;
 using TillowPackage::GDPR::InputBirthDate;
+
+// The first screen point over the link `id` among the texts of `area` (a scroll view, a card)
+// that lies inside the area.
+inline std::optional<platform::Vec2> FindLink(platform::SceneObject* area, const std::string& id) {
+    const platform::Rect view = area->GetComponent<platform::RectTransform>()->screenRect();
+    for (platform::Text* text : area->GetComponentsInChildren<platform::Text>())
+        for (float y = view.y + 4; y < view.y + view.height; y += 6)
+            for (float x = view.x + 4; x < view.x + view.width; x += 6)
+                if (text->FindLinkAt({x, y}) == id) return platform::Vec2{x, y};
+    return std::nullopt;
+}
 
 // The consent flow in a scene of its own, as the splash scene holds it: the popup stack with
 // its three layers, the string tables in English, the consent templates, a store in a fresh

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/RichTextOpenHyperlinks.h"
+#include "game/gdpr/RichTextOpenHyperlinks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -76,7 +76,7 @@ TEST_F(TermsFiles, PathsFollowTheRegionAndLanguageAndElementsCarryLinks) {
     EXPECT_EQ(second->GetComponent<platform::Text>()->text(),
               Lines(101, 150).substr(0, Lines(101, 150).size() - 1));
     EXPECT_TRUE(second->GetComponent<platform::Text>()->supportRichText);
-    EXPECT_NE(second->GetComponent<HALCY::Common::RichTextOpenHyperlinks>(), nullptr) << "links open";
+    EXPECT_NE(second->GetComponent<TillowPackage::GDPR::RichTextOpenHyperlinks>(), nullptr) << "links open";
 
     TermsBase::ClearContent(rt);
     h->Step();

@@ -17,8 +17,10 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRenderer.h"
+#include "tests/game/gdpr/ConsentFixture.h"
 #include "tests/support/game/GameScene.h"
 
+using consent_testing::FindLink;
 using TillowPackage::GDPR::TermsUI;
 
 namespace {
@@ -35,16 +37,24 @@ bool OptionsShown() {
     return options && options->gameObject()->activeSelf();
 }
 
-// The first screen point over the link `id` among the viewer's visible texts.
-std::optional<platform::Vec2> FindLink(TermsUI* viewer, const std::string& id) {
-    const platform::Rect view =
-        viewer->contentScroll->gameObject()->GetComponent<platform::RectTransform>()->screenRect();
-    for (platform::Text* text :
-         viewer->contentScroll->gameObject()->GetComponentsInChildren<platform::Text>())
-        for (float y = view.y + 4; y < view.y + view.height; y += 6)
-            for (float x = view.x + 4; x < view.x + view.width; x += 6)
-                if (text->FindLinkAt({x, y}) == id) return platform::Vec2{x, y};
-    return std::nullopt;
+// Opens a viewer from the options and taps the link `id` at the end of its text; the viewer, or
+// nullptr when it did not open or the link is not there.
+TermsUI* TapLinkAtTheEnd(testing_support::GameScene& g, void (OptionPopup::*show)(), const std::string& id) {
+    MainGameUIManager::Instance()->ShowOptionPopup();
+    g.h().Step(3);
+    (MainGameUIManager::Instance()->GetUI<OptionPopup>(E_UI::OptionPopup)->*show)();
+    g.h().Step(2);
+    TermsUI* viewer = OpenViewer();
+    if (!viewer) return nullptr;
+    viewer->contentScroll->SetNormalizedPosition({0, 0});
+    g.h().Step(2);
+    std::optional<platform::Vec2> at = FindLink(viewer->contentScroll->gameObject(), id);
+    if (!at) {
+        ADD_FAILURE() << "no link " << id << " at the end of the text";
+        return nullptr;
+    }
+    g.h().Tap(*at);
+    return viewer;
 }
 
 TEST(TermsViewers, EachOptionOpensItsTextAndEscapeClosesTheViewerOnly) {
@@ -88,18 +98,30 @@ TEST(TermsViewers, EachOptionOpensItsTextAndEscapeClosesTheViewerOnly) {
 
 TEST(TermsViewers, TappingALinkInATextOpensItsAddressThroughTheDevice) {
     testing_support::GameScene g;
-    MainGameUIManager::Instance()->ShowOptionPopup();
-    g.h().Step(3);
-    MainGameUIManager::Instance()->GetUI<OptionPopup>(E_UI::OptionPopup)->ShowPrivacy();
-    g.h().Step(2);
-    TermsUI* viewer = OpenViewer();
-    ASSERT_NE(viewer, nullptr);
-    viewer->contentScroll->SetNormalizedPosition({0, 0});  // the contact address ends the text
-    g.h().Step(2);
-    std::optional<platform::Vec2> at = FindLink(viewer, "mailto://support@jellybox.example");
-    ASSERT_TRUE(at) << "no contact link in view";
-    g.h().Tap(*at);
+    ASSERT_NE(TapLinkAtTheEnd(g, &OptionPopup::ShowPrivacy, "mailto://support@jellybox.example"), nullptr);
     EXPECT_EQ(platform::Device::lastOpenedURL(), "mailto:support@jellybox.example");
+}
+
+TEST(TermsViewers, ThePrivacyLinkInTheTermsOpensThePrivacyViewerOverThemAndBackClosesItFirst) {
+    testing_support::GameScene g;
+    TermsUI* terms = TapLinkAtTheEnd(g, &OptionPopup::ShowTerms, "gosomewhere://PrivacyPolicy");
+    ASSERT_NE(terms, nullptr);
+    g.h().Step(2);
+    auto viewers = platform::FindObjectsOfType<TermsUI>();
+    ASSERT_EQ(viewers.size(), 2u);
+    TermsUI* privacy = viewers[0] == terms ? viewers[1] : viewers[0];
+    EXPECT_EQ(privacy->titleText->gameObject()->GetComponent<platform::Text>()->text(), "Privacy Policy");
+    EXPECT_EQ(privacy->gameObject()->parent(), terms->gameObject()->parent()) << "over the same layer";
+    EXPECT_GT(privacy->gameObject()->GetSiblingIndex(), terms->gameObject()->GetSiblingIndex())
+        << "drawn above";
+
+    g.h().PressBack();
+    g.h().Step(2);
+    EXPECT_EQ(OpenViewer(), terms) << "the back key closes the privacy viewer only";
+    g.h().PressBack();
+    g.h().Step(2);
+    EXPECT_EQ(OpenViewer(), nullptr);
+    EXPECT_TRUE(OptionsShown());
 }
 
 }  // namespace
