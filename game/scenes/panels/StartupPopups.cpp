@@ -8,6 +8,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -52,9 +53,14 @@ std::unique_ptr<SceneObject> CommonPopupTemplate() {
     popup->_title->fontStyle = Text::FontStyle::Bold;
     popup->_message = Label(*board, "Txt_Message", {0, 40}, {540, 200}, 32, kInk);
     popup->goBtnClose = RoundButton(*board, "Btn_Close", "close", {275, 215}, 84, {})->gameObject();
-    popup->goBtnCancel =
-        TextButton(*board, "Btn_Cancel", "gray", 39, {-135, -165}, {250, 100}, {})->gameObject();
-    Button* confirm = TextButton(*board, "Btn_Confirm", "pink", 36, {135, -165}, {250, 100}, {});
+    // The shown buttons stay centred: a lone confirm sits in the middle, not where it pairs with cancel.
+    SceneObject* buttons = Node(*board, "Buttons", {0, -165}, {540, 100})->gameObject();
+    auto* row = buttons->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 20;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    popup->goBtnCancel = TextButton(*buttons, "Btn_Cancel", "gray", 39, {0, 0}, {250, 100}, {})->gameObject();
+    Button* confirm = TextButton(*buttons, "Btn_Confirm", "pink", 36, {0, 0}, {250, 100}, {});
     popup->goBtnConfirm = confirm->gameObject();
     popup->_confirmLabel =
         confirm->gameObject()->Find("Label")->GetComponent<Brimwell::Localization::LocalizationText>();
