@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <utility>
 
+#include "game/panels/CommonPopup.h"
+#include "game/records/DataManager.h"
+#include "game/scenes/BootScene.h"
+#include "game/scenes/MainGameScene.h"
+#include "platform/core/SceneLoader.h"
 #include "tests/game/gdpr/ConsentFixture.h"
 
 using namespace consent_testing;
@@ -52,6 +57,30 @@ TEST_F(ConsentPictures, BirthDatePickerAndTermsInEachLanguage) {
         Tap(Open<InputBirthDate>()->confirmButton.get());
         Shoot("consent_terms", language);
         platform::DestroyImmediate(flow->gameObject());
+        HALCY::Common::HCUIManager::Instance()->CloseAll();
+        h->Step();
+    }
+}
+
+// The age gate's answer to an under-age date: the message over the logo of the boot scene.
+TEST_F(ConsentPictures, AgeGateFailureInEachLanguage) {
+    RegisterBootScene();
+    RegisterMainGameScene();
+    for (auto [language, stored] : {std::pair{"en", 1}, std::pair{"jp", 0}}) {
+        SCOPED_TRACE(language);
+        platform::PlayerPrefs::DeleteAll();
+        platform::PlayerPrefs::SetInt(DataManager::kLanguageKey, stored);
+        platform::SceneLoader::LoadImmediate(kBootSceneName);
+        ASSERT_TRUE(StepUntil([] { return Open<InputBirthDate>() != nullptr; }, 3));
+        BWDatePickerDialog* picker = OpenPicker();
+        ASSERT_NE(picker, nullptr);
+        picker->YearAdapter->ScrollToCentre(2026 - 2016);
+        ASSERT_TRUE(StepUntil([&] { return picker->HasValidDate() && picker->SelectedDate().year == 2016; }));
+        Tap(picker->doneButton.get());
+        h->Step();
+        Tap(Open<InputBirthDate>()->confirmButton.get());
+        ASSERT_TRUE(StepUntil([] { return Open<CommonPopup>() != nullptr; }, 1));
+        Shoot("consent_agegate_fail", language);
         HALCY::Common::HCUIManager::Instance()->CloseAll();
         h->Step();
     }
