@@ -1,10 +1,8 @@
 #include "game/gdpr/GDPRTerms.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/Text.h"
 
 using namespace platform;
 
@@ -28,14 +26,12 @@ void GDPRTerms::Awake() {
 }
 
 void GDPRTerms::Start() {
-    ChooseConsentButtons(agreeButton, cancleButton, startButton, currentAgreeButton, currentCancleButton);
-    if (currentAgreeButton) currentAgreeButton->onClick += MakeAction(this, &GDPRTerms::OnClickAgree);
-    if (currentCancleButton) currentCancleButton->onClick += MakeAction(this, &GDPRTerms::OnClickCancle);
+    SetUpButtons();
     SetContent();
 }
 
 void GDPRTerms::SetContent() {
-    SetConsentTexts(termsTitle, privacyPolicyTitle, privacyPolicyDesc);
+    SetConsentTexts();
     Fill(termsOfUseScroll, termsOfUseText, TermsType::TermsOfUse);
     Fill(privacyPolicyScroll, privacyPolicyText, TermsType::PrivacyPolicy);
 }

@@ -5,9 +5,7 @@
 #include "game/gdpr/Settings.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
 
 using namespace platform;
 
@@ -21,11 +19,7 @@ constexpr const char* kAlertRoutine = "coNetworkAlert";
 void GDPRTermsWeb::SetUICanvas(Canvas* canvas) { _uiCanvas = canvas; }
 
 void GDPRTermsWeb::Start() {
-    bool minor =
-        ChooseConsentButtons(agreeButton, cancleButton, startButton, currentAgreeButton, currentCancleButton);
-    currentNetworkAlert = minor ? networkAlertForStart : networkAlertForAgree;
-    if (currentAgreeButton) currentAgreeButton->onClick += MakeAction(this, &GDPRTermsWeb::OnClickAgree);
-    if (currentCancleButton) currentCancleButton->onClick += MakeAction(this, &GDPRTermsWeb::OnClickCancle);
+    currentNetworkAlert = SetUpButtons() ? networkAlertForStart : networkAlertForAgree;
     SetContent();
 }
 
@@ -37,7 +31,7 @@ void GDPRTermsWeb::SetContent() {
                                                                          : s->PrivacyPolicyWeb());
         privacyPolicyWebView->SetUICanvas(_uiCanvas.get());
     }
-    SetConsentTexts(termsTitle, privacyPolicyTitle, privacyPolicyDesc);
+    SetConsentTexts();
     if (termsWebView && s) {
         termsWebView->SetURL(s->TermsOfUseWeb());
         termsWebView->SetUICanvas(_uiCanvas.get());

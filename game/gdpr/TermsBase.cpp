@@ -1,13 +1,11 @@
 #include "game/gdpr/TermsBase.h"
 
-#include "framework/localization/HCLocalizationManager.h"
 #include "game/gdpr/GDPRFlowUI.h"
 #include "game/gdpr/RichTextOpenHyperlinks.h"
 #include "game/gdpr/Settings.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
@@ -36,29 +34,6 @@ void SetLinks(Text& text, bool useLink, const Settings* s) {
 }
 
 }  // namespace
-
-bool TermsBase::ChooseConsentButtons(const Ref<Button>& agree, const Ref<Button>& cancel,
-                                     const Ref<Button>& start, Ref<Button>& currentAgree,
-                                     Ref<Button>& currentCancel) {
-    bool minor = GDPRFlowUI::Is_COPPA_GDPR() || GDPRFlowUI::Is_Under_18();
-    currentAgree = minor ? start : agree;
-    currentCancel = minor ? Ref<Button>() : cancel;
-    if (start) start->gameObject()->SetActive(minor);
-    if (agree) agree->gameObject()->SetActive(!minor);
-    if (cancel) cancel->gameObject()->SetActive(!minor);
-    return minor;
-}
-
-void TermsBase::SetConsentTexts(const Ref<Text>& termsTitle, const Ref<Text>& privacyTitle,
-                                const Ref<Text>& privacyDesc) {
-    bool regulated = GDPRFlowUI::Is_COPPA_GDPR_Country();
-    auto set = [](const Ref<Text>& text, int id) {
-        if (text) text->SetText(HALCY::Common::HCLocalizationManager::Instance()->GetString(id));
-    };
-    set(termsTitle, regulated ? 20123 : 20102);
-    set(privacyTitle, regulated ? 20124 : 20103);
-    set(privacyDesc, regulated ? 20125 : 20122);
-}
 
 std::optional<std::string> TermsBase::GetFilePath(TermsType type, bool& useLink) {
     useLink = true;

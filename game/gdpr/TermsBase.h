@@ -10,11 +10,9 @@
 #include "platform/core/Ref.h"
 
 namespace platform {
-class Button;
 class Font;
 class RectTransform;
 class SceneObject;
-class Text;
 }  // namespace platform
 
 namespace TillowPackage::GDPR {
@@ -49,17 +47,6 @@ public:
                                              platform::SceneObject* textPrefab, bool useLink);
     static platform::SceneObject* CreateText(const std::string& text, platform::RectTransform* parent,
                                              const ContentTextInfo& textInfo, bool useLink);
-    // The consent popups' buttons: a minor, or a player whose age question is open, only starts
-    // (no cancel button); others agree or decline. Shows the chosen ones; true for a minor.
-    static bool ChooseConsentButtons(const platform::Ref<platform::Button>& agree,
-                                     const platform::Ref<platform::Button>& cancel,
-                                     const platform::Ref<platform::Button>& start,
-                                     platform::Ref<platform::Button>& currentAgree,
-                                     platform::Ref<platform::Button>& currentCancel);
-    // The consent popups' titles and description, by region.
-    static void SetConsentTexts(const platform::Ref<platform::Text>& termsTitle,
-                                const platform::Ref<platform::Text>& privacyTitle,
-                                const platform::Ref<platform::Text>& privacyDesc);
     // The text cut into elements: lines joined by "\n", kLinesPerElement to an element, and the
     // rest after the last line as one more (empty when the count is a multiple). An element also
     // ends early at a line end where the next line would take it past the bytes one text may draw
