@@ -1,5 +1,6 @@
 #include "brimwell/Utility/InternetConnection.h"
 
+#include "platform/device/Connectivity.h"
 #include "platform/device/Device.h"
 
 namespace Brimwell::Utility {
@@ -18,9 +19,7 @@ void InternetConnection::SetReachabilityTest(std::function<bool()> test) {
 }
 
 void InternetConnection::Report() {
-    isConnected = Reachable();
-    if (isConnected && connected) connected();
-    if (!isConnected && disconntected) disconntected();
+    platform::connectivity::Report(Reachable(), isConnected, connected, disconntected);
 }
 
 void InternetConnection::Start() {
@@ -36,15 +35,7 @@ void InternetConnection::SetCallbacks(platform::Action onConnected, platform::Ac
 }
 
 void InternetConnection::Check() {
-    if (!started_) return;
-    bool reachable = Reachable();
-    if (reachable && !isConnected && connected) {
-        connected();
-        isConnected = true;
-    } else if (!reachable && isConnected && disconntected) {
-        disconntected();
-        isConnected = false;
-    }
+    if (started_) platform::connectivity::Check(Reachable(), isConnected, connected, disconntected);
 }
 
 }  // namespace Brimwell::Utility

@@ -1,13 +1,13 @@
 #include "framework/net/HCInternetConnection.h"
 
+#include "platform/device/Connectivity.h"
 #include "platform/device/Device.h"
 
 namespace HALCY::Common {
 
 void HCInternetConnection::Report() {
-    isConnected = platform::Device::IsInternetReachable();
-    if (isConnected && connected) connected();
-    if (!isConnected && disconntected) disconntected();
+    platform::connectivity::Report(platform::Device::IsInternetReachable(), isConnected, connected,
+                                   disconntected);
 }
 
 void HCInternetConnection::Start() {
@@ -16,22 +16,15 @@ void HCInternetConnection::Start() {
     InvokeRepeating("Check", 1, 1, [this] { Check(); });
 }
 
-void HCInternetConnection::SetCallbacks(std::function<void()> onConnected,
-                                        std::function<void()> onDisconnected) {
+void HCInternetConnection::SetCallbacks(platform::Action onConnected, platform::Action onDisconnected) {
     connected = std::move(onConnected);
     disconntected = std::move(onDisconnected);
     if (started_) Report();
 }
 
 void HCInternetConnection::Check() {
-    bool reachable = platform::Device::IsInternetReachable();
-    if (reachable && !isConnected && connected) {
-        connected();
-        isConnected = true;
-    } else if (!reachable && isConnected && disconntected) {
-        disconntected();
-        isConnected = false;
-    }
+    platform::connectivity::Check(platform::Device::IsInternetReachable(), isConnected, connected,
+                                  disconntected);
 }
 
 }  // namespace HALCY::Common

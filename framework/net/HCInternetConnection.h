@@ -1,7 +1,6 @@
 #pragma once
-#include <functional>
-
 #include "framework/HCSingleton.h"
+#include "platform/core/Event.h"
 
 namespace HALCY::Common {
 
@@ -12,13 +11,13 @@ class HCInternetConnection : public HCSingleton<HCInternetConnection> {
     JB_COMPONENT(HCInternetConnection)
 
 public:
-    std::function<void()> connected, disconntected;
+    platform::Action connected, disconntected;
     bool isConnected = false;
 
     void Start() override;
     // Installs both callbacks and, once started, reports the current state through the matching
     // one at once, so a watcher that started before anyone listened is still heard.
-    void SetCallbacks(std::function<void()> onConnected, std::function<void()> onDisconnected);
+    void SetCallbacks(platform::Action onConnected, platform::Action onDisconnected);
 
 private:
     void Report();
