@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
+#include "platform/json/Json.h"
 
 namespace Brimwell::Localization {
 namespace {
@@ -93,8 +94,7 @@ void LocalizationManager::LoadStringAsset(const std::string& assetPath) {
         for (const nlohmann::json& entry : root["StringList"]) {
             if (!entry.is_object()) continue;
             int32_t id = entry.contains("String_id") ? ReadId(entry["String_id"]) : 0;
-            auto it = entry.find(language);
-            std::string value = it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+            std::string value = platform::JsonString(entry, language);
             if (value.empty()) value = EmptyText(id);
             if (!stringDic.emplace(id, std::move(value)).second)
                 platform::Debug::LogError(std::to_string(id) + " is Already Used.");

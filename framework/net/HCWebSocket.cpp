@@ -4,6 +4,7 @@
 
 #include "framework/log/HCConfigSystem.h"
 #include "platform/core/Format.h"
+#include "platform/json/Json.h"
 
 namespace HALCY::Common {
 
@@ -54,15 +55,11 @@ void HCWebSocket::HandleOpen(const HCWsPacket& packet) {
         return;
     }
     SocketOpenData d;
-    auto text = [&](const char* key) {
-        auto it = doc.find(key);
-        return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
     auto number = [&](const char* key) {
         auto it = doc.find(key);
         return it != doc.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
     };
-    d.sid = text("sid");
+    d.sid = platform::JsonString(doc, "sid");
     if (auto it = doc.find("upgrades"); it != doc.end() && it->is_array())
         for (auto& u : *it)
             if (u.is_string()) d.upgrades.push_back(u.get<std::string>());

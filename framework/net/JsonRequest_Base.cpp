@@ -7,6 +7,7 @@
 #include "framework/log/HCLogUtility.h"
 #include "framework/net/JsonServerManager.h"
 #include "platform/core/Resources.h"
+#include "platform/json/Json.h"
 
 namespace HALCY::Common {
 
@@ -14,12 +15,9 @@ void JsonRequest_Base::Start() { ingameWebServer = JsonServerManager::Instance()
 
 std::string JsonRequest_Base::SampleAccountId() {
     if (const char* env = std::getenv("JELLYBOX_SAMPLE_ACCOUNT_ID")) return env;
-    if (auto text = platform::Resources::LoadText(kResource)) {
-        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_object() && doc.contains("accountId") && doc["accountId"].is_string())
-            return doc["accountId"].get<std::string>();
-    }
-    return {};
+    auto text = platform::Resources::LoadText(kResource);
+    return text ? platform::JsonString(nlohmann::json::parse(*text, nullptr, false), "accountId")
+                : std::string();
 }
 
 std::string JsonRequest_Base::GetUrlBase() const {

@@ -30,8 +30,7 @@ std::string ReadPassword() {
     auto text = platform::Resources::LoadText(HCAES128::kResource);
     if (!text) return {};
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    auto it = doc.is_object() ? doc.find("password") : doc.end();
-    return doc.is_object() && it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return platform::JsonString(doc, "password");
 }
 
 std::string Key() {

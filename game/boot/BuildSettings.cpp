@@ -9,6 +9,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Resources.h"
 #include "platform/core/RunState.h"
+#include "platform/json/Json.h"
 
 using platform::Debug;
 
@@ -21,11 +22,6 @@ std::unique_ptr<BuildSettings>& Loaded() {
     static std::unique_ptr<BuildSettings> settings;
     [[maybe_unused]] static const bool reset = platform::ResetWhenEngineEnds([] { settings.reset(); });
     return settings;
-}
-
-std::string Text(const nlohmann::json& o, const char* key) {
-    auto it = o.find(key);
-    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // The phases by their field name without the leading underscore.
@@ -42,20 +38,20 @@ void ForEachPhase(BuildSettings& s, Fn&& fn) {
 }
 
 void Read(const nlohmann::json& o, BuildSettings::AndroidBuildPhaseData& d) {
-    d.BUNDLE_ID = Text(o, "BUNDLE_ID");
-    d.VERSION = Text(o, "VERSION");
+    d.BUNDLE_ID = platform::JsonString(o, "BUNDLE_ID");
+    d.VERSION = platform::JsonString(o, "VERSION");
     if (auto it = o.find("BUNDLE_VERSION_CODE"); it != o.end() && it->is_number_integer())
         d.BUNDLE_VERSION_CODE = it->get<int>();
-    d.KEY_STORE_NAME = Text(o, "KEY_STORE_NAME");
-    d.KEY_ALIAS_NAME = Text(o, "KEY_ALIAS_NAME");
+    d.KEY_STORE_NAME = platform::JsonString(o, "KEY_STORE_NAME");
+    d.KEY_ALIAS_NAME = platform::JsonString(o, "KEY_ALIAS_NAME");
 }
 
 void Read(const nlohmann::json& o, BuildSettings::iOSBuildPhaseData& d) {
-    d.BUNDLE_ID = Text(o, "BUNDLE_ID");
-    d.BUNDLE_VERSION = Text(o, "BUNDLE_VERSION");
-    d.VERSION = Text(o, "VERSION");
-    d.PROVISIONING_NAME = Text(o, "PROVISIONING_NAME");
-    d.METHOD = Text(o, "METHOD");
+    d.BUNDLE_ID = platform::JsonString(o, "BUNDLE_ID");
+    d.BUNDLE_VERSION = platform::JsonString(o, "BUNDLE_VERSION");
+    d.VERSION = platform::JsonString(o, "VERSION");
+    d.PROVISIONING_NAME = platform::JsonString(o, "PROVISIONING_NAME");
+    d.METHOD = platform::JsonString(o, "METHOD");
 }
 
 std::string Env(const std::string& name) {
@@ -77,10 +73,10 @@ std::unique_ptr<BuildSettings> BuildSettings::Parse(const std::string& text) {
         return nullptr;
     }
     auto settings = std::make_unique<BuildSettings>();
-    settings->_BUILD_FILE_PREFIX = Text(root, "_BUILD_FILE_PREFIX");
-    settings->_COMPANY_NAME = Text(root, "_COMPANY_NAME");
-    settings->_ANDROID_APP_NAME = Text(root, "_ANDROID_APP_NAME");
-    settings->_iOS_APP_NAME = Text(root, "_iOS_APP_NAME");
+    settings->_BUILD_FILE_PREFIX = platform::JsonString(root, "_BUILD_FILE_PREFIX");
+    settings->_COMPANY_NAME = platform::JsonString(root, "_COMPANY_NAME");
+    settings->_ANDROID_APP_NAME = platform::JsonString(root, "_ANDROID_APP_NAME");
+    settings->_iOS_APP_NAME = platform::JsonString(root, "_iOS_APP_NAME");
     bool secret = false;
     ForEachPhase(*settings, [&](const std::string& phase, auto& data) {
         auto it = root.find("_" + phase);

@@ -5,6 +5,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 #include "platform/core/RunState.h"
+#include "platform/json/Json.h"
 #include "platform/ui/Font.h"
 
 using HALCY::Common::HCLocalizationManager;
@@ -16,13 +17,8 @@ std::unique_ptr<Settings> Settings::s_instance;
 
 namespace {
 
-std::string String(const nlohmann::json& doc, const char* key, std::string fallback = {}) {
-    auto it = doc.find(key);
-    return it != doc.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
-
 std::shared_ptr<platform::Font> FontOf(const nlohmann::json& doc, const char* key) {
-    std::string family = String(doc, key);
+    std::string family = platform::JsonString(doc, key);
     if (family.empty()) return nullptr;
     auto face = platform::Font::FindJapaneseFace(family, false);
     if (!face) {
@@ -47,23 +43,24 @@ std::unique_ptr<Settings> Settings::Load() {
         return nullptr;
     }
     auto s = std::make_unique<Settings>();
-    s->inputBirthDate = String(doc, "inputBirthDate");
-    s->datePickerPrefab = String(doc, "datePickerPrefab");
-    s->datePickerCellPrefab = String(doc, "datePickerCellPrefab");
-    s->gdprTerms = String(doc, "gdprTerms");
-    s->gdprTermsWeb = String(doc, "gdprTermsWeb");
-    s->terms = String(doc, "terms");
-    s->termsWeb = String(doc, "termsWeb");
-    s->textAssetResourcesPath = String(doc, "textAssetResourcesPath", s->textAssetResourcesPath);
-    s->privacyPolicyGDPRFileName = String(doc, "privacyPolicyGDPRFileName");
-    s->openSourceLicenseFileName = String(doc, "openSourceLicenseFileName");
-    s->termsOfUseFileName = String(doc, "termsOfUseFileName");
-    s->privacyPolicyFileName = String(doc, "privacyPolicyFileName");
-    s->localizationFileName = String(doc, "localizationFileName");
-    s->_privacyPolicyGDPRWeb = String(doc, "_privacyPolicyGDPRWeb");
-    s->_openSourceLicense = String(doc, "_openSourceLicense");
-    s->_termsOfUseWeb = String(doc, "_termsOfUseWeb");
-    s->_privacyPolicyWeb = String(doc, "_privacyPolicyWeb");
+    s->inputBirthDate = platform::JsonString(doc, "inputBirthDate");
+    s->datePickerPrefab = platform::JsonString(doc, "datePickerPrefab");
+    s->datePickerCellPrefab = platform::JsonString(doc, "datePickerCellPrefab");
+    s->gdprTerms = platform::JsonString(doc, "gdprTerms");
+    s->gdprTermsWeb = platform::JsonString(doc, "gdprTermsWeb");
+    s->terms = platform::JsonString(doc, "terms");
+    s->termsWeb = platform::JsonString(doc, "termsWeb");
+    s->textAssetResourcesPath =
+        platform::JsonString(doc, "textAssetResourcesPath", s->textAssetResourcesPath);
+    s->privacyPolicyGDPRFileName = platform::JsonString(doc, "privacyPolicyGDPRFileName");
+    s->openSourceLicenseFileName = platform::JsonString(doc, "openSourceLicenseFileName");
+    s->termsOfUseFileName = platform::JsonString(doc, "termsOfUseFileName");
+    s->privacyPolicyFileName = platform::JsonString(doc, "privacyPolicyFileName");
+    s->localizationFileName = platform::JsonString(doc, "localizationFileName");
+    s->_privacyPolicyGDPRWeb = platform::JsonString(doc, "_privacyPolicyGDPRWeb");
+    s->_openSourceLicense = platform::JsonString(doc, "_openSourceLicense");
+    s->_termsOfUseWeb = platform::JsonString(doc, "_termsOfUseWeb");
+    s->_privacyPolicyWeb = platform::JsonString(doc, "_privacyPolicyWeb");
     s->font_Plain = FontOf(doc, "font_Plain");
     s->font_Rich = FontOf(doc, "font_Rich");
     return s;

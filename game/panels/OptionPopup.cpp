@@ -12,6 +12,7 @@
 #include "game/sound/SoundManager.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
+#include "platform/json/Json.h"
 #include "platform/ui/Toggle.h"
 
 using namespace platform;
@@ -22,9 +23,7 @@ std::string SupportMailbox() {
     if (const char* env = std::getenv("JELLYBOX_SUPPORT_MAIL"); env && *env) return env;
     auto text = Resources::LoadText("config/support");
     if (!text) return {};
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    return j.is_object() && j.contains("mailTo") && j["mailTo"].is_string() ? j["mailTo"].get<std::string>()
-                                                                            : "";
+    return JsonString(nlohmann::json::parse(*text, nullptr, false), "mailTo");
 }
 
 // Form encoding: letters, digits and -_.!*() stay, a space becomes '+', the rest %XX.

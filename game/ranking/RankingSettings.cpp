@@ -6,12 +6,12 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
+#include "platform/json/Json.h"
 
 namespace {
 
 void PickText(const nlohmann::json& doc, const char* key, const char* envName, std::string& out) {
-    auto it = doc.find(key);
-    if (it != doc.end() && it->is_string()) out = it->get<std::string>();
+    out = platform::JsonString(doc, key, out);
     if (const char* env = std::getenv(envName)) out = env;
 }
 

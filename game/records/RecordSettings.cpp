@@ -5,13 +5,13 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
+#include "platform/json/Json.h"
 
 namespace {
 
 std::string Phrase(const nlohmann::json& doc, const char* key, const char* envName) {
     if (const char* env = std::getenv(envName); env && *env) return env;
-    auto it = doc.find(key);
-    return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return platform::JsonString(doc, key);
 }
 
 }  // namespace

@@ -29,6 +29,14 @@ template <class T>
     }
 }
 
+// The string member `key` of `object`; `fallback` when the member is missing or not a string, or
+// `object` is not an object.
+inline std::string JsonString(const nlohmann::json& object, std::string_view key, std::string fallback = {}) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 // Writes a value as JSON (compact, or indented by `indent` spaces); bytes that are not UTF-8
 // become U+FFFD.
 template <class T>

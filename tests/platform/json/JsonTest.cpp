@@ -59,4 +59,23 @@ TEST(JsonTest, BadInputIsLoggedAndGivesNothing) {
     EXPECT_EQ(ToJson(nlohmann::json{{"a", 1}}, 1), "{\n \"a\": 1\n}");
 }
 
+TEST(JsonTest, AStringMemberOrTheFallback) {
+    const nlohmann::json doc = nlohmann::json::parse(R"({"name":"jelly","empty":"","count":3,"none":null})");
+    struct Case {
+        nlohmann::json object;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {doc, "name", "jelly"},
+        {doc, "empty", ""},
+        {doc, "count", "fallback"},
+        {doc, "none", "fallback"},
+        {doc, "missing", "fallback"},
+        {nlohmann::json::array({"name"}), "name", "fallback"},
+        {nlohmann::json("name"), "name", "fallback"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JsonString(c.object, c.key, "fallback"), c.expected) << c.key;
+    EXPECT_EQ(JsonString(doc, "count"), "");
+}
+
 }  // namespace
