@@ -12,6 +12,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Result.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ImageCodec.h"
@@ -59,39 +60,27 @@ ResourceLocationPtr FindLocation(const std::string& address, const char* type) {
 }
 
 // The entry named `name` in the first of the bundles that has it.
-std::optional<Bytes> ReadFromBundles(const ResourceLocation& loc, std::string* error) {
+Result<Bytes> ReadFromBundles(const ResourceLocation& loc) {
     const BundleCache& cache = State().cache;
     for (auto& bundle : loc.dependencies) {
         auto reader = ZipReader::Open(cache.PathFor(*bundle), "");
-        if (!reader) {
-            *error = reader.error();
-            return std::nullopt;
-        }
+        if (!reader) return Failure{reader.error()};
         const auto& entries = reader.value()->entries();
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].isDirectory || entries[i].name != loc.internalId) continue;
-            auto bytes = reader.value()->Read(i);
-            if (!bytes) {
-                *error = bytes.error();
-                return std::nullopt;
-            }
-            return std::move(bytes).value();
-        }
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (!entries[i].isDirectory && entries[i].name == loc.internalId) return reader.value()->Read(i);
     }
-    *error = "no entry " + loc.internalId + " in the bundles of " + loc.primaryKey;
-    return std::nullopt;
+    return Failure{"no entry " + loc.internalId + " in the bundles of " + loc.primaryKey};
 }
 
-std::optional<Bytes> ReadData(const ResourceLocation& loc, std::string* error) {
-    if (!loc.dependencies.empty()) return ReadFromBundles(loc, error);
+Result<Bytes> ReadData(const ResourceLocation& loc) {
+    if (!loc.dependencies.empty()) return ReadFromBundles(loc);
     auto bytes = Resources::LoadBytes(loc.internalId);
-    if (!bytes) *error = "no resource " + loc.internalId;
-    return bytes;
+    if (!bytes) return Failure{"no resource " + loc.internalId};
+    return std::move(*bytes);
 }
 
 // Turns the location into the asset; runs once its bundles are there.
 void Produce(ContentOperation& op, const ResourceLocation& loc, const char* type) {
-    std::string error;
     std::string_view asked = type;
     if (asked == ResourceType::Template) {
         if (SceneObject* proto = Resources::LoadTemplate(loc.internalId))
@@ -111,19 +100,19 @@ void Produce(ContentOperation& op, const ResourceLocation& loc, const char* type
                 (loc.dependencies.empty() ? "" : " (sounds come from the assets folder, not from bundles)"));
         return;
     }
-    auto bytes = ReadData(loc, &error);
-    if (!bytes) return op.Fail(loc.primaryKey + ": " + error);
+    auto bytes = ReadData(loc);
+    if (!bytes) return op.Fail(loc.primaryKey + ": " + bytes.error());
     if (asked == ResourceType::TextAsset) {
         auto text = std::make_shared<TextAsset>();
         text->name = loc.primaryKey;
-        text->text.assign(bytes->begin(), bytes->end());
+        text->text.assign(bytes.value().begin(), bytes.value().end());
         op.Succeed(std::shared_ptr<const TextAsset>(std::move(text)));
     } else if (asked == ResourceType::Texture2D) {
-        auto texture = ImageCodec::Decode(ByteView(*bytes), loc.primaryKey, {});
+        auto texture = ImageCodec::Decode(ByteView(bytes.value()), loc.primaryKey, {});
         if (!texture) return op.Fail(texture.error());
         op.Succeed(texture.value());
     } else {
-        op.Succeed(std::make_shared<const Bytes>(std::move(*bytes)));
+        op.Succeed(std::make_shared<const Bytes>(std::move(bytes).value()));
     }
 }
 

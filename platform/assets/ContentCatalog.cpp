@@ -1,6 +1,7 @@
 #include "platform/assets/ContentCatalog.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "platform/assets/internal/ContentUrl.h"
@@ -34,12 +35,8 @@ std::optional<std::string> Text(const json& o, const char* name, const std::stri
     return s;
 }
 
-std::optional<ResourceLocation> ParseBundle(const std::string& name, const json& b, const std::string& base,
-                                            std::string* error) {
-    auto fail = [&](const std::string& why) {
-        *error = "bundle " + name + ": " + why;
-        return std::nullopt;
-    };
+Result<ResourceLocation> ParseBundle(const std::string& name, const json& b, const std::string& base) {
+    auto fail = [&](const std::string& why) { return Failure{"bundle " + name + ": " + why}; };
     if (!b.is_object()) return fail("not an object");
     auto url = Text(b, "url", "");
     if (!url || url->empty())
@@ -74,42 +71,23 @@ std::optional<ResourceLocation> ParseBundle(const std::string& name, const json&
 }  // namespace
 
 Result<ContentCatalog> ContentCatalog::Parse(const std::string& text, const std::string& base) {
-    std::string error;
-    auto c = Read(text, base, &error);
-    if (!c) return Failure{error};
-    return std::move(*c);
-}
-
-std::optional<ContentCatalog> ContentCatalog::Read(const std::string& text, const std::string& base,
-                                                   std::string* error) {
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        *error = "not a JSON object";
-        return std::nullopt;
-    }
+    if (doc.is_discarded() || !doc.is_object()) return Failure{"not a JSON object"};
     ContentCatalog c;
     auto id = Text(doc, "name", base);
-    if (!id || id->empty()) {
-        *error = "name is not text";
-        return std::nullopt;
-    }
+    if (!id || id->empty()) return Failure{"name is not text"};
     c.id_ = *id;
 
     std::map<std::string, ResourceLocationPtr> bundles;
     std::vector<std::string> bundleOrder;
     if (auto it = doc.find("bundles"); it != doc.end()) {
-        if (!it->is_object()) {
-            *error = "bundles is not an object";
-            return std::nullopt;
-        }
+        if (!it->is_object()) return Failure{"bundles is not an object"};
         for (auto& [name, value] : it->items()) {
-            if (name.empty() || name.size() > kMaxInternalIdLength) {
-                *error = "a bundle name is empty or too long";
-                return std::nullopt;
-            }
-            auto loc = ParseBundle(name, value, base, error);
-            if (!loc) return std::nullopt;
-            bundles[name] = std::make_shared<const ResourceLocation>(std::move(*loc));
+            if (name.empty() || name.size() > kMaxInternalIdLength)
+                return Failure{"a bundle name is empty or too long"};
+            auto loc = ParseBundle(name, value, base);
+            if (!loc) return Failure{loc.error()};
+            bundles[name] = std::make_shared<const ResourceLocation>(std::move(loc).value());
             bundleOrder.push_back(name);
         }
     }
@@ -121,16 +99,12 @@ std::optional<ContentCatalog> ContentCatalog::Read(const std::string& text, cons
     };
     std::vector<std::pair<std::string, ResourceLocationPtr>> labelled;
     auto entries = doc.find("entries");
-    if (entries != doc.end() && !entries->is_array()) {
-        *error = "entries is not a list";
-        return std::nullopt;
-    }
+    if (entries != doc.end() && !entries->is_array()) return Failure{"entries is not a list"};
     if (entries != doc.end()) {
         for (size_t i = 0; i < entries->size(); ++i) {
             const json& e = (*entries)[i];
             auto fail = [&](const std::string& why) {
-                *error = "entry " + std::to_string(i) + ": " + why;
-                return std::nullopt;
+                return Failure{"entry " + std::to_string(i) + ": " + why};
             };
             if (!e.is_object()) return fail("not an object");
             auto address = Text(e, "address", "");

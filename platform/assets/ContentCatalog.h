@@ -1,6 +1,5 @@
 #pragma once
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +33,6 @@ public:
     bool Locate(const std::string& key, std::vector<ResourceLocationPtr>& locations) const;
 
 private:
-    static std::optional<ContentCatalog> Read(const std::string& text, const std::string& base,
-                                              std::string* error);
-
     std::string id_;
     std::vector<std::string> keys_;
     std::map<std::string, std::vector<ResourceLocationPtr>> locations_;
