@@ -43,18 +43,16 @@ void HCButtonSoundHelper::OnDisable() {
     Listen<platform::Button>(this, &HCButtonSoundHelper::OnClick, false);
 }
 
-void HCSwitchButtonSoundHelper::OnEnable() {
-    Listen<HCUISwitchButton>(this, &HCSwitchButtonSoundHelper::OnValueChanged, true);
+template <class Control>
+void HCValueChangedSoundHelper<Control>::OnEnable() {
+    Listen<Control>(this, &HCValueChangedSoundHelper::OnValueChanged, true);
 }
-void HCSwitchButtonSoundHelper::OnDisable() {
-    Listen<HCUISwitchButton>(this, &HCSwitchButtonSoundHelper::OnValueChanged, false);
+template <class Control>
+void HCValueChangedSoundHelper<Control>::OnDisable() {
+    Listen<Control>(this, &HCValueChangedSoundHelper::OnValueChanged, false);
 }
 
-void HCToggleSoundHelper::OnEnable() {
-    Listen<platform::Toggle>(this, &HCToggleSoundHelper::OnValueChanged, true);
-}
-void HCToggleSoundHelper::OnDisable() {
-    Listen<platform::Toggle>(this, &HCToggleSoundHelper::OnValueChanged, false);
-}
+template class HCValueChangedSoundHelper<HCUISwitchButton>;
+template class HCValueChangedSoundHelper<platform::Toggle>;
 
 }  // namespace HALCY::Common
