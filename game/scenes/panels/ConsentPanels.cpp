@@ -17,7 +17,6 @@
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RecyclingList.h"
 #include "platform/ui/ScrollRect.h"
@@ -81,16 +80,8 @@ std::unique_ptr<SceneObject> BirthDatePopup() {
 // One wheel: a masked vertical list of cells, kCellsInView tall.
 BWDateTimePickerAdapter* Wheel(SceneObject& parent, const std::string& name, float x, float width,
                                MyParams::ValueType type) {
-    RectTransform* view = Node(parent, name, {x, -40}, {width, kCellHeight * kCellsInView});
-    SceneObject* o = view->gameObject();
-    o->AddComponent<Image>()->color = {1, 1, 1, 0};  // takes drags between cells
-    o->AddComponent<RectMask>();
-    auto* scroll = o->AddComponent<ScrollRect>();
-    RectTransform* content = RectTransform::Create(o, "Content");
-    content->SetAnchors({0, 1}, {1, 1});
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, 0};
-    scroll->content = content;
+    SceneObject* o =
+        ScrollView(parent, name, {x, -40}, {width, kCellHeight * kCellsInView}, {1, 1, 1, 0})->gameObject();
     o->AddComponent<RecyclingList>()->itemHeight = kCellHeight;
     auto* adapter = o->AddComponent<BWDateTimePickerAdapter>();
     adapter->_params.type = type;

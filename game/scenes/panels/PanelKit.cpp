@@ -195,17 +195,24 @@ Toggle* Radio(SceneObject& parent, const std::string& name, Vec2 centre, float s
     return MakeToggle(parent, name, centre, {size, size}, "sprites/ui/radio_off", "sprites/ui/radio_on");
 }
 
-ScrollRect* TextScroll(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size,
-                       Ref<SceneObject>& textTemplate) {
-    RectTransform* view = Node(parent, name, centre, size);
-    SceneObject* o = view->gameObject();
-    o->AddComponent<Image>()->color = kWhite;
+ScrollRect* ScrollView(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size,
+                       Color background) {
+    SceneObject* o = Node(parent, name, centre, size)->gameObject();
+    o->AddComponent<Image>()->color = background;
     o->AddComponent<RectMask>();
     auto* scroll = o->AddComponent<ScrollRect>();
     RectTransform* content = RectTransform::Create(o, "Content");
     content->SetAnchors({0, 1}, {1, 1});
     content->pivot = {0.5f, 1};
     content->sizeDelta = {0, 0};
+    scroll->content = content;
+    return scroll;
+}
+
+ScrollRect* TextScroll(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size,
+                       Ref<SceneObject>& textTemplate) {
+    ScrollRect* scroll = ScrollView(parent, name, centre, size, kWhite);
+    RectTransform* content = scroll->content.get();
     auto* layout = content->gameObject()->AddComponent<VerticalLayoutGroup>();
     layout->padding = {24, 24, 20, 20};
     layout->spacing = 0;
@@ -215,7 +222,6 @@ ScrollRect* TextScroll(SceneObject& parent, const std::string& name, Vec2 centre
     layout->childForceExpandHeight = false;
     content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
         ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = content;
     RectTransform* line = RectTransform::Create(content->gameObject(), "Text");
     line->sizeDelta = {size.x - layout->padding.left - layout->padding.right, 0};
     auto* text = line->gameObject()->AddComponent<Text>();

@@ -72,6 +72,11 @@ platform::Toggle* Switch(platform::SceneObject& parent, const std::string& name,
 platform::Toggle* Radio(platform::SceneObject& parent, const std::string& name, platform::Vec2 centre,
                         float size = 64);
 
+// A masked scroll view on `background` (a clear one still takes drags); its "Content" hangs from
+// the top across the whole width.
+platform::ScrollRect* ScrollView(platform::SceneObject& parent, const std::string& name,
+                                 platform::Vec2 centre, platform::Vec2 size, platform::Color background);
+
 // A white scroll view of text (the terms texts): its content stacks text elements; `textTemplate`
 // gets the hidden one they are copied from.
 platform::ScrollRect* TextScroll(platform::SceneObject& parent, const std::string& name,
