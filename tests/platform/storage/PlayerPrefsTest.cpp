@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -42,6 +43,37 @@ protected:
         for (auto& e : fs::directory_iterator(dir_))
             if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
         return out;
+    }
+
+    using Ack = std::function<void(int)>;
+    // Runs `writer` in a child process on the store; it calls `ack(i)` once write i has returned.
+    // The child is killed `delayMs` after an acknowledgement of at least `killAfter`; gives the
+    // last index it acknowledged, or -1 when it was not killed.
+    int KillWriter(int killAfter, int delayMs, const std::function<void(const Ack&)>& writer) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        pid_t pid = fork();
+        if (pid < 0) return -1;
+        if (pid == 0) {
+            close(fds[0]);
+            if (PlayerPrefs::Open(dir_.string()) != StoreMode::File) _exit(2);
+            writer([fd = fds[1]](int i) {
+                if (write(fd, &i, sizeof i) != sizeof i) _exit(4);
+            });
+            _exit(0);
+        }
+        close(fds[1]);
+        int last = -1, value = 0;
+        while (last < killAfter && read(fds[0], &value, sizeof value) == sizeof value) last = value;
+        usleep(delayMs * 1000);
+        kill(pid, SIGKILL);
+        while (read(fds[0], &value, sizeof value) == sizeof value) last = value;  // acks sent before the kill
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status)) return last;
+        ADD_FAILURE() << "writer ended on its own with status " << status;
+        return -1;
     }
 
     testing_support::TempFolder temp_;
@@ -100,32 +132,16 @@ TEST_F(PlayerPrefsTest, ValuesSurviveReopenAndKeepTheirType) {
     EXPECT_TRUE(errors_.empty());
 }
 
-// The writer prints each index to the pipe after its writes returned; it is killed mid-burst.
+// The writer acknowledges each index once its writes returned; it is killed mid-burst.
 TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        if (PlayerPrefs::Open(dir_.string()) != StoreMode::File) _exit(2);
+    int last = KillWriter(40, 0, [](const Ack& ack) {
         for (int i = 0; i < 1000000; ++i) {
             PlayerPrefs::SetInt("int." + std::to_string(i), i);
             PlayerPrefs::SetString("text." + std::to_string(i), "value " + std::to_string(i));
             PlayerPrefs::SetInt("counter", i);
-            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            ack(i);
         }
-        _exit(0);
-    }
-    close(fds[1]);
-    int last = -1, value = 0;
-    while (last < 40 && read(fds[0], &value, sizeof value) == sizeof value) last = value;
-    kill(pid, SIGKILL);
-    while (read(fds[0], &value, sizeof value) == sizeof value) last = value;  // acks sent before the kill
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own with status " << status;
+    });
     ASSERT_GE(last, 40);
 
     ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
@@ -141,33 +157,16 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
 // writer acknowledges each batch, so a loaded machine cannot kill it before its first one.
 TEST_F(PlayerPrefsTest, AtomicWritesSurviveAKillTogetherOrNotAtAll) {
     for (int round = 0; round < 4; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            if (PlayerPrefs::Open(dir_.string()) != StoreMode::File) _exit(2);
+        int acked = KillWriter(0, 5 + 17 * round, [](const Ack& ack) {
             for (int i = PlayerPrefs::GetInt("a") + 1; i < 100000000; ++i) {
                 PlayerPrefs::Atomically([i] {
                     PlayerPrefs::SetInt("a", i);
                     if (PlayerPrefs::GetInt("a") != i) _exit(3);  // reads see the batch
                     PlayerPrefs::SetString("b", std::to_string(i));
                 });
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+                ack(i);
             }
-            _exit(0);
-        }
-        close(fds[1]);
-        int acked = -1, value = 0;
-        while (acked < 0 && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-        usleep((5 + 17 * round) * 1000);
-        kill(pid, SIGKILL);
-        while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own with status " << status;
+        });
         ASSERT_GT(acked, 0) << "round " << round;
         ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
         int a = PlayerPrefs::GetInt("a", -1);
