@@ -1,6 +1,7 @@
 #include "game/gdpr/Settings.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
@@ -43,24 +44,27 @@ std::unique_ptr<Settings> Settings::Load() {
         return nullptr;
     }
     auto s = std::make_unique<Settings>();
-    s->inputBirthDate = platform::JsonString(doc, "inputBirthDate");
-    s->datePickerPrefab = platform::JsonString(doc, "datePickerPrefab");
-    s->datePickerCellPrefab = platform::JsonString(doc, "datePickerCellPrefab");
-    s->gdprTerms = platform::JsonString(doc, "gdprTerms");
-    s->gdprTermsWeb = platform::JsonString(doc, "gdprTermsWeb");
-    s->terms = platform::JsonString(doc, "terms");
-    s->termsWeb = platform::JsonString(doc, "termsWeb");
-    s->textAssetResourcesPath =
-        platform::JsonString(doc, "textAssetResourcesPath", s->textAssetResourcesPath);
-    s->privacyPolicyGDPRFileName = platform::JsonString(doc, "privacyPolicyGDPRFileName");
-    s->openSourceLicenseFileName = platform::JsonString(doc, "openSourceLicenseFileName");
-    s->termsOfUseFileName = platform::JsonString(doc, "termsOfUseFileName");
-    s->privacyPolicyFileName = platform::JsonString(doc, "privacyPolicyFileName");
-    s->localizationFileName = platform::JsonString(doc, "localizationFileName");
-    s->_privacyPolicyGDPRWeb = platform::JsonString(doc, "_privacyPolicyGDPRWeb");
-    s->_openSourceLicense = platform::JsonString(doc, "_openSourceLicense");
-    s->_termsOfUseWeb = platform::JsonString(doc, "_termsOfUseWeb");
-    s->_privacyPolicyWeb = platform::JsonString(doc, "_privacyPolicyWeb");
+    // The texts go by their field names; a missing one keeps its default.
+    static constexpr std::pair<const char*, std::string Settings::*> kTexts[] = {
+        {"inputBirthDate", &Settings::inputBirthDate},
+        {"datePickerPrefab", &Settings::datePickerPrefab},
+        {"datePickerCellPrefab", &Settings::datePickerCellPrefab},
+        {"gdprTerms", &Settings::gdprTerms},
+        {"gdprTermsWeb", &Settings::gdprTermsWeb},
+        {"terms", &Settings::terms},
+        {"termsWeb", &Settings::termsWeb},
+        {"textAssetResourcesPath", &Settings::textAssetResourcesPath},
+        {"privacyPolicyGDPRFileName", &Settings::privacyPolicyGDPRFileName},
+        {"openSourceLicenseFileName", &Settings::openSourceLicenseFileName},
+        {"termsOfUseFileName", &Settings::termsOfUseFileName},
+        {"privacyPolicyFileName", &Settings::privacyPolicyFileName},
+        {"localizationFileName", &Settings::localizationFileName},
+        {"_privacyPolicyGDPRWeb", &Settings::_privacyPolicyGDPRWeb},
+        {"_openSourceLicense", &Settings::_openSourceLicense},
+        {"_termsOfUseWeb", &Settings::_termsOfUseWeb},
+        {"_privacyPolicyWeb", &Settings::_privacyPolicyWeb},
+    };
+    for (const auto& [key, field] : kTexts) (*s).*field = platform::JsonString(doc, key, (*s).*field);
     s->font_Plain = FontOf(doc, "font_Plain");
     s->font_Rich = FontOf(doc, "font_Rich");
     return s;
