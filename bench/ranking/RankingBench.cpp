@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "servers/ranking/RankingStore.h"
-#include "tests/support/LoopbackPort.h"
+#include "tests/servers/ranking/RedisProcess.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -38,9 +38,8 @@ struct Child {
     std::string address;
 };
 
-// Starts argv with stdout to a file and waits for its "listening on" line (or a fixed delay when
-// `banner` is false).
-Child Spawn(std::vector<std::string> argv, const fs::path& out, bool banner) {
+// Starts argv with stdout to a file and waits for its "listening on" line.
+Child Spawn(std::vector<std::string> argv, const fs::path& out) {
     Child c;
     std::fflush(nullptr);  // the child must not print the table's buffered lines again
     c.pid = fork();
@@ -54,10 +53,6 @@ Child Spawn(std::vector<std::string> argv, const fs::path& out, bool banner) {
     }
     for (int i = 0; i < 500; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!banner) {
-            if (i == 30) return c;
-            continue;
-        }
         std::ifstream in(out);
         std::string line;
         if (std::getline(in, line) && line.rfind("listening on ", 0) == 0) {
@@ -173,7 +168,7 @@ std::vector<Child> StartServices(const std::string& binary, const std::string& s
     for (int p = 0; p < processes; ++p)
         out.push_back(Spawn({"taskset", "-c", std::to_string(firstCore + p), binary, "--listen",
                              "127.0.0.1:0", "--store", store, "--compat", "--rate-per-second", "0"},
-                            dir / ("service" + std::to_string(p) + ".out"), true));
+                            dir / ("service" + std::to_string(p) + ".out")));
     return out;
 }
 
@@ -258,20 +253,24 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    int port = testing_support::FreeLoopbackPort();
     // Threads beyond the first only read and write the sockets; commands still run on one.
-    Child redis = Spawn({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                         "--appendonly", "no", "--dir", dir.string(), "--io-threads",
-                         std::to_string(redisIoThreads), "--io-threads-do-reads", "yes"},
-                        dir / "redis.out", false);
-    std::string store = "redis://127.0.0.1:" + std::to_string(port);
+    testing_support::RedisProcess redis(
+        {"--io-threads", std::to_string(redisIoThreads), "--io-threads-do-reads", "yes"});
+    if (!redis.running()) {
+        std::fprintf(stderr, "ranking_bench: %s\n", redis.failure().c_str());
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        return 1;
+    }
+    int port = redis.port();
+    std::string store = redis.storeSpec();
     if (!Fill(store, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", store.c_str());
     Load one;
     {
         auto s = StartServices(service, store, 1, 1, dir);
         one = s[0].address.empty()
                   ? Load{}
-                  : DriveMeasuringRedis(redis.pid, {s[0].address}, clients, seconds, players);
+                  : DriveMeasuringRedis(redis.pid(), {s[0].address}, clients, seconds, players);
         Row("Redis, 1 process on 1 core", one, one.perSecond);
         for (auto& c : s) Kill(c);
     }
@@ -284,7 +283,7 @@ int main(int argc, char** argv) {
         Row(what.c_str(),
             addresses.empty()
                 ? Load{}
-                : DriveMeasuringRedis(redis.pid, addresses, clients * processes, seconds, players),
+                : DriveMeasuringRedis(redis.pid(), addresses, clients * processes, seconds, players),
             one.perSecond);
         for (auto& c : s) Kill(c);
     }
@@ -296,7 +295,6 @@ int main(int argc, char** argv) {
                 RedisBenchmark(port, clients, {"ZREVRANGE", board, "0", "99", "WITHSCORES"}));
     std::printf("  ZCOUNT (a rank)          %10.0f\n",
                 RedisBenchmark(port, clients, {"ZCOUNT", board, "(500000", "+inf"}));
-    Kill(redis);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

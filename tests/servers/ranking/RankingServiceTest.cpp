@@ -37,6 +37,7 @@ protected:
         o.developer = true;
         if (GetParam() == "redis") {
             if (!redis) redis = std::make_unique<testing_support::RedisProcess>();
+            EXPECT_TRUE(redis->running()) << redis->failure();
             o.store = redis->storeSpec();
         } else {
             o.store = "sqlite:" + (folder / "ranking.db").string();

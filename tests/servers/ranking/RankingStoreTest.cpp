@@ -52,7 +52,10 @@ void ExpectRanks(ranking::RankingStore& store, int board, const std::vector<doub
 class RankingStoreRanks : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        if (GetParam() == "redis") redis = std::make_unique<testing_support::RedisProcess>();
+        if (GetParam() == "redis") {
+            redis = std::make_unique<testing_support::RedisProcess>();
+            ASSERT_TRUE(redis->running()) << redis->failure();
+        }
         auto opened = ranking::OpenRankingStore(location());
         ASSERT_TRUE(opened.ok()) << opened.error();
         store = std::move(opened).value();
@@ -206,6 +209,7 @@ TEST(SqliteRankingStore, CountsTheScoresOfAnEarlierFile) {
 // Scripts run by digest; a server that forgot them (restarted, flushed) gets them again.
 TEST(RedisRankingStore, RunsItsScriptsAgainAfterTheServerForgetsThem) {
     testing_support::RedisProcess redis;
+    ASSERT_TRUE(redis.running()) << redis.failure();
     auto store = ranking::OpenRankingStore(redis.storeSpec()).value();
     auto forget = [&] {
         std::string command = "redis-cli -p " + std::to_string(redis.port()) + " SCRIPT FLUSH >/dev/null";

@@ -1,12 +1,12 @@
 #include "tests/servers/ranking/RedisProcess.h"
 
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "tests/support/LoopbackPort.h"
@@ -27,7 +27,7 @@ bool Accepts(int port) {
 
 }  // namespace
 
-RedisProcess::RedisProcess() {
+RedisProcess::RedisProcess(std::vector<std::string> extraArgs) {
     port_ = FreeLoopbackPort();
     std::vector<std::string> argv = {"redis-server",
                                      "--port",
@@ -42,6 +42,8 @@ RedisProcess::RedisProcess() {
                                      "/tmp",
                                      "--loglevel",
                                      "warning"};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    std::fflush(nullptr);  // the child must not print the parent's buffered output again
     pid_ = fork();
     if (pid_ == 0) {
         if (!freopen("/dev/null", "w", stdout)) _exit(126);
@@ -59,8 +61,11 @@ RedisProcess::RedisProcess() {
         }
         usleep(10000);
     }
-    ADD_FAILURE() << "redis-server did not start (scripts/setup installs it)";
     Stop();
+}
+
+std::string RedisProcess::failure() const {
+    return running() ? std::string() : "redis-server did not start (scripts/setup installs it)";
 }
 
 RedisProcess::~RedisProcess() { Stop(); }
