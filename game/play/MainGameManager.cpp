@@ -286,8 +286,12 @@ Routine MainGameManager::WaitNextLevelFlow() {
     SetBg(GetCurClearData().goalJellyLevel == 0);
     if (DataManager* data = DataManager::Instance()) data->SetCurrentPlayLevel(m_gamelevel);
     ShowStageLabels();
-    // The display behind the result shows the next stage with its own goal, not the old one.
-    if (play) play->SetClearLevelUI();
+    // The display behind the result shows the next stage with its own goal, not the old one, and
+    // so without the old goal's reached mark.
+    if (play) {
+        play->SetClearLevelUI();
+        play->SetGoalCheck(false);
+    }
     lastJellyLevel = 1;
     SaveBestScore();
     SaveLastScore();

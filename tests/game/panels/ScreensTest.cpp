@@ -89,6 +89,7 @@ TEST_F(Screens, ClassicStageToItsResultAndOnToTheNextStage) {
     // Behind it the display reads the next stage together with that stage's goal (two level-5s).
     EXPECT_EQ(g.play().m_txtLevel->text(), "Stage 2");
     EXPECT_EQ(g.play().m_txtClearJellyTop->text(), "0/2");
+    EXPECT_FALSE(g.play().m_goGoalCheckImg->activeSelf());
 
     TapOn(E_UI::Result_Clear, "Board/Btn30");
     EXPECT_FALSE(Shown(E_UI::Result_Clear));
