@@ -25,7 +25,10 @@ std::optional<std::string> EncryptedPrefs::Reveal(std::string_view obscured, std
 
 std::optional<std::string> EncryptedPrefs::StoreKey(const std::string& keyName) const {
     if (!settings_) return std::nullopt;
-    return Obscure(keyName, settings_->keyPassPhrase);
+    if (auto known = memo_.storeKeys.find(keyName); known != memo_.storeKeys.end()) return known->second;
+    auto key = Obscure(keyName, settings_->keyPassPhrase);
+    if (key) memo_.storeKeys.emplace(keyName, *key);
+    return key;
 }
 
 std::optional<platform::Bytes> EncryptedPrefs::ReadBytes(const std::string& keyName) const {
@@ -47,11 +50,15 @@ std::optional<platform::Bytes> EncryptedPrefs::ReadBytes(const std::string& keyN
 
 bool EncryptedPrefs::WriteBytes(const std::string& keyName, const platform::Bytes& bytes) const {
     auto key = StoreKey(keyName);
-    auto value = settings_ ? Obscure(Base64::Encode(bytes), settings_->valuePassPhrase) : std::nullopt;
-    if (!key || !value) {
+    std::optional<platform::Bytes> sealed;
+    if (key) {
+        auto sealer = memo_.sealers.try_emplace(keyName, Digest::Md5(settings_->valuePassPhrase)).first;
+        sealed = sealer->second.Seal(Base64::Encode(bytes));
+    }
+    if (!sealed) {
         platform::Debug::LogError("Stored list " + keyName + " was not written");
         return false;
     }
-    platform::PlayerPrefs::SetString(*key, *value);
+    platform::PlayerPrefs::SetString(*key, Base64::Encode(*sealed));
     return true;
 }

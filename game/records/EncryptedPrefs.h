@@ -2,11 +2,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/records/RecordFormat.h"
 #include "game/records/RecordSettings.h"
 #include "platform/core/Debug.h"
+#include "platform/crypto/Cipher.h"
 
 // Lists of records kept in the persistent store in the obscured form the saves have always had:
 // the store key is the key name obscured with the key pass phrase, the value is the Base64 text
@@ -16,6 +18,10 @@
 //
 // Failures (a damaged value, a list of another type, missing pass phrases) are logged as errors
 // and read as none; a failed write stores nothing.
+//
+// A list written again and again (the Infinite board, at every rest) costs only what changed: the
+// store key is obscured once per name, and each name keeps a sealer that re-runs the cipher only
+// on the blocks that differ from its last value. For the frame thread only.
 class EncryptedPrefs {
 public:
     explicit EncryptedPrefs(std::optional<RecordSettings> settings) : settings_(std::move(settings)) {}
@@ -59,4 +65,17 @@ private:
     bool WriteBytes(const std::string& keyName, const platform::Bytes& bytes) const;
 
     std::optional<RecordSettings> settings_;
+    // Follows from settings_ alone, so a copy or an assignment starts without it.
+    struct Memo {
+        std::unordered_map<std::string, std::string> storeKeys;
+        std::unordered_map<std::string, platform::TripleDesEcbSealer> sealers;
+        Memo() = default;
+        Memo(const Memo&) {}
+        Memo& operator=(const Memo&) {
+            storeKeys.clear();
+            sealers.clear();
+            return *this;
+        }
+    };
+    mutable Memo memo_;
 };

@@ -19,16 +19,23 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 std::string Base64::Encode(ByteView bytes) {
-    std::string out;
-    out.reserve((bytes.size + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size; i += 3) {
-        unsigned v = bytes.data[i] << 16;
-        if (i + 1 < bytes.size) v |= bytes.data[i + 1] << 8;
-        if (i + 2 < bytes.size) v |= bytes.data[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += i + 1 < bytes.size ? kAlphabet[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size ? kAlphabet[v & 63] : '=';
+    std::string out((bytes.size + 2) / 3 * 4, '=');
+    char* o = out.data();
+    const unsigned char* in = bytes.data;
+    size_t whole = bytes.size / 3 * 3;
+    for (size_t i = 0; i < whole; i += 3, o += 4) {
+        unsigned v = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = kAlphabet[v & 63];
+    }
+    if (size_t rest = bytes.size - whole) {
+        unsigned v = in[whole] << 16;
+        if (rest == 2) v |= in[whole + 1] << 8;
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        if (rest == 2) o[2] = kAlphabet[(v >> 6) & 63];
     }
     return out;
 }

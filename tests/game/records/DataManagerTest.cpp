@@ -317,6 +317,13 @@ TEST_F(DataManagerTest, TheSavedBoardRoundTripsAndADamagedOneReadsAsNone) {
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->size(), 1u);
     EXPECT_EQ(stored->front(), board);
+    // The same writer again, with one jelly moved and one added: most blocks match the last value.
+    board.listJellyData[1].vecSavePos_Y = 3.5f;
+    board.listJellyData.push_back({1, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(lists.SetList("Infinite_SaveData", std::vector<InfiniteModeSaveDataPref>{board}));
+    stored = data->GetInfiniteSaveDataPref();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->front(), board);
 
     data->SaveInfiniteSaveDataClear();
     stored = data->GetInfiniteSaveDataPref();

@@ -51,6 +51,26 @@ TEST(CipherTest, TripleDesMatchesReferenceAndRoundTrips) {
     }
 }
 
+TEST(CipherTest, SealerMatchesTheOneShotCipherAsItsTextChanges) {
+    const Bytes key = Digest::Md5("pass phrase");
+    std::string board(200, 'a');
+    std::string edited = board;
+    edited[3] = 'b';
+    edited[150] = 'c';
+    std::string grown = edited + "0123456789";
+    std::string aligned = grown.substr(0, 64);  // a whole block of padding after it
+    // Each text is sealed after the one before it: same, edited, longer, cut, empty, back again.
+    const std::string sequence[] = {board, board, edited, grown, aligned, grown.substr(0, 61), "", "", board};
+    TripleDesEcbSealer sealer(key);
+    for (const std::string& text : sequence) {
+        auto sealed = sealer.Seal(text);
+        ASSERT_TRUE(sealed) << text.size();
+        EXPECT_EQ(*sealed, *Cipher::TripleDesEcbEncrypt(key, text)) << text.size();
+    }
+    TripleDesEcbSealer wrongKey(Bytes(5, 1));
+    EXPECT_FALSE(wrongKey.Seal("abc"));
+}
+
 TEST(CipherTest, AesMatchesReferenceAndRoundTrips) {
     // NIST SP 800-38A F.2.1: the first block; PKCS#7 then adds one block of padding.
     const Bytes key = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
