@@ -6,8 +6,6 @@
 //   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P] [--only sqlite|redis]
 //                 [--redis-io-threads T]
 #include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 
 #include "servers/ranking/RankingStore.h"
 #include "tests/servers/ranking/RedisProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -41,16 +40,7 @@ struct Child {
 // Starts argv with stdout to a file and waits for its "listening on" line.
 Child Spawn(std::vector<std::string> argv, const fs::path& out) {
     Child c;
-    std::fflush(nullptr);  // the child must not print the table's buffered lines again
-    c.pid = fork();
-    if (c.pid == 0) {
-        if (!freopen(out.c_str(), "w", stdout)) _exit(126);
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        execvp(raw[0], raw.data());
-        _exit(127);
-    }
+    c.pid = testing_support::StartChild(std::move(argv), out.string());
     for (int i = 0; i < 500; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(out);
@@ -63,12 +53,7 @@ Child Spawn(std::vector<std::string> argv, const fs::path& out) {
     return c;
 }
 
-void Kill(Child& c) {
-    if (c.pid <= 0) return;
-    kill(c.pid, SIGTERM);
-    waitpid(c.pid, nullptr, 0);
-    c.pid = -1;
-}
+void Kill(Child& c) { testing_support::StopChild(c.pid); }
 
 std::string Nick(int64_t i) { return "P" + std::to_string(i); }
 

@@ -1,14 +1,13 @@
 #include "tests/servers/ranking/RedisProcess.h"
 
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/LoopbackPort.h"
 
 namespace testing_support {
@@ -43,16 +42,7 @@ RedisProcess::RedisProcess(std::vector<std::string> extraArgs) {
                                      "--loglevel",
                                      "warning"};
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
-    std::fflush(nullptr);  // the child must not print the parent's buffered output again
-    pid_ = fork();
-    if (pid_ == 0) {
-        if (!freopen("/dev/null", "w", stdout)) _exit(126);
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        execvp(raw[0], raw.data());
-        _exit(127);
-    }
+    pid_ = StartChild(std::move(argv), "/dev/null");
     for (int i = 0; i < 500; ++i) {
         if (Accepts(port_)) return;
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -70,11 +60,6 @@ std::string RedisProcess::failure() const {
 
 RedisProcess::~RedisProcess() { Stop(); }
 
-void RedisProcess::Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-}
+void RedisProcess::Stop() { StopChild(pid_); }
 
 }  // namespace testing_support
