@@ -1,7 +1,7 @@
 // Frame cost of the real play scene with K resting jellies: one 60 Hz frame on the manual clock
 // (the Box2D step, contact dispatch, and every behaviour, routine and delayed call of the game;
 // nothing drawn) against a raw Box2D step of a copy of the same bodies. Prints one table.
-// Usage: game_frame_bench [--k 20,40,60] [--frames N] [--continuous] [--position-iterations P]
+// Usage: game_frame_bench [--k 20,40,60] [--frames N] [--position-iterations P]
 // [--callgrind] (see bench/README.md).
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +26,6 @@ struct Options {
     std::vector<int> ks{20, 40, 60};
     int frames = 600;
     bool callgrind = false;
-    bool continuous = false;     // Box2D's continuous collision on, as the world had it before
     int positionIterations = 0;  // 0: the world's default; set once the box is full
 };
 
@@ -43,8 +42,6 @@ Options Parse(int argc, char** argv) {
             o.frames = std::atoi(next().c_str());
         } else if (a == "--position-iterations") {
             o.positionIterations = std::atoi(next().c_str());
-        } else if (a == "--continuous") {
-            o.continuous = true;
         } else if (a == "--callgrind") {
             if (!JB_HAVE_CALLGRIND) {
                 std::fprintf(stderr, "built without valgrind's headers (apt-get install valgrind)\n");
@@ -66,13 +63,13 @@ struct Row {
     double frameMs = 0, stepMs = 0, rawMs = 0;
 };
 
-b2World& WorldOf(GameBox& box) {
-    return box.game().play().gameObject()->scene()->System<PhysicsWorld>().impl().world;
+physics_detail::WorldImpl& WorldOf(GameBox& box) {
+    return box.game().play().gameObject()->scene()->System<PhysicsWorld>().impl();
 }
 
 // A copy of the box's bodies whose contacts have come back.
-std::unique_ptr<b2World> Copy(b2World& world) {
-    std::unique_ptr<b2World> raw = CloneWorld(world);
+std::unique_ptr<b2World> Copy(physics_detail::WorldImpl& impl) {
+    std::unique_ptr<b2World> raw = CloneWorld(impl);
     for (int i = 0; i < 10; ++i) raw->Step(1.f / 60, 8, 3);
     return raw;
 }
@@ -84,9 +81,9 @@ Row Measure(int k, const Options& o) {
     if (o.positionIterations > 0)
         box.game().play().gameObject()->scene()->System<PhysicsWorld>().positionIterations =
             o.positionIterations;
-    b2World& world = WorldOf(box);
-    if (o.continuous) world.SetContinuousPhysics(true);
-    std::unique_ptr<b2World> raw = Copy(world);
+    physics_detail::WorldImpl& impl = WorldOf(box);
+    b2World& world = impl.world;
+    std::unique_ptr<b2World> raw = Copy(impl);
     Row r;
     r.k = k;
     r.jellies = box.jellies();
@@ -111,14 +108,14 @@ Row Measure(int k, const Options& o) {
              ++tries) {
             if (box.jellies() != k) {
                 if (!box.TopUp()) break;
-                raw = Copy(world);
+                raw = Copy(impl);
             }
             double frameSum = 0, stepSum = 0;
             for (int i = 0; i < block; ++i) {
                 double t0 = bench::WallMs();
                 engine.RunFrame();
                 frameSum += bench::WallMs() - t0;
-                stepSum += world.GetProfile().step;
+                stepSum += impl.stepMs;
             }
             double t1 = bench::WallMs();
             for (int i = 0; i < block; ++i) raw->Step(1.f / 60, 8, 3);
@@ -147,8 +144,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::printf(
         "MainGame, Infinite mode, K resting jellies; %d frames, wall time on the pinned core, medians of "
-        "20-frame blocks%s%s\n",
-        o.frames, o.continuous ? "; continuous collision on" : "",
+        "20-frame blocks%s\n",
+        o.frames,
         o.positionIterations > 0 ? ("; position iterations " + std::to_string(o.positionIterations)).c_str()
                                  : "");
     std::printf("%4s %7s %6s %8s | %8s %7s %8s | %8s %7s %11s | %s\n", "K", "jellies", "bodies", "contacts",

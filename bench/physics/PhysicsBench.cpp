@@ -112,14 +112,15 @@ Row Measure(int k, const Options& o) {
     testing_support::JellyPile pile(scene, po);
     for (int i = 0; i < 60 * 8; ++i) engine.RunFrame();  // settle
 
-    b2World& world = scene.System<PhysicsWorld>().impl().world;
-    std::unique_ptr<b2World> raw = CloneWorld(world);
+    physics_detail::WorldImpl& impl = scene.System<PhysicsWorld>().impl();
+    b2World& world = impl.world;
+    std::unique_ptr<b2World> raw = CloneWorld(impl);
     for (int i = 0; i < 10; ++i) raw->Step(1.f / 60, 8, 3);  // its contacts come back
 
     Row r;
     r.k = k;
     r.bodies = world.GetBodyCount();
-    r.joints = world.GetJointCount();
+    r.joints = raw->GetJointCount();
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++r.fixtures;
 
@@ -142,7 +143,7 @@ Row Measure(int k, const Options& o) {
                 auto t0 = Stopwatch::now();
                 engine.RunFrame();
                 frameSum += std::chrono::duration<double, std::milli>(Stopwatch::now() - t0).count();
-                stepSum += world.GetProfile().step;
+                stepSum += impl.stepMs;
             }
             auto t1 = Stopwatch::now();
             for (int i = 0; i < block; ++i) raw->Step(1.f / 60, 8, 3);

@@ -16,10 +16,12 @@ std::vector<T*> Reversed(T* first, Next next) {
 }
 }  // namespace
 
-std::unique_ptr<b2World> CloneWorld(b2World& source) {
+std::unique_ptr<b2World> CloneWorld(platform::physics_detail::WorldImpl& impl) {
+    b2World& source = impl.world;
     auto out = std::make_unique<b2World>(source.GetGravity());
     out->SetAllowSleeping(source.GetAllowSleeping());
-    out->SetContinuousPhysics(source.GetContinuousPhysics());
+    // The engine world has no continuous collision (its solver integrates on its own).
+    out->SetContinuousPhysics(false);
     std::unordered_map<b2Body*, b2Body*> map;
     for (b2Body* b : Reversed(source.GetBodyList(), [](b2Body* x) { return x->GetNext(); })) {
         b2BodyDef def;
@@ -49,20 +51,17 @@ std::unique_ptr<b2World> CloneWorld(b2World& source) {
         }
         map[b] = copy;
     }
-    for (b2Joint* j : Reversed(source.GetJointList(), [](b2Joint* x) { return x->GetNext(); })) {
-        if (j->GetType() != e_distanceJoint) continue;
-        auto* d = static_cast<b2DistanceJoint*>(j);
+    for (auto& j : impl.joints) {
+        if (!j->a) continue;
         b2DistanceJointDef def;
-        def.bodyA = map[d->GetBodyA()];
-        def.bodyB = map[d->GetBodyB()];
-        def.localAnchorA = d->GetLocalAnchorA();
-        def.localAnchorB = d->GetLocalAnchorB();
-        def.length = d->GetLength();
-        def.minLength = d->GetMinLength();
-        def.maxLength = d->GetMaxLength();
-        def.stiffness = d->GetStiffness();
-        def.damping = d->GetDamping();
-        def.collideConnected = d->GetCollideConnected();
+        def.bodyA = map[j->a->body];
+        def.bodyB = map[j->b->body];
+        def.length = j->length;
+        def.minLength = j->minLength;
+        def.maxLength = j->maxLength;
+        def.stiffness = j->stiffness;
+        def.damping = j->damping;
+        def.collideConnected = false;
         out->CreateJoint(&def);
     }
     return out;

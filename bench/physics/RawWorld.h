@@ -3,6 +3,11 @@
 
 #include <memory>
 
-// A plain Box2D world holding a copy of another world's bodies, fixtures and distance joints in
-// their current state: the baseline the engine's physics frame is measured against.
-std::unique_ptr<b2World> CloneWorld(b2World& source);
+namespace platform::physics_detail {
+struct WorldImpl;
+}
+
+// A plain Box2D world holding a copy of an engine world's bodies and fixtures in their current
+// state, its springs as Box2D distance joints: the baseline the engine's physics frame is measured
+// against.
+std::unique_ptr<b2World> CloneWorld(platform::physics_detail::WorldImpl& source);

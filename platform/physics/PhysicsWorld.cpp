@@ -33,10 +33,6 @@ WorldImpl::WorldImpl() : world(b2Vec2(0, -9.81f)) {
     world.SetDestructionListener(this);
     // A resting pile must keep noticing triggers, and two sleeping bodies never start a contact.
     world.SetAllowSleeping(false);
-    // Continuous collision walks every contact once per time-of-impact event, several times a step
-    // in a resting pile: about half of a step at 60 jellies. Nothing here needs it: a jelly dropped
-    // from the top moves under 0.3 units a step, against walls and a floor 2 units thick.
-    world.SetContinuousPhysics(false);
 }
 
 WorldImpl::~WorldImpl() {

@@ -38,6 +38,6 @@ void SpringJoint2D::SetSpring(float frequency, float dampingRatio) {
     if (state_) state_->MarkDirty();
 }
 
-bool SpringJoint2D::isConnected() const { return state_ && state_->joint; }
+bool SpringJoint2D::isConnected() const { return state_ && state_->a; }
 
 }  // namespace platform

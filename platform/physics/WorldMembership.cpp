@@ -1,5 +1,6 @@
 #include "platform/physics/internal/PhysicsInternal.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "platform/core/Assert.h"
@@ -86,7 +87,9 @@ void WorldImpl::RemoveBody(Body2D& c) {
     std::vector<ColliderState*> attached = s->colliders;
     for (ColliderState* cs : attached) Detach(*cs);
     c.state_ = nullptr;
-    // Destroying the body also destroys its joints (SayGoodbye puts them back to pending).
+    // Its springs wait for it to come back.
+    for (auto& j : joints)
+        if (j->a == s || j->b == s) j->Disconnect();
     world.DestroyBody(s->body);
     std::erase_if(bodies, [&](auto& p) { return p.get() == s; });
     // Colliders that stay in the world move to the next body up, or stand alone.
@@ -284,7 +287,6 @@ void WorldImpl::AddJoint(SpringJoint2D& c) {
 void WorldImpl::RemoveJoint(SpringJoint2D& c) {
     JointState* s = c.state_;
     if (!s) return;
-    if (s->joint) world.DestroyJoint(s->joint);
     c.state_ = nullptr;
     std::erase_if(joints, [&](auto& p) { return p.get() == s; });
 }
@@ -293,7 +295,7 @@ void WorldImpl::ConnectJoints() {
     if (!jointsPending) return;
     jointsPending = false;
     for (auto& j : joints) {
-        if (j->joint) continue;
+        if (j->a) continue;
         SpringJoint2D& c = *j->component;
         BodyState* a = NearestBody(c.gameObject());
         Body2D* other = c.connectedBody.get();
@@ -302,15 +304,6 @@ void WorldImpl::ConnectJoints() {
             jointsPending = true;  // its connected body may be set or made later
             continue;
         }
-        b2DistanceJointDef def;
-        def.Initialize(a->body, b->body, a->body->GetPosition(), b->body->GetPosition());
-        // Initialize makes a rigid rod (min = max = current length): the spring needs its own range.
-        def.length = c.distance_;
-        def.minLength = c.minDistance_;
-        def.maxLength = c.maxDistance_ > 0 ? c.maxDistance_ : FLT_MAX;
-        def.collideConnected = false;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(j.get());
-        j->joint = static_cast<b2DistanceJoint*>(world.CreateJoint(&def));
         j->a = a;
         j->b = b;
         j->MarkDirty();
@@ -322,33 +315,29 @@ void JointState::MarkDirty() {
     world->springsDirty = true;
 }
 
+void JointState::Disconnect() {
+    a = b = nullptr;
+    impulse = lowerImpulse = upperImpulse = 0;
+    world->jointsPending = true;
+}
+
 void WorldImpl::UpdateJointSprings() {
     // Springs follow the masses of their bodies; a settled pile changes neither for many steps.
     if (!springsDirty) return;
     springsDirty = false;
     for (auto& j : joints) {
-        if (!j->joint) continue;
+        if (!j->a) continue;
         if (!j->dirty && j->massVersionA == j->a->massVersion && j->massVersionB == j->b->massVersion)
             continue;
         SpringJoint2D& c = *j->component;
-        float stiffness = 0, damping = 0;
-        b2LinearStiffness(stiffness, damping, c.frequency_, c.dampingRatio_, j->a->body, j->b->body);
-        j->joint->SetStiffness(stiffness);
-        j->joint->SetDamping(damping);
-        j->joint->SetMaxLength(c.maxDistance_ > 0 ? c.maxDistance_ : FLT_MAX);
-        j->joint->SetMinLength(c.minDistance_);
-        j->joint->SetLength(c.distance_);
+        b2LinearStiffness(j->stiffness, j->damping, c.frequency_, c.dampingRatio_, j->a->body, j->b->body);
+        // Lengths shorter than the slop cannot be told from touching.
+        j->minLength = std::max(c.minDistance_, b2_linearSlop);
+        j->maxLength = c.maxDistance_ > 0 ? std::max(c.maxDistance_, j->minLength) : FLT_MAX;
+        j->length = std::max(c.distance_, b2_linearSlop);
         j->massVersionA = j->a->massVersion;
         j->massVersionB = j->b->massVersion;
         j->dirty = false;
-    }
-}
-
-void WorldImpl::SayGoodbye(b2Joint* joint) {
-    if (auto* j = reinterpret_cast<JointState*>(joint->GetUserData().pointer)) {
-        j->joint = nullptr;
-        j->a = j->b = nullptr;
-        jointsPending = true;
     }
 }
 

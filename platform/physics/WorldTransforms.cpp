@@ -128,8 +128,14 @@ void WorldImpl::Step(float dt, int velocityIterations, int positionIterations) {
     PushTransforms();
     UpdateJointSprings();
     stepping = true;
-    world.Step(dt, velocityIterations, positionIterations);
+    b2Timer timer;
+    // Box2D finds and updates the contacts (a step of no time solves nothing); the solver does
+    // the rest, contacts and springs together.
+    world.Step(0, 0, 0);
+    solver.Step(*this, dt, velocityIterations, positionIterations);
+    stepMs = timer.GetMilliseconds();
     stepping = false;
+    ForgetHeldImpulses();
     PullTransforms();
     Dispatch();
 }

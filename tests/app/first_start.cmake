@@ -15,8 +15,9 @@ file(READ ${OUT}/first.json report)
 if(NOT report MATCHES "\"GDPRFlow_TermsAgree\": 1")
   message(FATAL_ERROR "the agreement is not stored")
 endif()
-# Jellies in the box and points scored: a game is being played.
-if(NOT report MATCHES "\"level\": [0-9]" OR NOT report MATCHES "\"score\": [1-9]")
+# Points scored, and jellies in the box or a stage just cleared (which empties it): a game is
+# being played.
+if(NOT report MATCHES "\"score\": [1-9]" OR NOT (report MATCHES "\"level\": [0-9]" OR log MATCHES "stage cleared"))
   message(FATAL_ERROR "no game was played after the first start\n${log}")
 endif()
 execute_process(COMMAND ${JELLYBOX} --headless --quit-at-lobby --frames 600 --data-dir ${OUT}/data

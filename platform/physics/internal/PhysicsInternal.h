@@ -4,6 +4,7 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/physics/Body2D.h"
+#include "platform/physics/internal/Solver.h"
 
 namespace platform {
 class Collider;
@@ -44,8 +46,9 @@ struct BodyState {
     Vec2 writtenLocal;  // local pose last written from the simulation (or found at creation)
     float writtenRotation = 0;
     uint32_t massVersion = 0;
-    Vec2 scale;         // object scale its own object's colliders were last checked against
-    bool fresh = true;  // not stepped yet: its transform rules, as set right after creation
+    Vec2 scale;            // object scale its own object's colliders were last checked against
+    bool fresh = true;     // not stepped yet: its transform rules, as set right after creation
+    int solverIndex = -1;  // in the solver's arrays, from the last step
 };
 
 struct ColliderState {
@@ -58,15 +61,19 @@ struct ColliderState {
     bool trigger = false;  // as the fixture was built
 };
 
+// A spring as the solver sees it: connected while both bodies are set.
 struct JointState {
     WorldImpl* world = nullptr;
     SpringJoint2D* component = nullptr;
-    b2DistanceJoint* joint = nullptr;
     BodyState* a = nullptr;
     BodyState* b = nullptr;
     uint32_t massVersionA = 0, massVersionB = 0;
     bool dirty = true;
+    float length = 1, minLength = 0, maxLength = FLT_MAX;
+    float stiffness = 0, damping = 0;                       // from the frequency and the bodies' masses
+    float impulse = 0, lowerImpulse = 0, upperImpulse = 0;  // of the last step, to start the next from
     void MarkDirty();
+    void Disconnect();
 };
 
 // A pair of colliders, at least one a trigger, that Box2D has seen touch.
@@ -76,6 +83,13 @@ struct Pair {
     bool touching = false;   // Box2D's contact says so
     bool lost = false;       // the contact went away outside a step (type change, refilter): geometry decides
     bool delivered = false;  // enter delivered and exit not yet
+};
+
+// What a solid contact carried when Box2D dropped it outside a step.
+struct HeldImpulses {
+    uint32_t firstId = 0;  // the collider that was the contact's first
+    uint64_t step = 0;
+    b2Manifold manifold;
 };
 
 struct WorldImpl final : b2ContactListener, b2DestructionListener {
@@ -93,11 +107,15 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<uint64_t> changed;  // pairs whose contact began or ended during the step
     std::vector<uint64_t> lost;     // pairs whose contact went away outside a step
+    std::unordered_map<uint64_t, HeldImpulses> heldImpulses;  // solid pairs, by collider ids
+    uint64_t stepCount = 0;
     uint32_t nextColliderId = 1;
     int nextGroup = 0;
     bool stepping = false;
     bool springsDirty = false;   // a joint's settings or a body's mass changed since the last step
     bool jointsPending = false;  // a joint may be waiting for its bodies
+    Solver solver;
+    float stepMs = 0;  // the last step: Box2D's collision pass and the solver
 
     // Membership, called by the components' OnEnable/OnDisable.
     void AddBody(Body2D& c);
@@ -140,6 +158,9 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     bool Desired(const Pair& p) const;
     void Dispatch();
     void DropPairs(ColliderState& s, bool deliverExits);
+    void HoldImpulses(b2Contact* contact);
+    void RestoreImpulses(b2Contact* contact);
+    void ForgetHeldImpulses();
     static void Deliver(Collider& self, Collider& other, bool enter);
     static b2Shape* ShapeInBodyFrame(const ColliderState& s, const BodyState& b, b2CircleShape& circle,
                                      b2PolygonShape& box);
@@ -148,7 +169,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
-    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Joint*) override {}  // the world makes no Box2D joints
     void SayGoodbye(b2Fixture* fixture) override;
 };
 

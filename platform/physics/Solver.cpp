@@ -1,0 +1,509 @@
+#include "platform/physics/internal/Solver.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "platform/physics/internal/PhysicsInternal.h"
+
+namespace platform::physics_detail {
+
+namespace {
+
+int IndexOf(b2Body* b) { return reinterpret_cast<const BodyState*>(b->GetUserData().pointer)->solverIndex; }
+
+}  // namespace
+
+void Solver::Step(WorldImpl& world, float dt, int velocityIterations, int positionIterations) {
+    if (dt <= 0) return;
+    // Impulses carried from the last step are scaled to this one, as Box2D does for a changed dt.
+    const float dtRatio = invDt0_ * dt;
+    LoadBodies(world, dt);
+    LoadContacts(world);
+    WarmStartContacts(dtRatio);
+    LoadSprings(world, dt, dtRatio);
+    for (int i = 0; i < velocityIterations; ++i) SolveVelocities();
+    StoreImpulses();
+    Integrate(dt);
+    for (int i = 0; i < positionIterations; ++i) {
+        const bool contactsDone = SolveContactPositions();
+        const bool springsDone = SolveSpringPositions();
+        if (contactsDone && springsDone) break;
+    }
+    StoreBodies();
+    invDt0_ = 1 / dt;
+}
+
+// Box2D's order: the contacts take up last step's impulses, then the springs theirs.
+void Solver::WarmStartContacts(float dtRatio) {
+    for (Contact& k : contacts_) {
+        Motion& A = motion_[k.a];
+        Motion& B = motion_[k.b];
+        const float tx = k.ny, ty = -k.nx;
+        for (int j = 0; j < k.pointCount; ++j) {
+            Point& p = k.points[j];
+            p.normalImpulse *= dtRatio;
+            p.tangentImpulse *= dtRatio;
+            const float px = p.normalImpulse * k.nx + p.tangentImpulse * tx;
+            const float py = p.normalImpulse * k.ny + p.tangentImpulse * ty;
+            A.w -= k.invIA * (p.rAx * py - p.rAy * px);
+            A.vx -= k.invMassA * px;
+            A.vy -= k.invMassA * py;
+            B.w += k.invIB * (p.rBx * py - p.rBy * px);
+            B.vx += k.invMassB * px;
+            B.vy += k.invMassB * py;
+        }
+    }
+}
+
+void Solver::LoadBodies(WorldImpl& world, float h) {
+    const b2Vec2 g = world.world.GetGravity();
+    const size_t n = world.bodies.size();
+    bodies_.resize(n);
+    motion_.resize(n);
+    pose_.resize(n);
+    inertia_.resize(n);
+    moves_.resize(n);
+    enabled_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        BodyState& s = *world.bodies[i];
+        b2Body* b = s.body;
+        s.solverIndex = static_cast<int>(i);
+        bodies_[i] = b;
+        const b2Rot& q = b->GetTransform().q;
+        const b2Vec2 c = b->GetWorldCenter();
+        const b2Vec2 lc = b->GetLocalCenter();
+        pose_[i] = {c.x, c.y, b->GetAngle(), q.s, q.c};
+        const bool dynamic = b->GetType() == b2_dynamicBody;
+        float invMass = 0, invI = 0;
+        if (dynamic) {
+            const float m = b->GetMass();
+            invMass = m > 0 ? 1 / m : 0;
+            if (!b->IsFixedRotation()) {
+                const float I = b->GetInertia() - m * b2Dot(lc, lc);  // about the centre of mass
+                invI = I > 0 ? 1 / I : 0;
+            }
+        }
+        inertia_[i] = {invMass, invI, lc.x, lc.y};
+        b2Vec2 v = b->GetLinearVelocity();
+        float w = b->GetAngularVelocity();
+        const bool enabled = b->IsEnabled();
+        if (dynamic && enabled) {
+            v += h * b->GetGravityScale() * g;
+            v *= 1.0f / (1.0f + h * b->GetLinearDamping());
+            w *= 1.0f / (1.0f + h * b->GetAngularDamping());
+        }
+        motion_[i] = {v.x, v.y, w};
+        moves_[i] = enabled && b->GetType() != b2_staticBody;
+        enabled_[i] = enabled;
+    }
+}
+
+void Solver::LoadContacts(WorldImpl& world) {
+    contacts_.clear();
+    for (b2Contact* c = world.world.GetContactList(); c; c = c->GetNext()) {
+        // Triggers' contacts are switched off before they reach here.
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor()) continue;
+        const int ia = IndexOf(fa->GetBody()), ib = IndexOf(fb->GetBody());
+        const Inertia& A = inertia_[ia];
+        const Inertia& B = inertia_[ib];
+        if (A.invMass + A.invI + B.invMass + B.invI == 0) continue;
+        b2Manifold* m = c->GetManifold();
+        Contact& k = contacts_.emplace_back();
+        k.a = ia;
+        k.b = ib;
+        k.invMassA = A.invMass;
+        k.invMassB = B.invMass;
+        k.invIA = A.invI;
+        k.invIB = B.invI;
+        k.friction = c->GetFriction();
+        k.tangentSpeed = c->GetTangentSpeed();
+        k.radiusA = fa->GetShape()->m_radius;
+        k.radiusB = fb->GetShape()->m_radius;
+        k.type = m->type;
+        k.pointCount = m->pointCount;
+        k.localNormalX = m->localNormal.x;
+        k.localNormalY = m->localNormal.y;
+        k.localPointX = m->localPoint.x;
+        k.localPointY = m->localPoint.y;
+        k.manifold = m;
+        // Bodies that cannot turn and do not: the angular terms are all zero.
+        k.linear =
+            k.pointCount == 1 && A.invI == 0 && B.invI == 0 && motion_[ia].w == 0 && motion_[ib].w == 0;
+
+        const Pose& pa = pose_[ia];
+        const Pose& pb = pose_[ib];
+        b2Transform xfA, xfB;
+        xfA.q.s = pa.s;
+        xfA.q.c = pa.c;
+        xfA.p = b2Vec2(pa.cx, pa.cy) - b2Mul(xfA.q, b2Vec2(A.lcx, A.lcy));
+        xfB.q.s = pb.s;
+        xfB.q.c = pb.c;
+        xfB.p = b2Vec2(pb.cx, pb.cy) - b2Mul(xfB.q, b2Vec2(B.lcx, B.lcy));
+        b2WorldManifold wm;
+        wm.Initialize(m, xfA, k.radiusA, xfB, k.radiusB);
+        k.nx = wm.normal.x;
+        k.ny = wm.normal.y;
+        const float tx = k.ny, ty = -k.nx;
+        const float restitution = c->GetRestitution(), threshold = c->GetRestitutionThreshold();
+        const Motion& va = motion_[ia];
+        const Motion& vb = motion_[ib];
+        for (int j = 0; j < k.pointCount; ++j) {
+            const b2ManifoldPoint& mp = m->points[j];
+            Point& p = k.points[j];
+            p.normalImpulse = mp.normalImpulse;
+            p.tangentImpulse = mp.tangentImpulse;
+            p.localX = mp.localPoint.x;
+            p.localY = mp.localPoint.y;
+            p.rAx = wm.points[j].x - pa.cx;
+            p.rAy = wm.points[j].y - pa.cy;
+            p.rBx = wm.points[j].x - pb.cx;
+            p.rBy = wm.points[j].y - pb.cy;
+            const float rnA = p.rAx * k.ny - p.rAy * k.nx, rnB = p.rBx * k.ny - p.rBy * k.nx;
+            const float kNormal = A.invMass + B.invMass + A.invI * rnA * rnA + B.invI * rnB * rnB;
+            p.normalMass = kNormal > 0 ? 1 / kNormal : 0;
+            const float rtA = p.rAx * ty - p.rAy * tx, rtB = p.rBx * ty - p.rBy * tx;
+            const float kTangent = A.invMass + B.invMass + A.invI * rtA * rtA + B.invI * rtB * rtB;
+            p.tangentMass = kTangent > 0 ? 1 / kTangent : 0;
+            // Restitution against the speed of approach before this step's impulses.
+            const float dvx = vb.vx - vb.w * p.rBy - va.vx + va.w * p.rAy;
+            const float dvy = vb.vy + vb.w * p.rBx - va.vy - va.w * p.rAx;
+            const float vRel = dvx * k.nx + dvy * k.ny;
+            p.velocityBias = vRel < -threshold ? -restitution * vRel : 0;
+        }
+    }
+}
+
+void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
+    springs_.clear();
+    const float invDt = 1 / h;
+    for (auto& j : world.joints) {
+        JointState& js = *j;
+        if (!js.a) continue;  // waiting for its bodies
+        const int ia = js.a->solverIndex, ib = js.b->solverIndex;
+        if (!enabled_[ia] || !enabled_[ib]) continue;
+        const Inertia& A = inertia_[ia];
+        const Inertia& B = inertia_[ib];
+        if (A.invMass + A.invI + B.invMass + B.invI == 0) continue;  // nothing it could move
+        const Pose& pa = pose_[ia];
+        const Pose& pb = pose_[ib];
+        Spring& s = springs_.emplace_back();
+        s.a = ia;
+        s.b = ib;
+        s.state = &js;
+        s.invMassA = A.invMass;
+        s.invMassB = B.invMass;
+        s.invIA = A.invI;
+        s.invIB = B.invI;
+        s.lcAx = -A.lcx;
+        s.lcAy = -A.lcy;
+        s.lcBx = -B.lcx;
+        s.lcBy = -B.lcy;
+        s.rAx = pa.c * s.lcAx - pa.s * s.lcAy;
+        s.rAy = pa.s * s.lcAx + pa.c * s.lcAy;
+        s.rBx = pb.c * s.lcBx - pb.s * s.lcBy;
+        s.rBy = pb.s * s.lcBx + pb.c * s.lcBy;
+        s.length = js.length;
+        s.minLength = js.minLength;
+        s.maxLength = js.maxLength;
+        float ux = pb.cx + s.rBx - pa.cx - s.rAx, uy = pb.cy + s.rBy - pa.cy - s.rAy;
+        const float current = std::sqrt(ux * ux + uy * uy);
+        s.impulse = js.impulse * dtRatio;
+        s.lowerImpulse = js.lowerImpulse * dtRatio;
+        s.upperImpulse = js.upperImpulse * dtRatio;
+        if (current > b2_linearSlop) {
+            ux /= current;
+            uy /= current;
+        } else {
+            ux = uy = 0;
+            s.impulse = s.lowerImpulse = s.upperImpulse = 0;
+        }
+        s.ux = ux;
+        s.uy = uy;
+        const float crAu = s.rAx * uy - s.rAy * ux, crBu = s.rBx * uy - s.rBy * ux;
+        s.invK = A.invMass + A.invI * crAu * crAu + B.invMass + B.invI * crBu * crBu;
+        s.mass = s.invK != 0 ? 1 / s.invK : 0;
+        s.linear = A.invI == 0 && B.invI == 0 && motion_[ia].w == 0 && motion_[ib].w == 0;
+        s.limited = s.minLength < s.maxLength;
+        s.soft = s.limited && js.stiffness > 0;
+        if (s.soft) {
+            const float gamma = h * (js.damping + h * js.stiffness);
+            s.gamma = gamma != 0 ? 1 / gamma : 0;
+            s.bias = (current - s.length) * h * js.stiffness * s.gamma;
+            const float soft = s.invK + s.gamma;
+            s.softMass = soft != 0 ? 1 / soft : 0;
+        } else {
+            s.gamma = s.bias = 0;
+            s.softMass = s.mass;
+        }
+        // Speculative limits: a piece may close the gap to a limit in one step, not pass it.
+        s.lowerBias = std::min(std::max(0.f, current - s.minLength) * invDt, FLT_MAX);
+        s.upperBias = std::min(std::max(0.f, s.maxLength - current) * invDt, FLT_MAX);
+        const float total = s.impulse + s.lowerImpulse - s.upperImpulse;
+        const float px = total * ux, py = total * uy;
+        Motion& va = motion_[ia];
+        Motion& vb = motion_[ib];
+        va.vx -= s.invMassA * px;
+        va.vy -= s.invMassA * py;
+        va.w -= s.invIA * (s.rAx * py - s.rAy * px);
+        vb.vx += s.invMassB * px;
+        vb.vy += s.invMassB * py;
+        vb.w += s.invIB * (s.rBx * py - s.rBy * px);
+    }
+}
+
+void Solver::SolveVelocities() {
+    // The three rows of a spring share one direction, so the speed along it after each row's
+    // impulse follows from the impulse alone; the bodies are read and written once.
+    for (Spring& s : springs_) {
+        Motion& A = motion_[s.a];
+        Motion& B = motion_[s.b];
+        float cdot = s.linear ? s.ux * (B.vx - A.vx) + s.uy * (B.vy - A.vy)
+                              : s.ux * (B.vx - B.w * s.rBy - A.vx + A.w * s.rAy) +
+                                    s.uy * (B.vy + B.w * s.rBx - A.vy - A.w * s.rAx);
+        float total;
+        if (s.limited) {
+            const float l = s.soft ? -s.softMass * (cdot + s.bias + s.gamma * s.impulse) : 0;
+            s.impulse += l;
+            cdot += l * s.invK;
+            const float lower = std::max(0.f, s.lowerImpulse - s.mass * (cdot + s.lowerBias));
+            const float dl = lower - s.lowerImpulse;
+            s.lowerImpulse = lower;
+            cdot += dl * s.invK;
+            const float upper = std::max(0.f, s.upperImpulse - s.mass * (s.upperBias - cdot));
+            total = l + dl - (upper - s.upperImpulse);
+            s.upperImpulse = upper;
+        } else {
+            total = -s.mass * cdot;
+            s.impulse += total;
+        }
+        const float px = total * s.ux, py = total * s.uy;
+        A.vx -= s.invMassA * px;
+        A.vy -= s.invMassA * py;
+        B.vx += s.invMassB * px;
+        B.vy += s.invMassB * py;
+        if (!s.linear) {
+            A.w -= s.invIA * (s.rAx * py - s.rAy * px);
+            B.w += s.invIB * (s.rBx * py - s.rBy * px);
+        }
+    }
+    for (Contact& k : contacts_) {
+        Motion& A = motion_[k.a];
+        Motion& B = motion_[k.b];
+        const float nx = k.nx, ny = k.ny, tx = ny, ty = -nx;
+        if (k.linear) {
+            // One point between bodies that do not turn: the friction impulse leaves the normal
+            // speed as it was, so both rows read the same relative velocity.
+            Point& p = k.points[0];
+            const float dvx = B.vx - A.vx, dvy = B.vy - A.vy;
+            const float maxFriction = k.friction * p.normalImpulse;
+            const float vt = dvx * tx + dvy * ty - k.tangentSpeed;
+            const float tangent =
+                std::clamp(p.tangentImpulse - p.tangentMass * vt, -maxFriction, maxFriction);
+            const float lt = tangent - p.tangentImpulse;
+            p.tangentImpulse = tangent;
+            const float vn = dvx * nx + dvy * ny;
+            const float normal = std::max(p.normalImpulse - p.normalMass * (vn - p.velocityBias), 0.f);
+            const float ln = normal - p.normalImpulse;
+            p.normalImpulse = normal;
+            const float px = ln * nx + lt * tx, py = ln * ny + lt * ty;
+            A.vx -= k.invMassA * px;
+            A.vy -= k.invMassA * py;
+            B.vx += k.invMassB * px;
+            B.vy += k.invMassB * py;
+            continue;
+        }
+        float vax = A.vx, vay = A.vy, wa = A.w, vbx = B.vx, vby = B.vy, wb = B.w;
+        auto apply = [&](const Point& p, float px, float py) {
+            vax -= k.invMassA * px;
+            vay -= k.invMassA * py;
+            wa -= k.invIA * (p.rAx * py - p.rAy * px);
+            vbx += k.invMassB * px;
+            vby += k.invMassB * py;
+            wb += k.invIB * (p.rBx * py - p.rBy * px);
+        };
+        // Friction first, bounded by the normal impulse of the last pass.
+        for (int j = 0; j < k.pointCount; ++j) {
+            Point& p = k.points[j];
+            const float dvx = vbx - wb * p.rBy - vax + wa * p.rAy;
+            const float dvy = vby + wb * p.rBx - vay - wa * p.rAx;
+            const float vt = dvx * tx + dvy * ty - k.tangentSpeed;
+            const float maxFriction = k.friction * p.normalImpulse;
+            const float next = std::clamp(p.tangentImpulse - p.tangentMass * vt, -maxFriction, maxFriction);
+            const float l = next - p.tangentImpulse;
+            p.tangentImpulse = next;
+            apply(p, l * tx, l * ty);
+        }
+        for (int j = 0; j < k.pointCount; ++j) {
+            Point& p = k.points[j];
+            const float dvx = vbx - wb * p.rBy - vax + wa * p.rAy;
+            const float dvy = vby + wb * p.rBx - vay - wa * p.rAx;
+            const float vn = dvx * nx + dvy * ny;
+            const float next = std::max(p.normalImpulse - p.normalMass * (vn - p.velocityBias), 0.f);
+            const float l = next - p.normalImpulse;
+            p.normalImpulse = next;
+            apply(p, l * nx, l * ny);
+        }
+        A = {vax, vay, wa};
+        B = {vbx, vby, wb};
+    }
+}
+
+void Solver::StoreImpulses() {
+    for (Contact& k : contacts_)
+        for (int j = 0; j < k.pointCount; ++j) {
+            k.manifold->points[j].normalImpulse = k.points[j].normalImpulse;
+            k.manifold->points[j].tangentImpulse = k.points[j].tangentImpulse;
+        }
+    for (Spring& s : springs_) {
+        s.state->impulse = s.impulse;
+        s.state->lowerImpulse = s.lowerImpulse;
+        s.state->upperImpulse = s.upperImpulse;
+    }
+}
+
+void Solver::Integrate(float h) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (!moves_[i]) continue;
+        Motion& m = motion_[i];
+        const float tx = h * m.vx, ty = h * m.vy;
+        if (tx * tx + ty * ty > b2_maxTranslationSquared) {
+            const float ratio = b2_maxTranslation / std::sqrt(tx * tx + ty * ty);
+            m.vx *= ratio;
+            m.vy *= ratio;
+        }
+        const float rotation = h * m.w;
+        if (rotation * rotation > b2_maxRotationSquared) m.w *= b2_maxRotation / std::fabs(rotation);
+        Pose& p = pose_[i];
+        p.cx += h * m.vx;
+        p.cy += h * m.vy;
+        if (m.w != 0) {
+            p.a += h * m.w;
+            p.s = std::sin(p.a);
+            p.c = std::cos(p.a);
+        }
+    }
+}
+
+namespace {
+
+// Moves a body by a position correction; only a body that can turn needs its rotation again.
+void Shift(float& cx, float& cy, float& a, float& s, float& c, float invMass, float invI, float rx, float ry,
+           float px, float py) {
+    cx += invMass * px;
+    cy += invMass * py;
+    if (invI != 0) {
+        a += invI * (rx * py - ry * px);
+        s = std::sin(a);
+        c = std::cos(a);
+    }
+}
+
+}  // namespace
+
+bool Solver::SolveContactPositions() {
+    float minSeparation = 0;
+    for (Contact& k : contacts_) {
+        Pose& A = pose_[k.a];
+        Pose& B = pose_[k.b];
+        const Inertia& ia = inertia_[k.a];
+        const Inertia& ib = inertia_[k.b];
+        for (int j = 0; j < k.pointCount; ++j) {
+            // Body origins from the centres of mass, then the manifold in world space.
+            const float oax = A.cx - (A.c * ia.lcx - A.s * ia.lcy),
+                        oay = A.cy - (A.s * ia.lcx + A.c * ia.lcy);
+            const float obx = B.cx - (B.c * ib.lcx - B.s * ib.lcy),
+                        oby = B.cy - (B.s * ib.lcx + B.c * ib.lcy);
+            b2Vec2 normal, point;
+            float separation;
+            const Point& mp = k.points[j];
+            if (k.type == b2Manifold::e_circles) {
+                const b2Vec2 pA(oax + A.c * k.localPointX - A.s * k.localPointY,
+                                oay + A.s * k.localPointX + A.c * k.localPointY);
+                const b2Vec2 pB(obx + B.c * mp.localX - B.s * mp.localY,
+                                oby + B.s * mp.localX + B.c * mp.localY);
+                normal = pB - pA;
+                normal.Normalize();
+                point = 0.5f * (pA + pB);
+                separation = b2Dot(pB - pA, normal) - k.radiusA - k.radiusB;
+            } else if (k.type == b2Manifold::e_faceA) {
+                normal.Set(A.c * k.localNormalX - A.s * k.localNormalY,
+                           A.s * k.localNormalX + A.c * k.localNormalY);
+                const b2Vec2 plane(oax + A.c * k.localPointX - A.s * k.localPointY,
+                                   oay + A.s * k.localPointX + A.c * k.localPointY);
+                point.Set(obx + B.c * mp.localX - B.s * mp.localY, oby + B.s * mp.localX + B.c * mp.localY);
+                separation = b2Dot(point - plane, normal) - k.radiusA - k.radiusB;
+            } else {
+                normal.Set(B.c * k.localNormalX - B.s * k.localNormalY,
+                           B.s * k.localNormalX + B.c * k.localNormalY);
+                const b2Vec2 plane(obx + B.c * k.localPointX - B.s * k.localPointY,
+                                   oby + B.s * k.localPointX + B.c * k.localPointY);
+                point.Set(oax + A.c * mp.localX - A.s * mp.localY, oay + A.s * mp.localX + A.c * mp.localY);
+                separation = b2Dot(point - plane, normal) - k.radiusA - k.radiusB;
+                normal = -normal;
+            }
+            const float rAx = point.x - A.cx, rAy = point.y - A.cy;
+            const float rBx = point.x - B.cx, rBy = point.y - B.cy;
+            minSeparation = std::min(minSeparation, separation);
+            // Push apart a fifth of the overlap beyond the slop each pass, never too far at once.
+            const float C =
+                std::clamp(b2_baumgarte * (separation + b2_linearSlop), -b2_maxLinearCorrection, 0.f);
+            const float rnA = rAx * normal.y - rAy * normal.x, rnB = rBx * normal.y - rBy * normal.x;
+            const float K = k.invMassA + k.invMassB + k.invIA * rnA * rnA + k.invIB * rnB * rnB;
+            const float impulse = K > 0 ? -C / K : 0;
+            const float px = impulse * normal.x, py = impulse * normal.y;
+            Shift(A.cx, A.cy, A.a, A.s, A.c, k.invMassA, k.invIA, rAx, rAy, -px, -py);
+            Shift(B.cx, B.cy, B.a, B.s, B.c, k.invMassB, k.invIB, rBx, rBy, px, py);
+        }
+    }
+    // Box2D's test: a little overlap is left for the contacts to keep touching.
+    return minSeparation >= -3.0f * b2_linearSlop;
+}
+
+bool Solver::SolveSpringPositions() {
+    bool done = true;
+    for (Spring& s : springs_) {
+        Pose& A = pose_[s.a];
+        Pose& B = pose_[s.b];
+        const float rAx = A.c * s.lcAx - A.s * s.lcAy, rAy = A.s * s.lcAx + A.c * s.lcAy;
+        const float rBx = B.c * s.lcBx - B.s * s.lcBy, rBy = B.s * s.lcBx + B.c * s.lcBy;
+        b2Vec2 u(B.cx + rBx - A.cx - rAx, B.cy + rBy - A.cy - rAy);
+        const float length = u.Normalize();
+        float C;
+        if (!s.limited)
+            C = length - s.minLength;
+        else if (length < s.minLength)
+            C = length - s.minLength;
+        else if (length > s.maxLength)
+            C = length - s.maxLength;
+        else
+            continue;
+        // The springs themselves are soft: only the limits are corrected here.
+        const float impulse = -s.mass * C;
+        const float px = impulse * u.x, py = impulse * u.y;
+        Shift(A.cx, A.cy, A.a, A.s, A.c, s.invMassA, s.invIA, rAx, rAy, -px, -py);
+        Shift(B.cx, B.cy, B.a, B.s, B.c, s.invMassB, s.invIB, rBx, rBy, px, py);
+        done = done && std::fabs(C) < b2_linearSlop;
+    }
+    return done;
+}
+
+void Solver::StoreBodies() {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (!moves_[i]) continue;
+        b2Body* b = bodies_[i];
+        const Pose& p = pose_[i];
+        const Inertia& in = inertia_[i];
+        const Motion& m = motion_[i];
+        const b2Vec2 origin(p.cx - (p.c * in.lcx - p.s * in.lcy), p.cy - (p.s * in.lcx + p.c * in.lcy));
+        // Setting the pose also brings the fixtures' broad-phase boxes along.
+        if (origin != b->GetPosition() || p.a != b->GetAngle()) b->SetTransform(origin, p.a);
+        b->SetLinearVelocity(b2Vec2(m.vx, m.vy));
+        b->SetAngularVelocity(m.w);
+    }
+}
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,88 @@
+#pragma once
+// The world's own constraint solver. Box2D finds the contacts (broad and narrow phase); this solves
+// the touching contacts and the springs together, in the same passes, over flat arrays of all
+// bodies at once, then integrates and writes the bodies back. The maths is Box2D's sequential
+// impulses (soft springs with hard limits, friction, restitution, warm starting, position
+// correction), so piles settle as they did when Box2D solved them; what goes is the island
+// search, the per-joint virtual calls and the sines and cosines of bodies that never turn.
+#include <box2d/box2d.h>
+
+#include <vector>
+
+namespace platform::physics_detail {
+
+struct JointState;
+struct WorldImpl;
+
+class Solver {
+public:
+    // One step of dt: gravity and damping, velocity passes, integration, position passes. The
+    // contacts are Box2D's as its last collision pass left them.
+    void Step(WorldImpl& world, float dt, int velocityIterations, int positionIterations);
+
+private:
+    struct Motion {
+        float vx, vy, w;
+    };
+    struct Pose {
+        float cx, cy, a;  // centre of mass and angle
+        float s, c;       // sine and cosine of a
+    };
+    struct Inertia {
+        float invMass, invI;
+        float lcx, lcy;  // centre of mass in the body's frame
+    };
+    struct Point {
+        float rAx, rAy, rBx, rBy;  // from each centre of mass to the point
+        float normalImpulse, tangentImpulse;
+        float normalMass, tangentMass, velocityBias;
+        float localX, localY;  // the manifold's point, for the position passes
+    };
+    struct Contact {
+        int a, b;
+        float invMassA, invMassB, invIA, invIB;
+        float nx, ny;
+        float friction, tangentSpeed;
+        float radiusA, radiusB;
+        int type;  // b2Manifold::Type
+        int pointCount;
+        bool linear;
+        float localNormalX, localNormalY, localPointX, localPointY;
+        Point points[b2_maxManifoldPoints];
+        b2Manifold* manifold;  // where the impulses are kept between steps
+    };
+    struct Spring {
+        int a, b;
+        float invMassA, invMassB, invIA, invIB;
+        float lcAx, lcAy, lcBx, lcBy;  // anchors (the bodies' origins) from the centres of mass
+        float rAx, rAy, rBx, rBy, ux, uy;
+        float length, minLength, maxLength;
+        float mass, invK, softMass, gamma, bias, lowerBias, upperBias;
+        float impulse, lowerImpulse, upperImpulse;
+        bool soft, limited, linear;
+        JointState* state;
+    };
+
+    void LoadBodies(WorldImpl& world, float dt);
+    void LoadContacts(WorldImpl& world);
+    void WarmStartContacts(float dtRatio);
+    void LoadSprings(WorldImpl& world, float dt, float dtRatio);
+    void SolveVelocities();
+    void StoreImpulses();
+    void Integrate(float dt);
+    bool SolveContactPositions();
+    bool SolveSpringPositions();
+    void StoreBodies();
+
+    std::vector<b2Body*> bodies_;
+    std::vector<Motion> motion_;
+    std::vector<Pose> pose_;
+    std::vector<Inertia> inertia_;
+    std::vector<unsigned char> moves_;  // enabled and not static
+    std::vector<unsigned char> enabled_;
+    std::vector<Contact> contacts_;
+    std::vector<Spring> springs_;
+    float invDt0_ = 0;  // of the last step, to scale the carried impulses
+};
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body2D.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SpringJoint2D.h"
+#include "tests/support/Harness.h"
+
+using namespace platform;
+
+namespace {
+
+SceneObject* Ball(Scene& scene, Vec2 at, float radius, BodyType type = BodyType::Dynamic) {
+    SceneObject* o = scene.CreateObject("ball");
+    o->localPosition = at;
+    o->AddComponent<Body2D>(type);
+    o->AddComponent<CircleCollider>(radius);
+    return o;
+}
+
+SceneObject* Floor(Scene& scene) {
+    SceneObject* o = scene.CreateObject("floor");
+    o->localPosition = {0, -0.5f};
+    o->AddComponent<BoxCollider>(Vec2{40, 1});
+    return o;
+}
+
+// A ball on a spring from a fixed anchor at the origin, without gravity.
+struct Tether {
+    testing_support::Harness h;
+    SceneObject* anchor;
+    SceneObject* ball;
+    SpringJoint2D* spring;
+
+    Tether(float start, float rest, float min, float max) {
+        h.scene().System<PhysicsWorld>().SetGravity({0, 0});
+        anchor = Ball(h.scene(), {0, 0}, 0.1f, BodyType::Static);
+        ball = Ball(h.scene(), {start, 0}, 0.2f);
+        spring = ball->AddComponent<SpringJoint2D>();
+        spring->connectedBody = anchor->GetComponent<Body2D>();
+        spring->SetDistance(rest, min, max);
+        spring->SetSpring(4, 0.5f);
+    }
+    float distance() const { return ball->position().xy().Length(); }
+};
+
+TEST(Springs, SettleAtTheirRestLengthAndNeverLeaveTheirLimits) {
+    struct Case {
+        const char* name;
+        float start, rest, min, max;
+    };
+    const Case cases[] = {
+        {"stretched", 2.5f, 2, 1, 3},      {"squeezed", 1.5f, 2, 1, 3},
+        {"past its maximum", 4, 2, 1, 3},  {"under its minimum", 0.5f, 2, 1, 3},
+        {"without limits", 3.5f, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tether t(c.start, c.rest, c.min, c.max);
+        t.h.Step(2);
+        if (c.max > 0) {
+            EXPECT_LE(t.distance(), c.max * 1.01f);
+            EXPECT_GE(t.distance(), c.min * 0.99f);
+        }
+        float extreme = 0;
+        for (int i = 0; i < 60; ++i) {
+            t.h.Step();
+            extreme = std::max(extreme, std::fabs(t.distance() - c.rest));
+            if (c.max > 0) {
+                EXPECT_LE(t.distance(), c.max * 1.01f);
+            }
+        }
+        EXPECT_GT(extreme, 0.05f);  // it springs, it is no rod
+        t.h.StepSeconds(3);
+        EXPECT_NEAR(t.distance(), c.rest, 0.01f);
+        EXPECT_LT(t.ball->GetComponent<Body2D>()->velocity().Length(), 0.01f);
+    }
+}
+
+TEST(Springs, LetGoWhileABodyIsAwayAndHoldAgainWhenItReturns) {
+    Tether t(2.5f, 2, 1, 3);
+    t.h.Step();
+    ASSERT_TRUE(t.spring->isConnected());
+    t.anchor->SetActive(false);
+    EXPECT_FALSE(t.spring->isConnected());
+    t.ball->GetComponent<Body2D>()->SetVelocity({5, 0});
+    t.h.StepSeconds(1);
+    EXPECT_GT(t.distance(), 5);  // nothing holds it
+
+    t.ball->localPosition = {2.5f, 0};
+    t.ball->GetComponent<Body2D>()->SetVelocity({0, 0});
+    t.anchor->SetActive(true);
+    t.h.Step();
+    EXPECT_TRUE(t.spring->isConnected());
+    t.h.StepSeconds(3);
+    EXPECT_NEAR(t.distance(), 2, 0.01f);
+}
+
+TEST(Contacts, ATiltedBoxFallsOntoACornerAndComesToRestFlat) {
+    testing_support::Harness h;
+    Floor(h.scene());
+    SceneObject* box = h.scene().CreateObject("box");
+    box->localPosition = {0, 2};
+    box->localEulerAngles = {0, 0, 30};
+    auto* body = box->AddComponent<Body2D>();
+    box->AddComponent<BoxCollider>(Vec2{1, 1});
+    h.StepSeconds(4);
+    float angle = std::fmod(std::fabs(box->rotation()), 90.f);
+    EXPECT_LT(std::min(angle, 90 - angle), 1.f);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.02f);  // resting on the floor, not in it
+    EXPECT_LT(body->velocity().Length(), 0.01f);
+}
+
+TEST(Contacts, FrictionStopsASlidingBallAtTheRateItsCoefficientGives) {
+    testing_support::Harness h;
+    Floor(h.scene());
+    SceneObject* ball = Ball(h.scene(), {0, 0.5f}, 0.5f);
+    auto* body = ball->GetComponent<Body2D>();
+    body->SetFreezeRotation(true);
+    h.StepSeconds(0.5);
+    body->SetVelocity({4, 0});
+    h.StepSeconds(0.5);
+    // Both colliders have friction 0.4: the ball loses 0.4 g each second.
+    EXPECT_NEAR(body->velocity().x, 4 - 0.4f * 9.81f * 0.5f, 0.1f);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
+    h.StepSeconds(1);
+    EXPECT_LT(std::fabs(body->velocity().x), 0.01f);
+}
+
+}  // namespace
