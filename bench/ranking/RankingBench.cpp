@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -95,36 +96,27 @@ double CpuSeconds(pid_t pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// `clients` threads spread over the addresses, each alternating a score post and a list request.
-Load Drive(const std::vector<std::string>& addresses, int clients, double seconds, int64_t players) {
+// `clients` threads, each alternating a score post and a list request of a random player through
+// `request(thread, post, nick, score)`, which answers whether it succeeded.
+template <typename Request>
+Load ClosedLoop(int clients, double seconds, int64_t players, Request request) {
     std::vector<std::vector<double>> latencies(clients);
     std::atomic<int64_t> errors{0};
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     std::vector<std::thread> threads;
     for (int t = 0; t < clients; ++t)
         threads.emplace_back([&, t] {
-            httplib::Client http(addresses[t % addresses.size()]);
-            http.set_keep_alive(true);
-            http.set_tcp_nodelay(true);
             std::mt19937_64 random(t + 7);
             std::uniform_int_distribution<int64_t> who(0, players - 1);
             std::uniform_int_distribution<int> score(0, 999999);
             for (int64_t n = 0; Clock::now() < end; ++n) {
                 std::string nick = Nick(who(random));
+                int value = score(random);
                 auto start = Clock::now();
-                httplib::Result r =
-                    n % 2 == 0
-                        ? http.Put(("/ranking/simple/myscore/" + kGame).c_str(),
-                                   "{\"nickName\":\"" + nick +
-                                       "\",\"nationCode\":\"JP\",\"gameLevel\":1,\"gameScore\":" +
-                                       std::to_string(score(random)) + "}",
-                                   "application/json")
-                        : http.Post(("/ranking/simple/top/list/" + kGame).c_str(),
-                                    "{\"nickName\":\"" + nick + "\",\"nationCode\":\"JP\",\"gameLevel\":1}",
-                                    "application/json");
+                bool ok = request(t, n % 2 == 0, nick, value);
                 latencies[t].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-                if (!r || r->status != 200) ++errors;
+                if (!ok) ++errors;
             }
         });
     for (auto& th : threads) th.join();
@@ -138,6 +130,38 @@ Load Drive(const std::vector<std::string>& addresses, int clients, double second
     load.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
     load.errors = errors;
     return load;
+}
+
+// Through the services at `addresses`, a kept-alive connection per client.
+Load Drive(const std::vector<std::string>& addresses, int clients, double seconds, int64_t players) {
+    std::vector<std::unique_ptr<httplib::Client>> http;
+    for (int t = 0; t < clients; ++t) {
+        http.push_back(std::make_unique<httplib::Client>(addresses[t % addresses.size()]));
+        http.back()->set_keep_alive(true);
+        http.back()->set_tcp_nodelay(true);
+    }
+    return ClosedLoop(clients, seconds, players, [&](int t, bool post, const std::string& nick, int score) {
+        httplib::Result r =
+            post ? http[t]->Put(("/ranking/simple/myscore/" + kGame).c_str(),
+                                "{\"nickName\":\"" + nick +
+                                    "\",\"nationCode\":\"JP\",\"gameLevel\":1,\"gameScore\":" +
+                                    std::to_string(score) + "}",
+                                "application/json")
+                 : http[t]->Post(("/ranking/simple/top/list/" + kGame).c_str(),
+                                 "{\"nickName\":\"" + nick + "\",\"nationCode\":\"JP\",\"gameLevel\":1}",
+                                 "application/json");
+        return r && r->status == 200;
+    });
+}
+
+// The store's own calls for the same mix, without HTTP or a service: what the store can serve at most.
+Load DriveStore(ranking::RankingStore& store, int clients, double seconds, int64_t players) {
+    return ClosedLoop(clients, seconds, players, [&](int, bool post, const std::string& nick, int score) {
+        if (post) return store.SubmitScore(kGame, 1, nick, "JP", score) == ranking::StoreStatus::Ok;
+        int64_t rank = 0;
+        uint64_t version = 0;
+        return store.RankOf(kGame, 1, nick, &rank, &version) == ranking::StoreStatus::Ok;
+    });
 }
 
 std::string Self(const char* argv0) {
@@ -164,12 +188,12 @@ void Row(const char* what, const Load& l, double base) {
                 static_cast<long long>(l.errors), base > 0 ? l.perSecond / base : 1.0, busy.c_str());
 }
 
-// Drive, with the share of a core the Redis server spent meanwhile.
-Load DriveMeasuringRedis(pid_t redis, const std::vector<std::string>& addresses, int clients, double seconds,
-                         int64_t players) {
+// A run, with the share of a core the Redis server spent meanwhile.
+template <typename Run>
+Load MeasuringRedis(pid_t redis, Run run) {
     double before = CpuSeconds(redis);
     auto start = Clock::now();
-    Load load = Drive(addresses, clients, seconds, players);
+    Load load = run();
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     load.storeBusy = (CpuSeconds(redis) - before) / wall;
     return load;
@@ -253,9 +277,9 @@ int main(int argc, char** argv) {
     Load one;
     {
         auto s = StartServices(service, store, 1, 1, dir);
-        one = s[0].address.empty()
-                  ? Load{}
-                  : DriveMeasuringRedis(redis.pid(), {s[0].address}, clients, seconds, players);
+        one = s[0].address.empty() ? Load{} : MeasuringRedis(redis.pid(), [&] {
+            return Drive({s[0].address}, clients, seconds, players);
+        });
         Row("Redis, 1 process on 1 core", one, one.perSecond);
         for (auto& c : s) Kill(c);
     }
@@ -268,9 +292,19 @@ int main(int argc, char** argv) {
         Row(what.c_str(),
             addresses.empty()
                 ? Load{}
-                : DriveMeasuringRedis(redis.pid(), addresses, clients * processes, seconds, players),
+                : MeasuringRedis(redis.pid(),
+                                 [&] { return Drive(addresses, clients * processes, seconds, players); }),
             one.perSecond);
         for (auto& c : s) Kill(c);
+    }
+    // The same mix straight from the store, as many threads as the services had clients.
+    if (auto opened = ranking::OpenRankingStore(store)) {
+        std::string what = "Redis store alone, " + std::to_string(clients * processes) + " threads";
+        Row(what.c_str(),
+            MeasuringRedis(
+                redis.pid(),
+                [&] { return DriveStore(*opened.value(), clients * processes, seconds, players); }),
+            one.perSecond);
     }
     std::printf("\nredis-benchmark on the same Redis (%d clients), requests per second:\n", clients);
     std::string board = "jb:board:{" + kGame + ":1}";
