@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace ranking {
@@ -94,11 +97,12 @@ struct Reply {
         if (r) freeReplyObject(r);
     }
     bool ok() const { return r && r->type != REDIS_REPLY_ERROR; }
-    // The server has lost the script (restarted or flushed) and wants it loaded again.
-    bool noScript() const {
-        return r && r->type == REDIS_REPLY_ERROR && std::string_view(r->str, r->len).starts_with("NOSCRIPT");
-    }
 };
+
+// The server has lost the script (restarted or flushed) and wants it loaded again.
+bool NoScript(const redisReply* r) {
+    return r && r->type == REDIS_REPLY_ERROR && std::string_view(r->str, r->len).starts_with("NOSCRIPT");
+}
 
 }  // namespace
 
@@ -115,178 +119,202 @@ struct Argv {
     std::vector<size_t> lens;
 };
 
-class RedisRankingStore::Connection {
+// Every thread's commands share one connection. What the callers queue while the connection waits
+// for answers goes out in one write, and its answers come back in one read: Redis then spends its
+// time on the commands rather than on a system call for each.
+class RedisRankingStore::Pipeline {
 public:
-    explicit Connection(redisContext* c) : c_(c) {}
-    ~Connection() { redisFree(c_); }
-    bool broken() const { return c_->err != 0; }
+    Pipeline(std::string host, int port) : host_(std::move(host)), port_(port), io_([this] { Loop(); }) {}
+    ~Pipeline() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        io_.join();
+        if (c_) redisFree(c_);
+    }
 
-    redisReply* Run(const std::vector<std::string>& args) {
-        Argv a(args);
-        return static_cast<redisReply*>(redisCommandArgv(c_, a.count(), a.argv.data(), a.lens.data()));
-    }
-    void Append(const std::vector<std::string>& args) {
-        Argv a(args);
-        redisAppendCommandArgv(c_, a.count(), a.argv.data(), a.lens.data());
-    }
-    // The next answer of the pipeline; null when the connection failed.
-    redisReply* Next() {
-        void* reply = nullptr;
-        if (redisGetReply(c_, &reply) != REDIS_OK) return nullptr;
-        return static_cast<redisReply*>(reply);
+    // The answers in order; from where the connection failed on, null.
+    std::vector<redisReply*> Run(std::vector<Command> commands) {
+        Batch batch{std::move(commands), {}, false};
+        std::unique_lock lock(mutex_);
+        queue_.push_back(&batch);
+        wake_.notify_one();
+        done_.wait(lock, [&] { return batch.done; });
+        return std::move(batch.replies);
     }
 
 private:
-    redisContext* c_;
+    struct Batch {
+        std::vector<Command> commands;
+        std::vector<redisReply*> replies;
+        bool done;
+    };
+
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) break;
+            std::vector<Batch*> batches(queue_.begin(), queue_.end());
+            queue_.clear();
+            lock.unlock();
+            Exchange(batches);
+            lock.lock();
+            for (Batch* b : batches) b->done = true;
+            done_.notify_all();
+        }
+        // Callers still waiting learn that nothing was sent.
+        for (Batch* b : queue_) {
+            b->replies.assign(b->commands.size(), nullptr);
+            b->done = true;
+        }
+        done_.notify_all();
+    }
+
+    void Exchange(const std::vector<Batch*>& batches) {
+        if (c_ && c_->err) {
+            redisFree(c_);
+            c_ = nullptr;
+        }
+        if (!c_) Connect();
+        for (Batch* b : batches)
+            for (const Command& command : b->commands) {
+                Argv a(command);
+                if (c_) redisAppendCommandArgv(c_, a.count(), a.argv.data(), a.lens.data());
+            }
+        for (Batch* b : batches)
+            for (size_t i = 0; i < b->commands.size(); ++i) {
+                void* reply = nullptr;
+                if (c_ && !c_->err && redisGetReply(c_, &reply) != REDIS_OK) reply = nullptr;
+                b->replies.push_back(static_cast<redisReply*>(reply));
+            }
+    }
+
+    void Connect() {
+        timeval timeout{2, 0};
+        c_ = redisConnectWithTimeout(host_.c_str(), port_, timeout);
+        if (c_ && c_->err) {
+            redisFree(c_);
+            c_ = nullptr;
+        }
+        if (c_) redisSetTimeout(c_, timeout);
+    }
+
+    std::string host_;
+    int port_;
+    redisContext* c_ = nullptr;  // only the I/O thread touches it
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Batch*> queue_;
+    bool stopping_ = false;
+    std::thread io_;
 };
 
-RedisRankingStore::RedisRankingStore(std::string host, int port)
-    : host_(std::move(host)), port_(port), scriptShas_(kScriptCount) {}
+RedisRankingStore::RedisRankingStore(std::string host, int port) : scriptShas_(kScriptCount) {
+    for (auto& p : pipelines_) p = std::make_unique<Pipeline>(host, port);
+}
 
-std::string RedisRankingStore::ScriptSha(Connection& c, int script, bool reload) {
+RedisRankingStore::~RedisRankingStore() = default;
+
+// Round the connections, so that while one waits for its answers the others carry new batches.
+RedisRankingStore::Pipeline& RedisRankingStore::Next() {
+    return *pipelines_[next_.fetch_add(1, std::memory_order_relaxed) % pipelines_.size()];
+}
+
+redisReply* RedisRankingStore::Run(Command command) {
+    std::vector<Command> one;
+    one.push_back(std::move(command));
+    return Next().Run(std::move(one))[0];
+}
+
+std::string RedisRankingStore::ScriptSha(int script) {
     {
         std::lock_guard lock(mutex_);
-        if (!reload && !scriptShas_[script].empty()) return scriptShas_[script];
+        if (!scriptShas_[script].empty()) return scriptShas_[script];
     }
-    Reply r{c.Run({"SCRIPT", "LOAD", kScripts[script]})};
+    Reply r{Run({"SCRIPT", "LOAD", kScripts[script]})};
     if (!r.ok() || r.r->type != REDIS_REPLY_STRING) return {};
     std::lock_guard lock(mutex_);
     return scriptShas_[script] = Text(r.r);
 }
 
 // By digest, so that a call sends and hashes only its arguments; the script text goes once a server.
-redisReply* RedisRankingStore::Eval(Connection& c, int script, std::vector<std::string> keysAndArgs) {
-    keysAndArgs.insert(keysAndArgs.begin(), {"EVALSHA", ScriptSha(c, script, false)});
-    if (keysAndArgs[1].empty()) return nullptr;
-    Reply r{c.Run(keysAndArgs)};
-    if (r.noScript()) {
-        keysAndArgs[1] = ScriptSha(c, script, true);
-        if (keysAndArgs[1].empty()) return nullptr;
-        return c.Run(keysAndArgs);
-    }
-    return std::exchange(r.r, nullptr);
-}
-
-RedisRankingStore::~RedisRankingStore() = default;
-
-std::unique_ptr<RedisRankingStore::Connection> RedisRankingStore::Acquire() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!idle_.empty()) {
-            auto c = std::move(idle_.back());
-            idle_.pop_back();
-            return c;
+std::vector<redisReply*> RedisRankingStore::Eval(int script, const std::vector<Command>& calls) {
+    std::string sha = ScriptSha(script);
+    if (sha.empty()) return std::vector<redisReply*>(calls.size(), nullptr);
+    auto commands = [&](const std::vector<size_t>& which) {
+        std::vector<Command> out;
+        for (size_t i : which) {
+            out.push_back({"EVALSHA", sha});
+            out.back().insert(out.back().end(), calls[i].begin(), calls[i].end());
         }
+        return out;
+    };
+    std::vector<size_t> all(calls.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    Pipeline& pipeline = Next();
+    std::vector<redisReply*> replies = pipeline.Run(commands(all));
+    // A server that has lost the script (restarted or flushed) is given it again, and the calls it
+    // refused are sent once more.
+    std::vector<size_t> lost;
+    for (size_t i = 0; i < replies.size(); ++i)
+        if (NoScript(replies[i])) lost.push_back(i);
+    if (lost.empty()) return replies;
+    std::vector<Command> again = commands(lost);
+    again.insert(again.begin(), {"SCRIPT", "LOAD", kScripts[script]});
+    std::vector<redisReply*> retried = pipeline.Run(std::move(again));
+    if (retried[0]) freeReplyObject(retried[0]);
+    for (size_t k = 0; k < lost.size(); ++k) {
+        freeReplyObject(replies[lost[k]]);
+        replies[lost[k]] = retried[k + 1];
     }
-    timeval timeout{2, 0};
-    redisContext* c = redisConnectWithTimeout(host_.c_str(), port_, timeout);
-    if (!c) return nullptr;
-    if (c->err) {
-        redisFree(c);
-        return nullptr;
-    }
-    redisSetTimeout(c, timeout);
-    return std::make_unique<Connection>(c);
-}
-
-void RedisRankingStore::Release(std::unique_ptr<Connection> c) {
-    if (!c || c->broken()) return;
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(c));
+    return replies;
 }
 
 StoreStatus RedisRankingStore::AddPlayer(const std::string& game, const std::string& nickName,
                                          const std::string& nationCode, const std::string& secretHash) {
-    auto c = Acquire();
-    if (!c) return StoreStatus::Unavailable;
     std::string key = PlayerKey(game, nickName);
-    Reply created{c->Run({"HSETNX", key, "secret", secretHash})};
-    StoreStatus s = StoreStatus::Unavailable;
-    if (created.ok() && created.r->type == REDIS_REPLY_INTEGER) {
-        s = StoreStatus::Taken;
-        if (created.r->integer == 1) {
-            Reply nation{c->Run({"HSET", key, "nation", nationCode})};
-            s = nation.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
-        }
-    }
-    Release(std::move(c));
-    return s;
+    Reply created{Run({"HSETNX", key, "secret", secretHash})};
+    if (!created.ok() || created.r->type != REDIS_REPLY_INTEGER) return StoreStatus::Unavailable;
+    if (created.r->integer != 1) return StoreStatus::Taken;
+    Reply nation{Run({"HSET", key, "nation", nationCode})};
+    return nation.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
 }
 
 StoreStatus RedisRankingStore::PlayerSecret(const std::string& game, const std::string& nickName,
                                             std::string* secretHash) {
-    auto c = Acquire();
-    if (!c) return StoreStatus::Unavailable;
-    Reply r{c->Run({"HGET", PlayerKey(game, nickName), "secret"})};
-    StoreStatus s = StoreStatus::Unavailable;
-    if (r.ok() && r.r->type == REDIS_REPLY_NIL) s = StoreStatus::NotFound;
-    if (r.ok() && r.r->type == REDIS_REPLY_STRING) {
-        secretHash->assign(r.r->str, r.r->len);
-        s = StoreStatus::Ok;
-    }
-    Release(std::move(c));
-    return s;
+    Reply r{Run({"HGET", PlayerKey(game, nickName), "secret"})};
+    if (r.ok() && r.r->type == REDIS_REPLY_NIL) return StoreStatus::NotFound;
+    if (!r.ok() || r.r->type != REDIS_REPLY_STRING) return StoreStatus::Unavailable;
+    secretHash->assign(r.r->str, r.r->len);
+    return StoreStatus::Ok;
 }
 
 StoreStatus RedisRankingStore::SubmitScore(const std::string& game, int board, const std::string& nickName,
                                            const std::string& nationCode, double score) {
-    auto c = Acquire();
-    if (!c) return StoreStatus::Unavailable;
-    Reply r{Eval(
-        *c, kSubmit,
-        {"6", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board), NationKey(game, board),
-         FloorKey(game, board), VersionKey(game, board), ScoreText(score), nickName, nationCode})};
-    StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
-    Release(std::move(c));
-    return s;
+    return SubmitScores(game, board, {{nickName, nationCode, score, 0}});
 }
 
 StoreStatus RedisRankingStore::SubmitScores(const std::string& game, int board,
                                             const std::vector<BoardRow>& rows) {
-    auto c = Acquire();
-    if (!c) return StoreStatus::Unavailable;
-    // Pipelined: every command is sent before the first answer is read.
-    std::vector<std::string> keys = {BoardKey(game, board),  SeqKey(game, board),   CounterKey(game, board),
-                                     NationKey(game, board), FloorKey(game, board), VersionKey(game, board)};
+    std::vector<Command> calls;
+    for (const BoardRow& r : rows)
+        calls.push_back({"6", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
+                         NationKey(game, board), FloorKey(game, board), VersionKey(game, board),
+                         ScoreText(r.score), r.nickName, r.nationCode});
     StoreStatus s = StoreStatus::Ok;
-    std::vector<const BoardRow*> pending;
-    for (const BoardRow& r : rows) pending.push_back(&r);
-    // A second pass only when the server lost the script during the first; a score sent twice is kept once.
-    for (int pass = 0; pass < 2 && !pending.empty() && s == StoreStatus::Ok; ++pass) {
-        std::string sha = ScriptSha(*c, kSubmit, pass > 0);
-        if (sha.empty()) {
-            s = StoreStatus::Unavailable;
-            break;
-        }
-        for (const BoardRow* r : pending)
-            c->Append({"EVALSHA", sha, "6", keys[0], keys[1], keys[2], keys[3], keys[4], keys[5],
-                       ScoreText(r->score), r->nickName, r->nationCode});
-        std::vector<const BoardRow*> lost;
-        for (const BoardRow* row : pending) {
-            Reply r{c->Next()};
-            if (r.noScript()) {
-                lost.push_back(row);
-                continue;
-            }
-            if (!r.ok()) s = StoreStatus::Unavailable;
-            if (!r.r) break;
-        }
-        pending = std::move(lost);
-    }
-    if (!pending.empty()) s = StoreStatus::Unavailable;
-    Release(std::move(c));
+    for (redisReply* reply : Eval(kSubmit, calls))
+        if (!Reply{reply}.ok()) s = StoreStatus::Unavailable;
     return s;
 }
 
 StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count, BoardTop* top) {
     top->rows.clear();
     if (count <= 0) return StoreStatus::Ok;
-    auto c = Acquire();
-    if (!c) return StoreStatus::Unavailable;
-    Reply r{Eval(*c, kTop,
-                 {"5", BoardKey(game, board), SeqKey(game, board), NationKey(game, board),
-                  FloorKey(game, board), VersionKey(game, board), std::to_string(count)})};
-    Release(std::move(c));
+    Reply r{Eval(kTop, {{"5", BoardKey(game, board), SeqKey(game, board), NationKey(game, board),
+                         FloorKey(game, board), VersionKey(game, board), std::to_string(count)}})[0]};
     if (!r.ok() || r.r->type != REDIS_REPLY_ARRAY || r.r->elements != 5) return StoreStatus::Unavailable;
     const redisReply *names = r.r->element[1], *scores = r.r->element[2], *seqs = r.r->element[3],
                      *nations = r.r->element[4];
@@ -318,10 +346,7 @@ StoreStatus RedisRankingStore::Top(const std::string& game, int board, int count
 
 StoreStatus RedisRankingStore::RankOf(const std::string& game, int board, const std::string& nickName,
                                       int64_t* rank, uint64_t* topVersion) {
-    auto c = Acquire();
-    if (!c) return StoreStatus::Unavailable;
-    Reply r{Eval(*c, kRank, {"2", BoardKey(game, board), VersionKey(game, board), nickName})};
-    Release(std::move(c));
+    Reply r{Eval(kRank, {{"2", BoardKey(game, board), VersionKey(game, board), nickName}})[0]};
     if (!r.ok() || r.r->type != REDIS_REPLY_ARRAY || r.r->elements != 2 ||
         r.r->element[0]->type != REDIS_REPLY_INTEGER)
         return StoreStatus::Unavailable;
@@ -331,14 +356,9 @@ StoreStatus RedisRankingStore::RankOf(const std::string& game, int board, const 
 }
 
 StoreStatus RedisRankingStore::ResetBoard(const std::string& game, int board) {
-    auto c = Acquire();
-    if (!c) return StoreStatus::Unavailable;
-    Reply r{Eval(*c, kReset,
-                 {"6", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
-                  NationKey(game, board), FloorKey(game, board), VersionKey(game, board)})};
-    StoreStatus s = r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
-    Release(std::move(c));
-    return s;
+    Reply r{Eval(kReset, {{"6", BoardKey(game, board), SeqKey(game, board), CounterKey(game, board),
+                           NationKey(game, board), FloorKey(game, board), VersionKey(game, board)}})[0]};
+    return r.ok() ? StoreStatus::Ok : StoreStatus::Unavailable;
 }
 
 }  // namespace ranking

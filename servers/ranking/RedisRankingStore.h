@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "servers/ranking/RankingStore.h"
 
-struct redisContext;
 struct redisReply;
 
 namespace ranking {
@@ -14,7 +15,8 @@ namespace ranking {
 // Players and boards in Redis, so that many service processes can share one store. A board is a
 // sorted set (score per nickname) with a hash of achievement order for ties and one of nation
 // codes; each board's keys share a hash tag, so every command touches one cluster slot.
-// Connections are pooled; one that fails is dropped and the call answers Unavailable.
+// All threads share four pipelined connections; when one fails its calls answer Unavailable and
+// its next call connects again.
 class RedisRankingStore : public RankingStore {
 public:
     RedisRankingStore(std::string host, int port);
@@ -33,17 +35,18 @@ public:
     StoreStatus ResetBoard(const std::string& game, int board) override;
 
 private:
-    class Connection;
-    std::unique_ptr<Connection> Acquire();
-    void Release(std::unique_ptr<Connection> c);
-    // The digest of a script this store runs, loading it into the server when not known (or `reload`).
-    std::string ScriptSha(Connection& c, int script, bool reload);
-    redisReply* Eval(Connection& c, int script, std::vector<std::string> keysAndArgs);
+    using Command = std::vector<std::string>;
+    class Pipeline;
+    Pipeline& Next();
+    redisReply* Run(Command command);
+    // The digest of a script this store runs, loading it into the server when not known.
+    std::string ScriptSha(int script);
+    // One call of the script for each of `calls` (its key count, keys and arguments), sent together.
+    std::vector<redisReply*> Eval(int script, const std::vector<Command>& calls);
 
-    std::string host_;
-    int port_;
+    std::array<std::unique_ptr<Pipeline>, 4> pipelines_;
+    std::atomic<size_t> next_{0};
     std::mutex mutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
     std::vector<std::string> scriptShas_;
 };
 

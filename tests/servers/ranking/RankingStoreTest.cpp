@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/storage/SqlDatabase.h"
 #include "tests/servers/ranking/RedisProcess.h"
@@ -173,6 +174,34 @@ TEST_P(RankingStoreRanks, AHugeTieAtTheCutListsItsEarliestAchiever) {
     EXPECT_EQ(top.rows[2].nickName, Nick(0));
     EXPECT_EQ(top.rows[2].rank, 3);
     EXPECT_EQ(top.rows[1].rank, 1);
+}
+
+// Threads at once on one store, each on a board of its own: every answer is its own caller's.
+TEST_P(RankingStoreRanks, ThreadsAtOnceEachGetTheirOwnAnswers) {
+    constexpr int kThreads = 12, kSteps = 60;
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            int board = 100 + t;
+            for (int i = 0; i < kSteps; ++i) {
+                // Each new player beats all before, so the first one's rank grows by one a step.
+                if (store->SubmitScore(kGame, board, Nick(i), "JP", 10.0 * (i + 1) + t) != StoreStatus::Ok) {
+                    ++wrong[t];
+                    continue;
+                }
+                int64_t rank = 0;
+                uint64_t version = 0;
+                if (store->RankOf(kGame, board, Nick(0), &rank, &version) != StoreStatus::Ok || rank != i + 1)
+                    ++wrong[t];
+            }
+            ranking::BoardTop top;
+            if (store->Top(kGame, board, 1, &top) != StoreStatus::Ok || top.rows.size() != 1 ||
+                top.rows[0].score != 10.0 * kSteps + t)
+                ++wrong[t];
+        });
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreRanks, ::testing::Values("sqlite", "redis"),
