@@ -15,7 +15,7 @@ printf 'not a database at all, not at all' > "$dir/data/prefs.sqlite3"
 [ -s "$dir/data/jellybox.log.old" ] || fail "the first run's log was not kept"
 grep -q "is damaged.*moved it to" "$dir/data/jellybox.log" || fail "the moved-aside store is not in the log"
 
-"$jellybox" --headless --frames 100000000 --data-dir "$dir/data" 2>/dev/null &
+"$jellybox" --headless --frames 100000000 --data-dir "$dir/data" 2>"$dir/first.err" &
 first=$!
 trap 'kill $first 2>/dev/null || true' EXIT
 # Until the first one holds the folder's lock (a loaded machine may take long to start it).
@@ -25,9 +25,14 @@ for _ in $(seq 1800); do
     held=1
     break
   fi
+  if ! kill -0 "$first" 2>/dev/null; then
+    status=0
+    wait "$first" || status=$?
+    fail "the first instance ended (status $status) before taking the lock: $(tail -5 "$dir/first.err")"
+  fi
   sleep 0.05
 done
-[ "$held" = 1 ] || fail "the first instance never took the data folder's lock"
+[ "$held" = 1 ] || fail "the first instance never took the data folder's lock: $(tail -5 "$dir/first.err")"
 status=0
 "$jellybox" --headless --frames 5 --data-dir "$dir/data" 2>"$dir/second.err" || status=$?
 [ "$status" = 1 ] || fail "a second instance exited with $status"
