@@ -49,7 +49,8 @@ Vec2 Body2D::velocity() const {
 
 void Body2D::SetVelocity(Vec2 v) {
     velocity_ = v;
-    if (state_) state_->body->SetLinearVelocity({v.x, v.y});
+    // A static body has no speed, whatever Box2D holds it as.
+    if (state_ && type_ != BodyType::Static) state_->body->SetLinearVelocity({v.x, v.y});
 }
 
 void Body2D::SetSimulated(bool simulated) {

@@ -30,6 +30,7 @@ float ScaleOf(Vec2 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
 
 WorldImpl::WorldImpl() : world(b2Vec2(0, -9.81f)) {
     world.SetContactListener(this);
+    world.SetContactFilter(this);
     world.SetDestructionListener(this);
     // A resting pile must keep noticing triggers, and two sleeping bodies never start a contact.
     world.SetAllowSleeping(false);
@@ -38,6 +39,7 @@ WorldImpl::WorldImpl() : world(b2Vec2(0, -9.81f)) {
 WorldImpl::~WorldImpl() {
     // Normally empty: objects leave before the scene drops its systems.
     world.SetContactListener(nullptr);
+    world.SetContactFilter(nullptr);
     world.SetDestructionListener(nullptr);
     for (auto& c : colliders) c->component->state_ = nullptr;
     for (auto& b : bodies)

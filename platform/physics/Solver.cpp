@@ -74,7 +74,8 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
         const b2Vec2 c = b->GetWorldCenter();
         const b2Vec2 lc = b->GetLocalCenter();
         pose_[i] = {c.x, c.y, b->GetAngle(), q.s, q.c};
-        const bool dynamic = b->GetType() == b2_dynamicBody;
+        const BodyType type = s.type();
+        const bool dynamic = type == BodyType::Dynamic;
         float invMass = 0, invI = 0;
         if (dynamic) {
             const float m = b->GetMass();
@@ -94,13 +95,15 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
             w *= 1.0f / (1.0f + h * b->GetAngularDamping());
         }
         motion_[i] = {v.x, v.y, w};
-        moves_[i] = enabled && b->GetType() != b2_staticBody;
+        moves_[i] = enabled && type != BodyType::Static;
         enabled_[i] = enabled;
     }
 }
 
 void Solver::LoadContacts(WorldImpl& world) {
-    contacts_.clear();
+    // Sized for every contact and cut to those solved, so a steady world fills slots it already has.
+    contacts_.resize(static_cast<size_t>(world.world.GetContactCount()));
+    size_t count = 0;
     for (b2Contact* c = world.world.GetContactList(); c; c = c->GetNext()) {
         // Triggers' contacts are switched off before they reach here.
         if (!c->IsTouching() || !c->IsEnabled()) continue;
@@ -112,7 +115,7 @@ void Solver::LoadContacts(WorldImpl& world) {
         const Inertia& B = inertia_[ib];
         if (A.invMass + A.invI + B.invMass + B.invI == 0) continue;
         b2Manifold* m = c->GetManifold();
-        Contact& k = contacts_.emplace_back();
+        Contact& k = contacts_[count++];
         k.a = ia;
         k.b = ib;
         k.invMassA = A.invMass;
@@ -175,10 +178,12 @@ void Solver::LoadContacts(WorldImpl& world) {
             p.velocityBias = vRel < -threshold ? -restitution * vRel : 0;
         }
     }
+    contacts_.resize(count);
 }
 
 void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
-    springs_.clear();
+    springs_.resize(world.joints.size());
+    size_t count = 0;
     const float invDt = 1 / h;
     for (auto& j : world.joints) {
         JointState& js = *j;
@@ -190,7 +195,7 @@ void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
         if (A.invMass + A.invI + B.invMass + B.invI == 0) continue;  // nothing it could move
         const Pose& pa = pose_[ia];
         const Pose& pb = pose_[ib];
-        Spring& s = springs_.emplace_back();
+        Spring& s = springs_[count++];
         s.a = ia;
         s.b = ib;
         s.state = &js;
@@ -253,6 +258,7 @@ void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
         vb.vy += s.invMassB * py;
         vb.w += s.invIB * (s.rBx * py - s.rBy * px);
     }
+    springs_.resize(count);
 }
 
 void Solver::SolveVelocities() {

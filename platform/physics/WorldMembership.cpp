@@ -110,6 +110,21 @@ void WorldImpl::ApplyBodySettings(BodyState& s) {
 }
 
 void WorldImpl::SetBodyType(BodyState& s, BodyType type) {
+    // A body that Box2D has as dynamic stays so: the solver holds it still while static and moves
+    // it by its velocity while kinematic, and its contacts live on. Freezing a pile after a merge
+    // and thawing it then touches no broad-phase proxy and rebuilds no contact.
+    if (s.body->GetType() == b2_dynamicBody) {
+        if (type == BodyType::Static) {
+            s.body->SetLinearVelocity(b2Vec2_zero);
+            s.body->SetAngularVelocity(0);
+        } else if (type == BodyType::Dynamic && s.refusedPairs) {
+            // Pairs it met while it and the other side were still were refused: find them now.
+            s.refusedPairs = false;
+            for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+            s.body->SetTransform(s.body->GetPosition(), s.body->GetAngle());
+        }
+        return;
+    }
     // Box2D drops the body's contacts here; the pairs they carried are marked lost and kept while
     // the shapes still overlap.
     s.body->SetType(B2Type(type));
@@ -243,7 +258,8 @@ void WorldImpl::Reshape(ColliderState& s) {
 void WorldImpl::Reshaped(BodyState& b) {
     b.body->ResetMassData();
     MassChanged(b);
-    if (b.body->GetType() == b2_staticBody) b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
+    // The solver re-syncs only bodies that moved; a grown shape needs its box now.
+    b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
 }
 
 void WorldImpl::ApplyFixtureSettings(ColliderState& s) {
@@ -330,7 +346,14 @@ void WorldImpl::UpdateJointSprings() {
         if (!j->dirty && j->massVersionA == j->a->massVersion && j->massVersionB == j->b->massVersion)
             continue;
         SpringJoint2D& c = *j->component;
-        b2LinearStiffness(j->stiffness, j->damping, c.frequency_, c.dampingRatio_, j->a->body, j->b->body);
+        // Box2D's formula, on the masses as the game sees the bodies: a static or kinematic body
+        // weighs nothing, as it would in Box2D had it been retyped there.
+        const float mA = j->a->type() == BodyType::Dynamic ? j->a->body->GetMass() : 0;
+        const float mB = j->b->type() == BodyType::Dynamic ? j->b->body->GetMass() : 0;
+        const float mass = mA > 0 && mB > 0 ? mA * mB / (mA + mB) : mA > 0 ? mA : mB;
+        const float omega = 2 * b2_pi * c.frequency_;
+        j->stiffness = mass * omega * omega;
+        j->damping = 2 * mass * c.dampingRatio_ * omega;
         // Lengths shorter than the slop cannot be told from touching.
         j->minLength = std::max(c.minDistance_, b2_linearSlop);
         j->maxLength = c.maxDistance_ > 0 ? std::max(c.maxDistance_, j->minLength) : FLT_MAX;

@@ -55,7 +55,7 @@ void WorldImpl::PushTransforms() {
                 }
             if (reshaped) Reshaped(*s);
         }
-        bool dynamic = b->GetType() == b2_dynamicBody && !s->fresh;
+        bool dynamic = s->type() == BodyType::Dynamic && !s->fresh;
         // A dynamic body moves only when code moved its own transform since the last write-back; a
         // change of its parent's scale must not shift it (a growing soft body pushes instead).
         if (dynamic && o.localPosition.xy() == s->writtenLocal && o.localEulerAngles.z == s->writtenRotation)
@@ -92,7 +92,7 @@ void WorldImpl::CarryDescendants(const BodyState& moved, const b2Transform& from
     b2Body* mb = moved.body;
     for (auto& d : bodies) {
         b2Body* db = d->body;
-        if (d.get() == &moved || db->GetType() != b2_dynamicBody || !d->object->IsChildOf(moved.object))
+        if (d.get() == &moved || d->type() != BodyType::Dynamic || !d->object->IsChildOf(moved.object))
             continue;
         b2Vec2 rel = b2MulT(from, db->GetPosition());
         db->SetTransform(b2Mul(mb->GetTransform(), rel), mb->GetAngle() + db->GetAngle() - fromAngle);
@@ -108,7 +108,7 @@ void WorldImpl::PullTransforms() {
     for (auto& s : bodies) {
         b2Body* b = s->body;
         s->fresh = false;
-        if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+        if (s->type() == BodyType::Static || !b->IsEnabled()) continue;
         SceneObject& o = *s->object;
         if (o.parent() && o.parent() != parent) {
             parent = o.parent();
@@ -135,7 +135,6 @@ void WorldImpl::Step(float dt, int velocityIterations, int positionIterations) {
     solver.Step(*this, dt, velocityIterations, positionIterations);
     stepMs = timer.GetMilliseconds();
     stepping = false;
-    ForgetHeldImpulses();
     PullTransforms();
     Dispatch();
 }

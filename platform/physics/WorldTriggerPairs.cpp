@@ -31,10 +31,7 @@ bool TriggerPairOf(b2Contact* contact, ColliderState*& a, ColliderState*& b) {
 
 void WorldImpl::BeginContact(b2Contact* contact) {
     ColliderState *a, *b;
-    if (!TriggerPairOf(contact, a, b)) {
-        RestoreImpulses(contact);
-        return;
-    }
+    if (!TriggerPairOf(contact, a, b)) return;
     uint64_t key = PairKey(a->id, b->id);
     Pair& p = pairs[key];
     p.a = a;
@@ -46,10 +43,7 @@ void WorldImpl::BeginContact(b2Contact* contact) {
 
 void WorldImpl::EndContact(b2Contact* contact) {
     ColliderState *a, *b;
-    if (!TriggerPairOf(contact, a, b)) {
-        if (!stepping) HoldImpulses(contact);
-        return;
-    }
+    if (!TriggerPairOf(contact, a, b)) return;
     auto it = pairs.find(PairKey(a->id, b->id));
     if (it == pairs.end()) return;
     it->second.touching = false;
@@ -59,50 +53,18 @@ void WorldImpl::EndContact(b2Contact* contact) {
     (stepping ? changed : lost).push_back(it->first);
 }
 
-// Solid contacts ---------------------------------------------------------------------------------
-
-// Box2D drops a body's contacts when its type changes (the pile freezing after a merge and thawing
-// again), and a contact made anew starts without the impulses that held the pile up: the pile would
-// sag and jolt on every thaw. What a dropped contact carried is kept until the pair touches again.
-void WorldImpl::HoldImpulses(b2Contact* contact) {
-    ColliderState* a = StateOf(contact->GetFixtureA());
-    ColliderState* b = StateOf(contact->GetFixtureB());
-    const b2Manifold* m = contact->GetManifold();
-    if (!a || !b || m->pointCount == 0) return;
-    HeldImpulses& h = heldImpulses[PairKey(a->id, b->id)];
-    h.firstId = a->id;
-    h.step = stepCount;
-    h.manifold = *m;
-}
-
-void WorldImpl::RestoreImpulses(b2Contact* contact) {
-    if (heldImpulses.empty()) return;
-    ColliderState* a = StateOf(contact->GetFixtureA());
-    ColliderState* b = StateOf(contact->GetFixtureB());
-    if (!a || !b) return;
-    auto it = heldImpulses.find(PairKey(a->id, b->id));
-    if (it == heldImpulses.end()) return;
-    // The same pair in the same order has the same features; Box2D matches them as it does
-    // between steps.
-    if (it->second.firstId == a->id) {
-        b2Manifold* m = contact->GetManifold();
-        const b2Manifold& held = it->second.manifold;
-        for (int i = 0; i < m->pointCount; ++i)
-            for (int j = 0; j < held.pointCount; ++j)
-                if (m->points[i].id.key == held.points[j].id.key) {
-                    m->points[i].normalImpulse = held.points[j].normalImpulse;
-                    m->points[i].tangentImpulse = held.points[j].tangentImpulse;
-                }
+// Two bodies that are both static or kinematic never start a contact, even where Box2D holds them
+// as dynamic; a contact they had before stays.
+bool WorldImpl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+    auto* sa = reinterpret_cast<BodyState*>(a->GetBody()->GetUserData().pointer);
+    auto* sb = reinterpret_cast<BodyState*>(b->GetBody()->GetUserData().pointer);
+    if (sa->type() != BodyType::Dynamic && sb->type() != BodyType::Dynamic) {
+        // The pair is looked for again when either side turns dynamic.
+        sa->refusedPairs = sb->refusedPairs = true;
+        return false;
     }
-    heldImpulses.erase(it);
-}
-
-void WorldImpl::ForgetHeldImpulses() {
-    ++stepCount;
-    // A pair that has not touched again for a while has moved on.
-    constexpr uint64_t kKeepSteps = 120;
-    if (!heldImpulses.empty() && stepCount % kKeepSteps == 0)
-        std::erase_if(heldImpulses, [&](auto& e) { return stepCount - e.second.step > kKeepSteps; });
+    return true;
 }
 
 void WorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {

@@ -46,9 +46,12 @@ struct BodyState {
     Vec2 writtenLocal;  // local pose last written from the simulation (or found at creation)
     float writtenRotation = 0;
     uint32_t massVersion = 0;
-    Vec2 scale;            // object scale its own object's colliders were last checked against
-    bool fresh = true;     // not stepped yet: its transform rules, as set right after creation
-    int solverIndex = -1;  // in the solver's arrays, from the last step
+    Vec2 scale;                 // object scale its own object's colliders were last checked against
+    bool fresh = true;          // not stepped yet: its transform rules, as set right after creation
+    int solverIndex = -1;       // in the solver's arrays, from the last step
+    bool refusedPairs = false;  // a pair was refused while this body and the other were not dynamic
+    // As the game sees it; Box2D keeps a dynamic body dynamic whatever this says.
+    BodyType type() const { return component ? component->bodyType() : BodyType::Static; }
 };
 
 struct ColliderState {
@@ -85,14 +88,7 @@ struct Pair {
     bool delivered = false;  // enter delivered and exit not yet
 };
 
-// What a solid contact carried when Box2D dropped it outside a step.
-struct HeldImpulses {
-    uint32_t firstId = 0;  // the collider that was the contact's first
-    uint64_t step = 0;
-    b2Manifold manifold;
-};
-
-struct WorldImpl final : b2ContactListener, b2DestructionListener {
+struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilter {
     WorldImpl();
     // The world of the scene the component's object is in, made on first use.
     static WorldImpl& Of(const Component& c);
@@ -107,8 +103,6 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<uint64_t> changed;  // pairs whose contact began or ended during the step
     std::vector<uint64_t> lost;     // pairs whose contact went away outside a step
-    std::unordered_map<uint64_t, HeldImpulses> heldImpulses;  // solid pairs, by collider ids
-    uint64_t stepCount = 0;
     uint32_t nextColliderId = 1;
     int nextGroup = 0;
     bool stepping = false;
@@ -158,14 +152,12 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     bool Desired(const Pair& p) const;
     void Dispatch();
     void DropPairs(ColliderState& s, bool deliverExits);
-    void HoldImpulses(b2Contact* contact);
-    void RestoreImpulses(b2Contact* contact);
-    void ForgetHeldImpulses();
     static void Deliver(Collider& self, Collider& other, bool enter);
     static b2Shape* ShapeInBodyFrame(const ColliderState& s, const BodyState& b, b2CircleShape& circle,
                                      b2PolygonShape& box);
 
     // Box2D callbacks.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;

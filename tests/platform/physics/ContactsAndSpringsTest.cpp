@@ -131,4 +131,33 @@ TEST(Contacts, FrictionStopsASlidingBallAtTheRateItsCoefficientGives) {
     EXPECT_LT(std::fabs(body->velocity().x), 0.01f);
 }
 
+TEST(Contacts, AFrozenBodyHoldsWhatFallsOnItAndAKinematicOnePushesAtItsOwnSpeed) {
+    testing_support::Harness h;
+    SceneObject* shelf = h.scene().CreateObject("shelf");
+    shelf->localPosition = {0, 2};
+    auto* shelfBody = shelf->AddComponent<Body2D>();
+    shelf->AddComponent<BoxCollider>(Vec2{3, 0.5f});
+    h.Step();
+    shelfBody->SetBodyType(BodyType::Static);  // frozen in mid-air
+    const float frozenAt = shelf->position().y;
+    SceneObject* ball = Ball(h.scene(), {0.5f, 4}, 0.3f);
+    h.StepSeconds(2);
+    EXPECT_EQ(shelf->position().y, frozenAt);
+    EXPECT_EQ(shelfBody->velocity().Length(), 0);
+    EXPECT_NEAR(ball->position().y, frozenAt + 0.25f + 0.3f, 0.02f);  // resting on it
+
+    // Moving as a kinematic body, it carries the ball up and keeps its speed.
+    shelfBody->SetBodyType(BodyType::Kinematic);
+    shelfBody->SetVelocity({0, 1});
+    h.StepSeconds(1);
+    EXPECT_NEAR(shelf->position().y, frozenAt + 1, 0.02f);
+    EXPECT_NEAR(shelfBody->velocity().y, 1, 1e-4f);
+    EXPECT_NEAR(ball->position().y, shelf->position().y + 0.25f + 0.3f, 0.02f);
+
+    shelfBody->SetBodyType(BodyType::Dynamic);
+    const float thawedAt = shelf->position().y;
+    h.StepSeconds(0.5);
+    EXPECT_LT(shelf->position().y, thawedAt - 0.5f);  // falls again
+}
+
 }  // namespace
