@@ -10,6 +10,8 @@ namespace platform::physics_detail {
 
 namespace {
 
+constexpr int kLimitPasses = 2;
+
 int IndexOf(b2Body* b) { return reinterpret_cast<const BodyState*>(b->GetUserData().pointer)->solverIndex; }
 
 }  // namespace
@@ -30,6 +32,10 @@ void Solver::Step(WorldImpl& world, float dt, int velocityIterations, int positi
         const bool springsDone = SolveSpringPositions();
         if (contactsDone && springsDone) break;
     }
+    // Each pass ends with the limits, but the next pass's contacts push a squeezed ring in again;
+    // a tall pile's bottom rings would end the step past their limits. The limits get the last
+    // word.
+    for (int i = 0; i < kLimitPasses; ++i) SolveSpringPositions();
     StoreBodies();
     invDt0_ = 1 / dt;
 }
@@ -474,8 +480,12 @@ bool Solver::SolveSpringPositions() {
     for (Spring& s : springs_) {
         Pose& A = pose_[s.a];
         Pose& B = pose_[s.b];
-        const float rAx = A.c * s.lcAx - A.s * s.lcAy, rAy = A.s * s.lcAx + A.c * s.lcAy;
-        const float rBx = B.c * s.lcBx - B.s * s.lcBy, rBy = B.s * s.lcBx + B.c * s.lcBy;
+        // Bodies that do not turn keep the anchors where the step found them.
+        float rAx = s.rAx, rAy = s.rAy, rBx = s.rBx, rBy = s.rBy;
+        if (!s.linear) {
+            rAx = A.c * s.lcAx - A.s * s.lcAy, rAy = A.s * s.lcAx + A.c * s.lcAy;
+            rBx = B.c * s.lcBx - B.s * s.lcBy, rBy = B.s * s.lcBx + B.c * s.lcBy;
+        }
         b2Vec2 u(B.cx + rBx - A.cx - rAx, B.cy + rBy - A.cy - rAy);
         const float length = u.Normalize();
         float C;
