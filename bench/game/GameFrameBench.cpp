@@ -5,6 +5,7 @@
 // [--callgrind] (see bench/README.md).
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,13 @@ std::unique_ptr<b2World> Copy(physics_detail::WorldImpl& impl) {
 }
 
 Row Measure(int k, const Options& o) {
-    GameBox box(k);
+    // A box that merged past K while settling is built again from another seed.
+    std::unique_ptr<GameBox> built;
+    for (unsigned seed = 7; seed < 10 && (!built || built->jellies() != k); ++seed) {
+        built.reset();
+        built = std::make_unique<GameBox>(k, seed);
+    }
+    GameBox& box = *built;
     Engine& engine = box.game().h().engine();
     engine.SetRenderEnabled(false);
     if (o.positionIterations > 0)
