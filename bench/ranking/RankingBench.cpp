@@ -233,6 +233,15 @@ int main(int argc, char** argv) {
         if (a == "--only") only = argv[i + 1];
         if (a == "--redis-io-threads") redisIoThreads = std::stoi(argv[i + 1]);
     }
+    // The clients (and Redis, started from here) keep off the services' cores 0..processes, so that a
+    // service's core is its own.
+    int cores = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    if (cores > processes + 2) {
+        cpu_set_t others;
+        CPU_ZERO(&others);
+        for (int c = processes + 1; c < cores; ++c) CPU_SET(c, &others);
+        sched_setaffinity(0, sizeof others, &others);
+    }
     fs::path dir = fs::temp_directory_path() / ("ranking_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::string service = (fs::path(Self(argv[0])).parent_path().parent_path().parent_path() / "servers" /

@@ -1,6 +1,7 @@
 #include "servers/ranking/RedisRankingStore.h"
 
 #include <hiredis/hiredis.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <deque>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 namespace ranking {
@@ -121,27 +121,36 @@ struct Argv {
 
 // Every thread's commands share one connection. What the callers queue while the connection waits
 // for answers goes out in one write, and its answers come back in one read: Redis then spends its
-// time on the commands rather than on a system call for each.
+// time on the commands rather than on a system call for each. A lone caller talks to Redis itself,
+// as over a connection of its own.
 class RedisRankingStore::Pipeline {
 public:
-    Pipeline(std::string host, int port) : host_(std::move(host)), port_(port), io_([this] { Loop(); }) {}
+    Pipeline(std::string host, int port) : host_(std::move(host)), port_(port) {}
     ~Pipeline() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        io_.join();
         if (c_) redisFree(c_);
     }
 
-    // The answers in order; from where the connection failed on, null.
+    // The answers in order; from where the connection failed on, null. A caller that finds the
+    // connection free carries every queued batch itself; the others wait for one to carry theirs.
     std::vector<redisReply*> Run(std::vector<Command> commands) {
         Batch batch{std::move(commands), {}, false};
         std::unique_lock lock(mutex_);
         queue_.push_back(&batch);
-        wake_.notify_one();
-        done_.wait(lock, [&] { return batch.done; });
+        while (!batch.done) {
+            if (busy_) {
+                done_.wait(lock);
+                continue;
+            }
+            busy_ = true;
+            std::vector<Batch*> batches(queue_.begin(), queue_.end());
+            queue_.clear();
+            lock.unlock();
+            Exchange(batches);
+            lock.lock();
+            busy_ = false;
+            for (Batch* b : batches) b->done = true;
+            done_.notify_all();
+        }
         return std::move(batch.replies);
     }
 
@@ -151,27 +160,6 @@ private:
         std::vector<redisReply*> replies;
         bool done;
     };
-
-    void Loop() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (stopping_) break;
-            std::vector<Batch*> batches(queue_.begin(), queue_.end());
-            queue_.clear();
-            lock.unlock();
-            Exchange(batches);
-            lock.lock();
-            for (Batch* b : batches) b->done = true;
-            done_.notify_all();
-        }
-        // Callers still waiting learn that nothing was sent.
-        for (Batch* b : queue_) {
-            b->replies.assign(b->commands.size(), nullptr);
-            b->done = true;
-        }
-        done_.notify_all();
-    }
 
     void Exchange(const std::vector<Batch*>& batches) {
         if (c_ && c_->err) {
@@ -204,15 +192,20 @@ private:
 
     std::string host_;
     int port_;
-    redisContext* c_ = nullptr;  // only the I/O thread touches it
+    redisContext* c_ = nullptr;  // only the caller that carries the batches touches it
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable done_;
     std::deque<Batch*> queue_;
-    bool stopping_ = false;
-    std::thread io_;
+    bool busy_ = false;
 };
 
+// One connection for each core this process may run on, up to four: a connection carries one batch
+// at a time, and more of them than cores only makes the batches smaller, which costs Redis more per
+// command.
 RedisRankingStore::RedisRankingStore(std::string host, int port) : scriptShas_(kScriptCount) {
+    cpu_set_t cpus;
+    int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    pipelines_.resize(std::clamp(cores, 1, 4));
     for (auto& p : pipelines_) p = std::make_unique<Pipeline>(host, port);
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -15,7 +14,7 @@ namespace ranking {
 // Players and boards in Redis, so that many service processes can share one store. A board is a
 // sorted set (score per nickname) with a hash of achievement order for ties and one of nation
 // codes; each board's keys share a hash tag, so every command touches one cluster slot.
-// All threads share four pipelined connections; when one fails its calls answer Unavailable and
+// All threads share a few pipelined connections; when one fails its calls answer Unavailable and
 // its next call connects again.
 class RedisRankingStore : public RankingStore {
 public:
@@ -44,7 +43,7 @@ private:
     // One call of the script for each of `calls` (its key count, keys and arguments), sent together.
     std::vector<redisReply*> Eval(int script, const std::vector<Command>& calls);
 
-    std::array<std::unique_ptr<Pipeline>, 4> pipelines_;
+    std::vector<std::unique_ptr<Pipeline>> pipelines_;
     std::atomic<size_t> next_{0};
     std::mutex mutex_;
     std::vector<std::string> scriptShas_;
