@@ -4,7 +4,10 @@
 // nothing drawn, as the headless runner does. One row per game minute: game seconds per wall-clock second,
 // the resident set at the minute's end, and what the box held. With --seeds, one row per seed's whole game
 // instead, and their median: games of other seeds pile up differently, and so run at other speeds. Prints one
-// table. Usage: session_bench [--mode classic|timeattack|infinite] [--minutes M] [--seed N | --seeds A,B,...]
+// table. With --audit, every frame is also checked for jellies out of the box, inside out, pressed
+// through each other or thrown too fast (the first faults are printed, and the run fails on any).
+// Usage: session_bench [--mode classic|timeattack|infinite] [--minutes M] [--seed N | --seeds A,B,...]
+//                      [--audit]
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "tests/support/game/GameScene.h"
+#include "tests/support/game/PileAudit.h"
 
 using namespace platform;
 
@@ -51,6 +55,8 @@ int JelliesInBox(InGamePopup& play) {
 struct Game {
     double wall = 0, cpu = 0;  // seconds
     int most = 0, stage = 0, ended = 0;
+    int faults = 0;
+    float worstArea = 0, topSpeed = 0, deepestDent = 0;  // of the audit
 };
 
 // Frames and their wall time by the number of jellies in the box, in tens (0-9, 10-19, ...).
@@ -69,7 +75,8 @@ struct ByPile {
 };
 
 // Plays `minutes` of one seed's game; with perMinute, prints a row after every game minute.
-bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, Game& out, ByPile& pile) {
+bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, bool audit, Game& out,
+          ByPile& pile) {
     // The display opens after the scene's first frame, which would otherwise be drawn: the
     // headless runner draws none.
     testing_support::GameScene game(seed);
@@ -77,6 +84,7 @@ bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, Gam
     engine.SetRenderEnabled(false);
     if (!bench::OpenDisplay("session_bench")) return false;
     AutoPlayer player(mode);
+    testing_support::PileAudit auditor(game.play());
     engine.SetEventPump([&] {
         Input::BeginFrame();
         player.Pump();
@@ -90,6 +98,7 @@ bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, Gam
             engine.RunFrame();
             pile.Add(jellies, bench::WallMs() - t0);
             most = std::max(most, jellies);
+            if (audit) auditor.Check((m - 1) * 3600 + f);
         }
         double wall = (bench::WallMs() - w0) / 1e3, cpu = (ProcessCpuMs() - c0) / 1e3;
         out.wall += wall;
@@ -104,6 +113,11 @@ bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, Gam
         }
     }
     Display::Close();
+    out.faults = auditor.faults();
+    out.worstArea = auditor.worstArea();
+    out.topSpeed = auditor.topSpeed();
+    out.deepestDent = auditor.deepestDent();
+    for (const std::string& f : auditor.firstFaults()) std::printf("  seed %u, %s\n", seed, f.c_str());
     return true;
 }
 
@@ -112,7 +126,7 @@ bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, Gam
 int main(int argc, char** argv) {
     int minutes = 10;
     std::vector<int> seeds{7};
-    bool bySeed = false;
+    bool bySeed = false, audit = false;
     std::string modeName = "classic";
     std::optional<AutoPlayer::Mode> mode = AutoPlayer::Mode::Classic;
     for (int i = 1; i < argc; ++i) {
@@ -131,6 +145,8 @@ int main(int argc, char** argv) {
         } else if (a == "--seeds" && i + 1 < argc) {
             seeds = bench::ParseList(argv[++i]);
             bySeed = true;
+        } else if (a == "--audit") {
+            audit = true;
         } else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
@@ -150,12 +166,16 @@ int main(int argc, char** argv) {
                     "game s/CPU s", "RSS MB", "jellies max", "stage", "games");
         Game g;
         ByPile pile;
-        if (!Play(*mode, static_cast<unsigned>(seeds[0]), minutes, true, g, pile)) return 1;
+        if (!Play(*mode, static_cast<unsigned>(seeds[0]), minutes, true, audit, g, pile)) return 1;
         rusage usage;
         getrusage(RUSAGE_SELF, &usage);
         std::printf("whole game: %.0f game s per wall s; peak resident %.1f MB\n", minutes * 60 / g.wall,
                     static_cast<double>(usage.ru_maxrss) / 1024.0);
-        return 0;
+        if (audit)
+            std::printf(
+                "audit: %d faults, worst ring area %.2f, fastest piece %.1f units/s, deepest dent %.2f\n",
+                g.faults, g.worstArea, g.topSpeed, g.deepestDent);
+        return g.faults > 0 ? 3 : 0;
     }
     std::printf("scripted %s games of %d minutes, headless (nothing drawn), one per seed\n", modeName.c_str(),
                 minutes);
@@ -163,14 +183,20 @@ int main(int argc, char** argv) {
                 "jellies max", "stage", "games");
     std::vector<double> speeds, cpuSpeeds;
     ByPile pile;
+    int faults = 0;
     for (int seed : seeds) {
         Game g;
-        if (!Play(*mode, static_cast<unsigned>(seed), minutes, false, g, pile)) return 1;
+        if (!Play(*mode, static_cast<unsigned>(seed), minutes, false, audit, g, pile)) return 1;
         speeds.push_back(minutes * 60 / g.wall);
         cpuSpeeds.push_back(minutes * 60 / g.cpu);
-        std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d\n", seed, g.wall, speeds.back(),
-                    minutes * 60 / g.cpu, g.most, g.stage, g.ended);
+        std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d", seed, g.wall, speeds.back(), minutes * 60 / g.cpu,
+                    g.most, g.stage, g.ended);
+        if (audit)
+            std::printf("   audit: %d faults, worst ring %.2f, fastest piece %.1f, deepest dent %.2f",
+                        g.faults, g.worstArea, g.topSpeed, g.deepestDent);
+        std::printf("\n");
         std::fflush(stdout);
+        faults += g.faults;
     }
     std::vector<double> sorted = speeds;
     std::sort(sorted.begin(), sorted.end());
@@ -182,5 +208,5 @@ int main(int argc, char** argv) {
         if (pile.frames[b] > 0)
             std::printf("%3zu-%-4zu %8d %8.3f %13.0f\n", b * 10, b * 10 + 9, pile.frames[b],
                         pile.ms[b] / pile.frames[b], 1000.0 / 60 / (pile.ms[b] / pile.frames[b]));
-    return 0;
+    return faults > 0 ? 3 : 0;
 }

@@ -1,0 +1,44 @@
+#pragma once
+// Watches the jellies in the box frame by frame for what a player must never see: a piece that is
+// not a number, through a wall or the floor (its solid circle wholly inside) or faster than
+// anything in the game throws it, a ring turned inside out, or a jelly's centre inside another
+// jelly's ring (one pressed through another). Jellies on their way out (merging, the goal's
+// flight) and jellies carried by code are left alone.
+#include <array>
+#include <string>
+#include <vector>
+
+class InGamePopup;
+
+namespace testing_support {
+
+class PileAudit {
+public:
+    // Pieces faster than this are faults: a jelly dropped from the top reaches about 17 units/s.
+    static constexpr float kTopSpeed = 40;
+
+    explicit PileAudit(InGamePopup& play) : play_(play) {}
+    // Checks the box as the last frame left it; `frame` only labels the faults.
+    void Check(int frame);
+
+    int faults() const { return faults_; }
+    // The first few faults of each kind, one line each ("frame 812: Jelly_03 at ...").
+    const std::vector<std::string>& firstFaults() const { return first_; }
+    float worstArea() const { return worstArea_; }  // smallest ring area over its rest area
+    float topSpeed() const { return topSpeed_; }    // fastest piece seen
+    // How far a piece went into a wall or the floor, over its solid radius (1: up to its centre).
+    float deepestDent() const { return deepestDent_; }
+
+private:
+    enum Kind { kNotANumber, kInWall, kTooFast, kInsideOut, kPressedThrough, kKinds };
+    void Fault(Kind kind, int frame, const std::string& what);
+    InGamePopup& play_;
+    int faults_ = 0;
+    std::array<int, kKinds> byKind_{};
+    std::vector<std::string> first_;
+    float worstArea_ = 1e9f;
+    float topSpeed_ = 0;
+    float deepestDent_ = 0;
+};
+
+}  // namespace testing_support
