@@ -57,6 +57,7 @@ struct Game {
     int most = 0, stage = 0, ended = 0;
     int faults = 0;
     float worstArea = 0, topSpeed = 0, deepestDent = 0;  // of the audit
+    int insideOut = 0, pressed = 0;
 };
 
 // Frames and their wall time by the number of jellies in the box, in tens (0-9, 10-19, ...).
@@ -117,6 +118,8 @@ bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, boo
     out.worstArea = auditor.worstArea();
     out.topSpeed = auditor.topSpeed();
     out.deepestDent = auditor.deepestDent();
+    out.insideOut = auditor.insideOutFrames();
+    out.pressed = auditor.pressedFrames();
     for (const std::string& f : auditor.firstFaults()) std::printf("  seed %u, %s\n", seed, f.c_str());
     return true;
 }
@@ -173,8 +176,9 @@ int main(int argc, char** argv) {
                     static_cast<double>(usage.ru_maxrss) / 1024.0);
         if (audit)
             std::printf(
-                "audit: %d faults, worst ring area %.2f, fastest piece %.1f units/s, deepest dent %.2f\n",
-                g.faults, g.worstArea, g.topSpeed, g.deepestDent);
+                "audit: %d faults, worst ring area %.2f, fastest piece %.1f units/s, deepest dent %.2f, "
+                "frames inside out %d, pressed through %d\n",
+                g.faults, g.worstArea, g.topSpeed, g.deepestDent, g.insideOut, g.pressed);
         return g.faults > 0 ? 3 : 0;
     }
     std::printf("scripted %s games of %d minutes, headless (nothing drawn), one per seed\n", modeName.c_str(),
@@ -192,8 +196,10 @@ int main(int argc, char** argv) {
         std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d", seed, g.wall, speeds.back(), minutes * 60 / g.cpu,
                     g.most, g.stage, g.ended);
         if (audit)
-            std::printf("   audit: %d faults, worst ring %.2f, fastest piece %.1f, deepest dent %.2f",
-                        g.faults, g.worstArea, g.topSpeed, g.deepestDent);
+            std::printf(
+                "   audit: %d faults, worst ring %.2f, fastest piece %.1f, deepest dent %.2f, frames "
+                "inside out %d, pressed through %d",
+                g.faults, g.worstArea, g.topSpeed, g.deepestDent, g.insideOut, g.pressed);
         std::printf("\n");
         std::fflush(stdout);
         faults += g.faults;

@@ -30,6 +30,13 @@ void PileAudit::Fault(Kind kind, int frame, const std::string& what) {
     if (byKind_[kind]++ < kKeptFaults) first_.push_back("frame " + std::to_string(frame) + ": " + what);
 }
 
+bool PileAudit::Lasts(std::map<const SoftBodySprite*, int>& streaks,
+                      std::map<const SoftBodySprite*, int>& last, const SoftBodySprite* s) {
+    int n = last.count(s) ? last[s] + 1 : 1;
+    streaks[s] = n;
+    return n == kLastingFrames;
+}
+
 void PileAudit::Check(int frame) {
     std::vector<SoftBodySprite*> jellies;
     for (auto& r : play_.listDropJellyClone) {
@@ -39,7 +46,14 @@ void PileAudit::Check(int frame) {
         if (soft->centreBody()->bodyType() == BodyType::Kinematic) continue;  // carried by code
         jellies.push_back(soft);
     }
+    // Streaks go on only for jellies still in the box; a frozen pile's frames neither add nor break.
+    std::map<const SoftBodySprite*, int> insideOut, pressed;
     for (SoftBodySprite* s : jellies) {
+        const bool held = s->centreBody()->bodyType() == BodyType::Static;
+        if (held) {
+            if (auto it = insideOut_.find(s); it != insideOut_.end()) insideOut.insert(*it);
+            if (auto it = pressed_.find(s); it != pressed_.end()) pressed.insert(*it);
+        }
         char who[128];
         Vec2 c = s->Centre();
         std::snprintf(who, sizeof who, "%s at (%.2f, %.2f) r=%.2f", s->owner().name.c_str(), c.x, c.y,
@@ -74,15 +88,34 @@ void PileAudit::Check(int frame) {
         }
         float area = s->RingArea() / s->RestRingArea();
         worstArea_ = std::min(worstArea_, area);
-        if (area <= 0) Fault(kInsideOut, frame, std::string(who) + ": the ring is inside out");
+        if (area <= 0 && !held) {
+            ++insideOutFrames_;
+            if (Lasts(insideOut, insideOut_, s)) {
+                char at[96];
+                std::snprintf(at, sizeof at, ": the ring is inside out for %d frames (area %.2f)",
+                              kLastingFrames, area);
+                Fault(kInsideOut, frame, who + std::string(at));
+            }
+        }
+        bool holds = false;
         for (SoftBodySprite* other : jellies)
             if (other != s && JellyPile::RingContains(ring, other->Centre())) {
-                char at[128];
-                Vec2 o = other->Centre();
-                std::snprintf(at, sizeof at, ": holds the centre of the jelly at (%.2f, %.2f)", o.x, o.y);
-                Fault(kPressedThrough, frame, who + std::string(at));
+                if (!holds && !held && other->centreBody()->bodyType() != BodyType::Static) {
+                    ++pressedFrames_;
+                    holds = true;
+                    if (Lasts(pressed, pressed_, s)) {
+                        char at[128];
+                        Vec2 o = other->Centre();
+                        std::snprintf(
+                            at, sizeof at, ": holds the centre of %s at (%.2f, %.2f) r=%.2f for %d frames",
+                            other->owner().name.c_str(), o.x, o.y, other->CurrentRadius(), kLastingFrames);
+                        Fault(kPressedThrough, frame, who + std::string(at));
+                    }
+                }
             }
     }
+    insideOut_ = std::move(insideOut);
+    pressed_ = std::move(pressed);
 }
 
 }  // namespace testing_support

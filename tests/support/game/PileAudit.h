@@ -1,14 +1,21 @@
 #pragma once
 // Watches the jellies in the box frame by frame for what a player must never see: a piece that is
 // not a number, through a wall or the floor (its solid circle wholly inside) or faster than
-// anything in the game throws it, a ring turned inside out, or a jelly's centre inside another
-// jelly's ring (one pressed through another). Jellies on their way out (merging, the goal's
-// flight) and jellies carried by code are left alone.
+// anything in the game throws it, and, for a second on end, a ring turned inside out or a jelly's
+// centre inside another jelly's ring (one pressed through another). Briefer cases are counted: a
+// merge's new jelly grows among neighbours held still by the merge freeze, a small ring folds for
+// a few frames under a drop. Jellies on their way out (merging, the goal's flight) and jellies
+// carried by code are left alone.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 class InGamePopup;
+
+namespace platform {
+class SoftBodySprite;
+}
 
 namespace testing_support {
 
@@ -16,6 +23,7 @@ class PileAudit {
 public:
     // Pieces faster than this are faults: a jelly dropped from the top reaches about 17 units/s.
     static constexpr float kTopSpeed = 40;
+    static constexpr int kLastingFrames = 60;
 
     explicit PileAudit(InGamePopup& play) : play_(play) {}
     // Checks the box as the last frame left it; `frame` only labels the faults.
@@ -28,10 +36,17 @@ public:
     float topSpeed() const { return topSpeed_; }    // fastest piece seen
     // How far a piece went into a wall or the floor, over its solid radius (1: up to its centre).
     float deepestDent() const { return deepestDent_; }
+    // Jelly frames inside out, and holding another's centre, lasting or not.
+    int insideOutFrames() const { return insideOutFrames_; }
+    int pressedFrames() const { return pressedFrames_; }
 
 private:
     enum Kind { kNotANumber, kInWall, kTooFast, kInsideOut, kPressedThrough, kKinds };
     void Fault(Kind kind, int frame, const std::string& what);
+    // Counts a jelly's frames in a row in `streaks`; true on the frame the streak becomes lasting.
+    static bool Lasts(std::map<const platform::SoftBodySprite*, int>& streaks,
+                      std::map<const platform::SoftBodySprite*, int>& last,
+                      const platform::SoftBodySprite* s);
     InGamePopup& play_;
     int faults_ = 0;
     std::array<int, kKinds> byKind_{};
@@ -39,6 +54,8 @@ private:
     float worstArea_ = 1e9f;
     float topSpeed_ = 0;
     float deepestDent_ = 0;
+    int insideOutFrames_ = 0, pressedFrames_ = 0;
+    std::map<const platform::SoftBodySprite*, int> insideOut_, pressed_;  // streaks, in frames
 };
 
 }  // namespace testing_support
