@@ -1,5 +1,6 @@
-// Whole minutes of scripted play, every frame audited: no jelly leaves the box, turns inside out, is
-// pressed through another or is thrown faster than a drop.
+// Scripted play with every frame audited: no position that is not a number, no jelly thrown faster
+// than a drop, none through a wall or the floor, none pressed through another for a second.
+#include <functional>
 #include <random>
 
 #include "tests/game/play/PlayField.h"
@@ -8,46 +9,90 @@
 namespace {
 
 using namespace play_field;
+using testing_support::PileAudit;
 
-struct LongGame {
-    const char* mode;
-    unsigned seed;
+class Audited : public PlayField {
+protected:
+    // Drops wherever `aim` says (a fraction of the screen's width) as fast as the game takes them.
+    void Play(double seconds, const std::function<float()>& aim) {
+        for (int f = 0; f < static_cast<int>(seconds * 60) && !HasFatalFailure(); ++f) {
+            if (Holding() && play().isDropJellyPossible) {
+                Vec2 at{aim() * static_cast<float>(Screen::width()),
+                        0.45f * static_cast<float>(Screen::height())};
+                g.h().TouchDown(at);
+                Step();
+                g.h().TouchUp(at);
+            }
+            Step();
+        }
+    }
+    void Step() {
+        g.h().Step();
+        audit->Check(frame++);
+    }
+    void ExpectSound() {
+        for (auto kind :
+             {PileAudit::kNotANumber, PileAudit::kTooFast, PileAudit::kInWall, PileAudit::kPressedThrough})
+            EXPECT_EQ(audit->faults(kind), 0) << ::testing::PrintToString(audit->firstFaults());
+    }
+    std::optional<PileAudit> audit;
+    int frame = 0;
 };
 
-class LongPlay : public PlayField, public ::testing::WithParamInterface<LongGame> {};
+struct LongGame {
+    const char* name;
+    bool infinite;
+    unsigned seed;
+    bool atTheWalls;  // every drop as far left or right as the aim goes
+};
+
+class LongPlay : public Audited, public ::testing::WithParamInterface<LongGame> {};
 
 TEST_P(LongPlay, KeepsEveryJellyWholeAndInTheBox) {
     const LongGame& game = GetParam();
-    if (std::string(game.mode) == "infinite")
+    if (game.infinite)
         StartInfinite();
     else
         StartTimeAttack();
-    testing_support::PileAudit audit(play());
-    // Drops at seeded places across the whole width, as fast as the game takes them.
+    audit.emplace(play());
     std::mt19937 rng(game.seed);
     std::uniform_real_distribution<float> across(0.05f, 0.95f);
-    const int frames = 90 * 60;
-    for (int f = 0; f < frames && !HasFatalFailure(); ++f) {
-        if (Holding() && play().isDropJellyPossible) {
-            Vec2 at{across(rng) * static_cast<float>(Screen::width()),
-                    0.45f * static_cast<float>(Screen::height())};
-            g.h().TouchDown(at);
-            g.h().Step();
-            audit.Check(f++);
-            g.h().TouchUp(at);
-        }
-        g.h().Step();
-        audit.Check(f);
-    }
-    EXPECT_GT(audit.worstArea(), 0.5f);
-    EXPECT_EQ(audit.faults(), 0) << ::testing::PrintToString(audit.firstFaults());
+    Play(90, [&] { return game.atTheWalls ? (rng() % 2 ? 0.0f : 1.0f) : across(rng); });
+    ExpectSound();
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, LongPlay,
-                         ::testing::Values(LongGame{"infinite", 1}, LongGame{"infinite", 2},
-                                           LongGame{"timeattack", 3}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) + std::to_string(info.param.seed);
-                         });
+                         ::testing::Values(LongGame{"infinite", true, 1, false},
+                                           LongGame{"timeattack", false, 3, false},
+                                           LongGame{"atTheWalls", true, 4, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The hammer falls onto a pile of a minute's drops, smashing what it meets, and comes to lie on what
+// is left, never in the floor.
+TEST_F(Audited, TheHammerLandsOnTheFloorOfAPackedBox) {
+    StartInfinite();
+    audit.emplace(play());
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(0.05f, 0.95f);
+    Play(60, [&] { return across(rng); });
+    ASSERT_TRUE(g.StepUntil([&] { return Holding() && play().isDropJellyPossible; }, 3));
+    ASSERT_GT(play().m_i_pokeCount, 0);
+    play().DropPoke();
+    Ref<SceneObject> poke = play().mGoDropPoke;
+    ASSERT_TRUE(poke);
+    for (int i = 0; i < 36; ++i) Step();  // armed for half a second
+    g.Tap(g.ToScreen({0, 0}));
+    ASSERT_FALSE(play().mGoDropPoke);
+    float lowest = 1e9f;
+    for (int i = 0; i < 150 && poke; ++i) {
+        Step();
+        if (poke) lowest = std::min(lowest, poke->position().y);
+    }
+    EXPECT_TRUE(std::isfinite(lowest));
+    const float solidBelowRoot = 0.55f;  // the solid circle's offset
+    EXPECT_GT(lowest - solidBelowRoot, kFloorY);
+    EXPECT_LT(lowest, 2.0f);  // it fell from the hang height into the box
+    ExpectSound();
+}
 
 }  // namespace

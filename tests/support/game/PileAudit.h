@@ -29,7 +29,10 @@ public:
     // Checks the box as the last frame left it; `frame` only labels the faults.
     void Check(int frame);
 
+    enum Kind { kNotANumber, kInWall, kTooFast, kInsideOut, kPressedThrough, kKinds };
+
     int faults() const { return faults_; }
+    int faults(Kind kind) const { return byKind_[kind]; }
     // The first few faults of each kind, one line each ("frame 812: Jelly_03 at ...").
     const std::vector<std::string>& firstFaults() const { return first_; }
     float worstArea() const { return worstArea_; }  // smallest ring area over its rest area
@@ -41,7 +44,6 @@ public:
     int pressedFrames() const { return pressedFrames_; }
 
 private:
-    enum Kind { kNotANumber, kInWall, kTooFast, kInsideOut, kPressedThrough, kKinds };
     void Fault(Kind kind, int frame, const std::string& what);
     // Counts a jelly's frames in a row in `streaks`; true on the frame the streak becomes lasting.
     static bool Lasts(std::map<const platform::SoftBodySprite*, int>& streaks,
