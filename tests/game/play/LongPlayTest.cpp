@@ -1,5 +1,6 @@
 // Scripted play with every frame audited: no position that is not a number, no jelly thrown faster
-// than a drop, none through a wall or the floor, none pressed through another for a second.
+// than a drop, none out of the box, no ring inside out for a second nor, even for a frame, squeezed
+// to half its area.
 #include <functional>
 #include <random>
 
@@ -32,8 +33,10 @@ protected:
     }
     void ExpectSound() {
         for (auto kind :
-             {PileAudit::kNotANumber, PileAudit::kTooFast, PileAudit::kInWall, PileAudit::kPressedThrough})
+             {PileAudit::kNotANumber, PileAudit::kTooFast, PileAudit::kEscaped, PileAudit::kInsideOut})
             EXPECT_EQ(audit->faults(kind), 0) << ::testing::PrintToString(audit->firstFaults());
+        // Even briefly: a ring at its spokes' shortest keeps 81 % of its area, one folded far less.
+        EXPECT_GT(audit->worstArea(), 0.5f);
     }
     std::optional<PileAudit> audit;
     int frame = 0;

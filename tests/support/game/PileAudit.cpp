@@ -63,6 +63,10 @@ void PileAudit::Check(int frame) {
             Fault(kNotANumber, frame, std::string(who) + ": a position is not a number");
             continue;
         }
+        if (std::fabs(c.x) > kInnerHalfWidth || c.y < kFloorY) {
+            Fault(kEscaped, frame, std::string(who) + ": its centre left the box");
+            continue;
+        }
         // A landing piece dents the floor for a frame or two (nothing is swept between steps);
         // wholly inside, it is on its way through.
         const float solid = s->pieceRadius * s->CurrentRadius();

@@ -1,11 +1,11 @@
 #pragma once
-// Watches the jellies in the box frame by frame for what a player must never see: a piece that is
-// not a number, through a wall or the floor (its solid circle wholly inside) or faster than
-// anything in the game throws it, and, for a second on end, a ring turned inside out or a jelly's
-// centre inside another jelly's ring (one pressed through another). Briefer cases are counted: a
-// merge's new jelly grows among neighbours held still by the merge freeze, a small ring folds for
-// a few frames under a drop. Jellies on their way out (merging, the goal's flight) and jellies
-// carried by code are left alone.
+// Watches the jellies in the box frame by frame for what a player must never see: a position that
+// is not a number, a piece faster than anything in the game throws it, a jelly whose centre left
+// the box, a piece through a wall or the floor (its solid circle wholly inside), and, for a second
+// on end, a ring turned inside out or a jelly's centre inside another jelly's ring (one pressed
+// through another). Briefer cases are counted: a merge's new jelly grows among neighbours held
+// still by the merge freeze, a small ring folds for a few frames under a drop. Jellies on their way
+// out (merging, the goal's flight) and jellies carried by code are left alone.
 #include <array>
 #include <map>
 #include <string>
@@ -29,7 +29,7 @@ public:
     // Checks the box as the last frame left it; `frame` only labels the faults.
     void Check(int frame);
 
-    enum Kind { kNotANumber, kInWall, kTooFast, kInsideOut, kPressedThrough, kKinds };
+    enum Kind { kNotANumber, kTooFast, kEscaped, kInWall, kInsideOut, kPressedThrough, kKinds };
 
     int faults() const { return faults_; }
     int faults(Kind kind) const { return byKind_[kind]; }
