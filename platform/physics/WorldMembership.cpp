@@ -110,6 +110,9 @@ void WorldImpl::ApplyBodySettings(BodyState& s) {
 }
 
 void WorldImpl::SetBodyType(BodyState& s, BodyType type) {
+    // A spring's stiffness follows the masses of its bodies as they are now: a jelly built while
+    // held still gets its springs when it is let go.
+    MassChanged(s);
     // A body that Box2D has as dynamic stays so: the solver holds it still while static and moves
     // it by its velocity while kinematic, and its contacts live on. Freezing a pile after a merge
     // and thawing it then touches no broad-phase proxy and rebuilds no contact.

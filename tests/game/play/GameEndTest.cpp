@@ -112,7 +112,13 @@ TEST_F(GameEnd, TheGoalJellyFliesToTheCentreRound) {
         }
         return nearest / farthest;
     };
-    EXPECT_LT(roundness(), 0.9f) << "it starts squeezed";
+    // A pile's squeeze, made sure of: the ring pressed to two thirds of its width.
+    for (size_t i = 0; i < ring->pointCount(); ++i) {
+        SceneObject* piece = ring->piece(i);
+        Vec3 p = piece->position(), c{ring->Centre().x, ring->Centre().y, p.z};
+        piece->SetPosition({c.x + (p.x - c.x) * 0.66f, p.y, p.z});
+    }
+    ASSERT_LT(roundness(), 0.9f) << "it starts squeezed";
     Vec2 start = ring->Centre();
     Wait(0.5);
     for (int frame = 0; frame < 120; ++frame) {  // the rest of the flight, before the result

@@ -52,15 +52,21 @@ TEST(Springs, SettleAtTheirRestLengthAndNeverLeaveTheirLimits) {
     struct Case {
         const char* name;
         float start, rest, min, max;
+        bool heldFirst = false;  // made while its body is held still, then let go
     };
     const Case cases[] = {
         {"stretched", 2.5f, 2, 1, 3},      {"squeezed", 1.5f, 2, 1, 3},
         {"past its maximum", 4, 2, 1, 3},  {"under its minimum", 0.5f, 2, 1, 3},
-        {"without limits", 3.5f, 2, 0, 0},
+        {"without limits", 3.5f, 2, 0, 0}, {"made while held still", 2.5f, 2, 1, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tether t(c.start, c.rest, c.min, c.max);
+        if (c.heldFirst) {
+            t.ball->GetComponent<Body2D>()->SetBodyType(BodyType::Static);
+            t.h.Step();
+            t.ball->GetComponent<Body2D>()->SetBodyType(BodyType::Dynamic);
+        }
         t.h.Step(2);
         if (c.max > 0) {
             EXPECT_LE(t.distance(), c.max * 1.01f);
