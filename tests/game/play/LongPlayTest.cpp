@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 
+#include "platform/physics/SoftBodySprite.h"
 #include "tests/game/play/PlayField.h"
 #include "tests/support/game/PileAudit.h"
 
@@ -95,6 +96,44 @@ TEST_F(Audited, TheHammerLandsOnTheFloorOfAPackedBox) {
     const float solidBelowRoot = 0.55f;  // the solid circle's offset
     EXPECT_GT(lowest - solidBelowRoot, kFloorY);
     EXPECT_LT(lowest, 2.0f);  // it fell from the hang height into the box
+    ExpectSound();
+}
+
+// A minute's pile left alone settles: two seconds without a merge move no jelly visibly and no
+// piece faster than a slow creep.
+TEST_F(Audited, APileLeftAloneComesToRest) {
+    StartInfinite();
+    audit.emplace(play());
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> across(0.05f, 0.95f);
+    Play(60, [&] { return across(rng); });
+    for (int i = 0; i < 5 * 60; ++i) Step();
+    bool quiet = false;  // a window in which no jelly merged
+    for (int window = 0; window < 10 && !quiet; ++window) {
+        std::vector<std::pair<Ref<SceneObject>, Vec2>> start;
+        for (auto& r : play().listDropJellyClone)
+            if (auto* s = r ? r->GetComponent<SoftBodySprite>() : nullptr) start.push_back({r, s->Centre()});
+        float fastest = 0, farthest = 0;
+        for (int i = 0; i < 120; ++i) {
+            Step();
+            for (auto& [r, c] : start) {
+                if (!r) continue;
+                auto* s = r->GetComponent<SoftBodySprite>();
+                for (size_t k = 0; k < s->pointCount(); ++k) {
+                    Vec2 v = s->piece(k)->GetComponent<Body2D>()->velocity();
+                    fastest = std::max(fastest, std::sqrt(v.x * v.x + v.y * v.y));
+                }
+            }
+        }
+        quiet = std::all_of(start.begin(), start.end(), [](auto& e) { return static_cast<bool>(e.first); });
+        if (!quiet) continue;
+        for (auto& [r, c] : start)
+            farthest = std::max(farthest, Vec2::Distance(r->GetComponent<SoftBodySprite>()->Centre(), c));
+        EXPECT_GT(start.size(), 20u);
+        EXPECT_LT(fastest, 3.0f);    // units/s: a twentieth of a unit a frame
+        EXPECT_LT(farthest, 0.25f);  // units in the two seconds
+    }
+    EXPECT_TRUE(quiet);
     ExpectSound();
 }
 
