@@ -46,6 +46,20 @@ void PileAudit::Check(int frame) {
         if (soft->centreBody()->bodyType() == BodyType::Kinematic) continue;  // carried by code
         jellies.push_back(soft);
     }
+    // The falling hammer (the one other dynamic body among the drops) must stay in the box too.
+    if (SceneObject* drops = play_.m_tmDropsClones.get())
+        for (SceneObject* o : drops->children()) {
+            if (!o->activeInHierarchy() || o->isDestroying() || o->GetComponent<SoftBodySprite>()) continue;
+            auto* body = o->GetComponent<Body2D>();
+            if (!body || body->bodyType() != BodyType::Dynamic) continue;
+            Vec3 p = o->position();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kInnerHalfWidth ||
+                p.y < kFloorY) {
+                char at[128];
+                std::snprintf(at, sizeof at, "%s at (%.2f, %.2f) left the box", o->name.c_str(), p.x, p.y);
+                Fault(kEscaped, frame, at);
+            }
+        }
     // Streaks go on only for jellies still in the box; a frozen pile's frames neither add nor break.
     std::map<const SoftBodySprite*, int> insideOut, pressed;
     for (SoftBodySprite* s : jellies) {

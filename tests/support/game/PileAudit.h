@@ -5,7 +5,8 @@
 // on end, a ring turned inside out or a jelly's centre inside another jelly's ring (one pressed
 // through another). Briefer cases are counted: a merge's new jelly grows among neighbours held
 // still by the merge freeze, a small ring folds for a few frames under a drop. Jellies on their way
-// out (merging, the goal's flight) and jellies carried by code are left alone.
+// out (merging, the goal's flight) and jellies carried by code are left alone. The falling hammer
+// must not leave the box either.
 #include <array>
 #include <map>
 #include <string>
