@@ -1,7 +1,6 @@
 // Scripted play with every frame audited: no position that is not a number, no jelly thrown faster
 // than a drop, none out of the box, no ring inside out for a second nor, even for a frame, squeezed
 // to half its area.
-#include <functional>
 #include <random>
 
 #include "platform/physics/SoftBodySprite.h"
@@ -15,11 +14,23 @@ using testing_support::PileAudit;
 
 class Audited : public PlayField {
 protected:
-    // Drops wherever `aim` says (a fraction of the screen's width) as fast as the game takes them.
-    void Play(double seconds, const std::function<float()>& aim) {
+    // Starts a game with the audit watching.
+    void Start(bool infinite) {
+        if (infinite)
+            StartInfinite();
+        else
+            StartTimeAttack();
+        audit.emplace(play());
+    }
+    // Drops at seeded places across the screen's width (or only at its two edges) as fast as the
+    // game takes them.
+    void Play(double seconds, unsigned seed, bool atTheWalls = false) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> across(0.05f, 0.95f);
         for (int f = 0; f < static_cast<int>(seconds * 60) && !HasFatalFailure(); ++f) {
             if (Holding() && play().isDropJellyPossible) {
-                Vec2 at{aim() * static_cast<float>(Screen::width()),
+                float aim = atTheWalls ? (rng() % 2 ? 0.0f : 1.0f) : across(rng);
+                Vec2 at{aim * static_cast<float>(Screen::width()),
                         0.45f * static_cast<float>(Screen::height())};
                 g.h().TouchDown(at);
                 Step();
@@ -54,14 +65,8 @@ class LongPlay : public Audited, public ::testing::WithParamInterface<LongGame> 
 
 TEST_P(LongPlay, KeepsEveryJellyWholeAndInTheBox) {
     const LongGame& game = GetParam();
-    if (game.infinite)
-        StartInfinite();
-    else
-        StartTimeAttack();
-    audit.emplace(play());
-    std::mt19937 rng(game.seed);
-    std::uniform_real_distribution<float> across(0.05f, 0.95f);
-    Play(90, [&] { return game.atTheWalls ? (rng() % 2 ? 0.0f : 1.0f) : across(rng); });
+    Start(game.infinite);
+    Play(90, game.seed, game.atTheWalls);
     ExpectSound();
 }
 
@@ -74,11 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Games, LongPlay,
 // The hammer falls onto a pile of a minute's drops, smashing what it meets, and comes to lie on what
 // is left, never in the floor.
 TEST_F(Audited, TheHammerLandsOnTheFloorOfAPackedBox) {
-    StartInfinite();
-    audit.emplace(play());
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> across(0.05f, 0.95f);
-    Play(60, [&] { return across(rng); });
+    Start(true);
+    Play(60, 5);
     ASSERT_TRUE(g.StepUntil([&] { return Holding() && play().isDropJellyPossible; }, 3));
     ASSERT_GT(play().m_i_pokeCount, 0);
     play().DropPoke();
@@ -102,11 +104,8 @@ TEST_F(Audited, TheHammerLandsOnTheFloorOfAPackedBox) {
 // A minute's pile left alone settles: two seconds without a merge move no jelly visibly and no
 // piece faster than a slow creep.
 TEST_F(Audited, APileLeftAloneComesToRest) {
-    StartInfinite();
-    audit.emplace(play());
-    std::mt19937 rng(9);
-    std::uniform_real_distribution<float> across(0.05f, 0.95f);
-    Play(60, [&] { return across(rng); });
+    Start(true);
+    Play(60, 9);
     for (int i = 0; i < 5 * 60; ++i) Step();
     bool quiet = false;  // a window in which no jelly merged
     for (int window = 0; window < 10 && !quiet; ++window) {
