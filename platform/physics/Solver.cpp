@@ -402,6 +402,11 @@ void Solver::Integrate(float h) {
 
 namespace {
 
+// A vector of a body's frame in world axes, given the sine and cosine of the body's angle.
+b2Vec2 Turn(float s, float c, float x, float y) { return {c * x - s * y, s * x + c * y}; }
+// A point of a body's frame in the world, from the body's origin.
+b2Vec2 At(b2Vec2 o, float s, float c, float x, float y) { return {o.x + c * x - s * y, o.y + s * x + c * y}; }
+
 // Moves a body by a position correction; only a body that can turn needs its rotation again.
 void Shift(float& cx, float& cy, float& a, float& s, float& c, float invMass, float invI, float rx, float ry,
            float px, float py) {
@@ -425,35 +430,27 @@ bool Solver::SolveContactPositions() {
         const Inertia& ib = inertia_[k.b];
         for (int j = 0; j < k.pointCount; ++j) {
             // Body origins from the centres of mass, then the manifold in world space.
-            const float oax = A.cx - (A.c * ia.lcx - A.s * ia.lcy),
-                        oay = A.cy - (A.s * ia.lcx + A.c * ia.lcy);
-            const float obx = B.cx - (B.c * ib.lcx - B.s * ib.lcy),
-                        oby = B.cy - (B.s * ib.lcx + B.c * ib.lcy);
+            const b2Vec2 oa = b2Vec2(A.cx, A.cy) - Turn(A.s, A.c, ia.lcx, ia.lcy);
+            const b2Vec2 ob = b2Vec2(B.cx, B.cy) - Turn(B.s, B.c, ib.lcx, ib.lcy);
             b2Vec2 normal, point;
             float separation;
             const Point& mp = k.points[j];
             if (k.type == b2Manifold::e_circles) {
-                const b2Vec2 pA(oax + A.c * k.localPointX - A.s * k.localPointY,
-                                oay + A.s * k.localPointX + A.c * k.localPointY);
-                const b2Vec2 pB(obx + B.c * mp.localX - B.s * mp.localY,
-                                oby + B.s * mp.localX + B.c * mp.localY);
+                const b2Vec2 pA = At(oa, A.s, A.c, k.localPointX, k.localPointY);
+                const b2Vec2 pB = At(ob, B.s, B.c, mp.localX, mp.localY);
                 normal = pB - pA;
                 normal.Normalize();
                 point = 0.5f * (pA + pB);
                 separation = b2Dot(pB - pA, normal) - k.radiusA - k.radiusB;
             } else if (k.type == b2Manifold::e_faceA) {
-                normal.Set(A.c * k.localNormalX - A.s * k.localNormalY,
-                           A.s * k.localNormalX + A.c * k.localNormalY);
-                const b2Vec2 plane(oax + A.c * k.localPointX - A.s * k.localPointY,
-                                   oay + A.s * k.localPointX + A.c * k.localPointY);
-                point.Set(obx + B.c * mp.localX - B.s * mp.localY, oby + B.s * mp.localX + B.c * mp.localY);
+                normal = Turn(A.s, A.c, k.localNormalX, k.localNormalY);
+                const b2Vec2 plane = At(oa, A.s, A.c, k.localPointX, k.localPointY);
+                point = At(ob, B.s, B.c, mp.localX, mp.localY);
                 separation = b2Dot(point - plane, normal) - k.radiusA - k.radiusB;
             } else {
-                normal.Set(B.c * k.localNormalX - B.s * k.localNormalY,
-                           B.s * k.localNormalX + B.c * k.localNormalY);
-                const b2Vec2 plane(obx + B.c * k.localPointX - B.s * k.localPointY,
-                                   oby + B.s * k.localPointX + B.c * k.localPointY);
-                point.Set(oax + A.c * mp.localX - A.s * mp.localY, oay + A.s * mp.localX + A.c * mp.localY);
+                normal = Turn(B.s, B.c, k.localNormalX, k.localNormalY);
+                const b2Vec2 plane = At(ob, B.s, B.c, k.localPointX, k.localPointY);
+                point = At(oa, A.s, A.c, mp.localX, mp.localY);
                 separation = b2Dot(point - plane, normal) - k.radiusA - k.radiusB;
                 normal = -normal;
             }
