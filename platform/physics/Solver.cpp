@@ -23,7 +23,9 @@ void Solver::Step(WorldImpl& world, float dt, int velocityIterations, int positi
     LoadBodies(world, dt);
     LoadContacts(world);
     WarmStartContacts(dtRatio);
-    LoadSprings(world, dt, dtRatio);
+    if (bodiesChanged_ || world.springsVersion != springsVersion_ || dt != springsDt_)
+        BuildSprings(world, dt);
+    LoadSprings(dt, dtRatio);
     for (int i = 0; i < velocityIterations; ++i) SolveVelocities();
     StoreImpulses();
     Integrate(dt);
@@ -42,7 +44,7 @@ void Solver::Step(WorldImpl& world, float dt, int velocityIterations, int positi
 
 // Box2D's order: the contacts take up last step's impulses, then the springs theirs.
 void Solver::WarmStartContacts(float dtRatio) {
-    for (Contact& k : contacts_) {
+    for (Contact& k : Contacts()) {
         Motion& A = motion_[k.a];
         Motion& B = motion_[k.b];
         const float tx = k.ny, ty = -k.nx;
@@ -65,6 +67,8 @@ void Solver::WarmStartContacts(float dtRatio) {
 void Solver::LoadBodies(WorldImpl& world, float h) {
     const b2Vec2 g = world.world.GetGravity();
     const size_t n = world.bodies.size();
+    // The springs' set-up holds body indices and masses: a change to either sets them up again.
+    if (n != bodies_.size()) bodiesChanged_ = true;
     bodies_.resize(n);
     motion_.resize(n);
     pose_.resize(n);
@@ -75,7 +79,6 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
         BodyState& s = *world.bodies[i];
         b2Body* b = s.body;
         s.solverIndex = static_cast<int>(i);
-        bodies_[i] = b;
         const b2Rot& q = b->GetTransform().q;
         const b2Vec2 c = b->GetWorldCenter();
         const b2Vec2 lc = b->GetLocalCenter();
@@ -91,10 +94,15 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
                 invI = I > 0 ? 1 / I : 0;
             }
         }
-        inertia_[i] = {invMass, invI, lc.x, lc.y};
+        const bool enabled = b->IsEnabled();
+        Inertia& in = inertia_[i];
+        if (bodies_[i] != b || in.invMass != invMass || in.invI != invI || in.lcx != lc.x || in.lcy != lc.y ||
+            enabled_[i] != enabled)
+            bodiesChanged_ = true;
+        bodies_[i] = b;
+        in = {invMass, invI, lc.x, lc.y};
         b2Vec2 v = b->GetLinearVelocity();
         float w = b->GetAngularVelocity();
-        const bool enabled = b->IsEnabled();
         if (dynamic && enabled) {
             v += h * b->GetGravityScale() * g;
             v *= 1.0f / (1.0f + h * b->GetLinearDamping());
@@ -107,8 +115,9 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
 }
 
 void Solver::LoadContacts(WorldImpl& world) {
-    // Sized for every contact and cut to those solved, so a steady world fills slots it already has.
-    contacts_.resize(static_cast<size_t>(world.world.GetContactCount()));
+    // Slots for every contact, kept between steps: a steady world fills slots it already has.
+    const size_t slots = static_cast<size_t>(world.world.GetContactCount());
+    if (contacts_.size() < slots) contacts_.resize(slots);
     size_t count = 0;
     for (b2Contact* c = world.world.GetContactList(); c; c = c->GetNext()) {
         // Triggers' contacts are switched off before they reach here.
@@ -184,13 +193,12 @@ void Solver::LoadContacts(WorldImpl& world) {
             p.velocityBias = vRel < -threshold ? -restitution * vRel : 0;
         }
     }
-    contacts_.resize(count);
+    contactCount_ = count;
 }
 
-void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
+void Solver::BuildSprings(WorldImpl& world, float h) {
     springs_.resize(world.joints.size());
     size_t count = 0;
-    const float invDt = 1 / h;
     for (auto& j : world.joints) {
         JointState& js = *j;
         if (!js.a) continue;  // waiting for its bodies
@@ -199,8 +207,6 @@ void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
         const Inertia& A = inertia_[ia];
         const Inertia& B = inertia_[ib];
         if (A.invMass + A.invI + B.invMass + B.invI == 0) continue;  // nothing it could move
-        const Pose& pa = pose_[ia];
-        const Pose& pb = pose_[ib];
         Spring& s = springs_[count++];
         s.a = ia;
         s.b = ib;
@@ -213,18 +219,78 @@ void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
         s.lcAy = -A.lcy;
         s.lcBx = -B.lcx;
         s.lcBy = -B.lcy;
+        s.length = js.length;
+        s.minLength = js.minLength;
+        s.maxLength = js.maxLength;
+        s.stiffness = js.stiffness;
+        // The step carries the impulses on; a spring set up again takes them from where they are kept.
+        s.impulse = js.impulse;
+        s.lowerImpulse = js.lowerImpulse;
+        s.upperImpulse = js.upperImpulse;
+        s.turns = A.invI != 0 || B.invI != 0;
+        s.limited = s.minLength < s.maxLength;
+        s.soft = s.limited && js.stiffness > 0;
+        if (s.soft) {
+            const float gamma = h * (js.damping + h * js.stiffness);
+            s.gamma = gamma != 0 ? 1 / gamma : 0;
+        } else {
+            s.gamma = 0;
+        }
+        if (!s.turns) {
+            s.invK = A.invMass + B.invMass;
+            s.mass = s.invK != 0 ? 1 / s.invK : 0;
+            const float soft = s.invK + s.gamma;
+            s.softMass = !s.soft ? s.mass : soft != 0 ? 1 / soft : 0;
+        }
+    }
+    springs_.resize(count);
+    OrderSprings();
+    springsVersion_ = world.springsVersion;
+    springsDt_ = h;
+    bodiesChanged_ = false;
+}
+
+// Springs are solved one after another, each reading what the last wrote. Two springs that share
+// no body do not depend on each other, so they may swap places without changing a single bit of
+// the result: each spring moves to the earliest level after the last spring on either of its
+// bodies. One level's springs then touch different bodies, and the processor can work on several
+// at once instead of waiting for each body's velocity to be written back.
+void Solver::OrderSprings() {
+    const size_t n = springs_.size();
+    bodyLevel_.assign(bodies_.size(), -1);
+    springLevel_.resize(n);
+    int levels = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Spring& s = springs_[i];
+        const int level = std::max(bodyLevel_[s.a], bodyLevel_[s.b]) + 1;
+        bodyLevel_[s.a] = bodyLevel_[s.b] = level;
+        springLevel_[i] = level;
+        levels = std::max(levels, level + 1);
+    }
+    levelStart_.assign(static_cast<size_t>(levels) + 1, 0);
+    for (int level : springLevel_) ++levelStart_[static_cast<size_t>(level) + 1];
+    for (size_t l = 1; l < levelStart_.size(); ++l) levelStart_[l] += levelStart_[l - 1];
+    ordered_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        ordered_[static_cast<size_t>(levelStart_[springLevel_[i]]++)] = springs_[i];
+    springs_.swap(ordered_);
+}
+
+void Solver::LoadSprings(float h, float dtRatio) {
+    const float invDt = 1 / h;
+    for (Spring& s : springs_) {
+        const int ia = s.a, ib = s.b;
+        const Pose& pa = pose_[ia];
+        const Pose& pb = pose_[ib];
         s.rAx = pa.c * s.lcAx - pa.s * s.lcAy;
         s.rAy = pa.s * s.lcAx + pa.c * s.lcAy;
         s.rBx = pb.c * s.lcBx - pb.s * s.lcBy;
         s.rBy = pb.s * s.lcBx + pb.c * s.lcBy;
-        s.length = js.length;
-        s.minLength = js.minLength;
-        s.maxLength = js.maxLength;
         float ux = pb.cx + s.rBx - pa.cx - s.rAx, uy = pb.cy + s.rBy - pa.cy - s.rAy;
         const float current = std::sqrt(ux * ux + uy * uy);
-        s.impulse = js.impulse * dtRatio;
-        s.lowerImpulse = js.lowerImpulse * dtRatio;
-        s.upperImpulse = js.upperImpulse * dtRatio;
+        s.impulse *= dtRatio;
+        s.lowerImpulse *= dtRatio;
+        s.upperImpulse *= dtRatio;
         if (current > b2_linearSlop) {
             ux /= current;
             uy /= current;
@@ -234,29 +300,22 @@ void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
         }
         s.ux = ux;
         s.uy = uy;
-        const float crAu = s.rAx * uy - s.rAy * ux, crBu = s.rBx * uy - s.rBy * ux;
-        s.invK = A.invMass + A.invI * crAu * crAu + B.invMass + B.invI * crBu * crBu;
-        s.mass = s.invK != 0 ? 1 / s.invK : 0;
-        s.linear = A.invI == 0 && B.invI == 0 && motion_[ia].w == 0 && motion_[ib].w == 0;
-        s.limited = s.minLength < s.maxLength;
-        s.soft = s.limited && js.stiffness > 0;
-        if (s.soft) {
-            const float gamma = h * (js.damping + h * js.stiffness);
-            s.gamma = gamma != 0 ? 1 / gamma : 0;
-            s.bias = (current - s.length) * h * js.stiffness * s.gamma;
+        if (s.turns) {
+            const float crAu = s.rAx * uy - s.rAy * ux, crBu = s.rBx * uy - s.rBy * ux;
+            s.invK = s.invMassA + s.invIA * crAu * crAu + s.invMassB + s.invIB * crBu * crBu;
+            s.mass = s.invK != 0 ? 1 / s.invK : 0;
             const float soft = s.invK + s.gamma;
-            s.softMass = soft != 0 ? 1 / soft : 0;
-        } else {
-            s.gamma = s.bias = 0;
-            s.softMass = s.mass;
+            s.softMass = !s.soft ? s.mass : soft != 0 ? 1 / soft : 0;
         }
+        Motion& va = motion_[ia];
+        Motion& vb = motion_[ib];
+        s.linear = !s.turns && va.w == 0 && vb.w == 0;
+        s.bias = s.soft ? (current - s.length) * h * s.stiffness * s.gamma : 0;
         // Speculative limits: a piece may close the gap to a limit in one step, not pass it.
         s.lowerBias = std::min(std::max(0.f, current - s.minLength) * invDt, FLT_MAX);
         s.upperBias = std::min(std::max(0.f, s.maxLength - current) * invDt, FLT_MAX);
         const float total = s.impulse + s.lowerImpulse - s.upperImpulse;
         const float px = total * ux, py = total * uy;
-        Motion& va = motion_[ia];
-        Motion& vb = motion_[ib];
         va.vx -= s.invMassA * px;
         va.vy -= s.invMassA * py;
         va.w -= s.invIA * (s.rAx * py - s.rAy * px);
@@ -264,7 +323,6 @@ void Solver::LoadSprings(WorldImpl& world, float h, float dtRatio) {
         vb.vy += s.invMassB * py;
         vb.w += s.invIB * (s.rBx * py - s.rBy * px);
     }
-    springs_.resize(count);
 }
 
 void Solver::SolveVelocities() {
@@ -302,7 +360,7 @@ void Solver::SolveVelocities() {
             B.w += s.invIB * (s.rBx * py - s.rBy * px);
         }
     }
-    for (Contact& k : contacts_) {
+    for (Contact& k : Contacts()) {
         Motion& A = motion_[k.a];
         Motion& B = motion_[k.b];
         const float nx = k.nx, ny = k.ny, tx = ny, ty = -nx;
@@ -365,7 +423,7 @@ void Solver::SolveVelocities() {
 }
 
 void Solver::StoreImpulses() {
-    for (Contact& k : contacts_)
+    for (Contact& k : Contacts())
         for (int j = 0; j < k.pointCount; ++j) {
             k.manifold->points[j].normalImpulse = k.points[j].normalImpulse;
             k.manifold->points[j].tangentImpulse = k.points[j].tangentImpulse;
@@ -423,7 +481,7 @@ void Shift(float& cx, float& cy, float& a, float& s, float& c, float invMass, fl
 
 bool Solver::SolveContactPositions() {
     float minSeparation = 0;
-    for (Contact& k : contacts_) {
+    for (Contact& k : Contacts()) {
         Pose& A = pose_[k.a];
         Pose& B = pose_[k.b];
         const Inertia& ia = inertia_[k.a];

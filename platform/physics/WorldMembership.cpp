@@ -308,6 +308,7 @@ void WorldImpl::RemoveJoint(SpringJoint2D& c) {
     if (!s) return;
     c.state_ = nullptr;
     std::erase_if(joints, [&](auto& p) { return p.get() == s; });
+    ++springsVersion;
 }
 
 void WorldImpl::ConnectJoints() {
@@ -338,12 +339,14 @@ void JointState::Disconnect() {
     a = b = nullptr;
     impulse = lowerImpulse = upperImpulse = 0;
     world->jointsPending = true;
+    ++world->springsVersion;
 }
 
 void WorldImpl::UpdateJointSprings() {
     // Springs follow the masses of their bodies; a settled pile changes neither for many steps.
     if (!springsDirty) return;
     springsDirty = false;
+    ++springsVersion;
     for (auto& j : joints) {
         if (!j->a) continue;
         if (!j->dirty && j->massVersionA == j->a->massVersion && j->massVersionB == j->b->massVersion)

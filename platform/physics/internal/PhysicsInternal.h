@@ -106,8 +106,9 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilt
     uint32_t nextColliderId = 1;
     int nextGroup = 0;
     bool stepping = false;
-    bool springsDirty = false;   // a joint's settings or a body's mass changed since the last step
-    bool jointsPending = false;  // a joint may be waiting for its bodies
+    bool springsDirty = false;    // a joint's settings or a body's mass changed since the last step
+    uint32_t springsVersion = 0;  // moves whenever a spring's set-up or the set of springs changes
+    bool jointsPending = false;   // a joint may be waiting for its bodies
     Solver solver;
     float stepMs = 0;  // the last step: Box2D's collision pass and the solver
 

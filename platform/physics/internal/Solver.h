@@ -7,6 +7,8 @@
 // search, the per-joint virtual calls and the sines and cosines of bodies that never turn.
 #include <box2d/box2d.h>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform::physics_detail {
@@ -51,22 +53,29 @@ private:
         Point points[b2_maxManifoldPoints];
         b2Manifold* manifold;  // where the impulses are kept between steps
     };
+    // A spring's set-up changes only with its settings, its bodies' masses and the step's length;
+    // it is kept between steps and made again when one of them changes.
     struct Spring {
         int a, b;
         float invMassA, invMassB, invIA, invIB;
         float lcAx, lcAy, lcBx, lcBy;  // anchors (the bodies' origins) from the centres of mass
         float rAx, rAy, rBx, rBy, ux, uy;
         float length, minLength, maxLength;
+        float stiffness;
         float mass, invK, softMass, gamma, bias, lowerBias, upperBias;
         float impulse, lowerImpulse, upperImpulse;
         bool soft, limited, linear;
+        bool turns;  // a body can turn, so the effective mass follows the direction each step
         JointState* state;
     };
 
     void LoadBodies(WorldImpl& world, float dt);
     void LoadContacts(WorldImpl& world);
     void WarmStartContacts(float dtRatio);
-    void LoadSprings(WorldImpl& world, float dt, float dtRatio);
+    void BuildSprings(WorldImpl& world, float dt);
+    void OrderSprings();
+    void LoadSprings(float dt, float dtRatio);
+    std::span<Contact> Contacts() { return {contacts_.data(), contactCount_}; }
     void SolveVelocities();
     void StoreImpulses();
     void Integrate(float dt);
@@ -80,8 +89,14 @@ private:
     std::vector<Inertia> inertia_;
     std::vector<unsigned char> moves_;  // enabled and not static
     std::vector<unsigned char> enabled_;
-    std::vector<Contact> contacts_;
+    std::vector<Contact> contacts_;  // slots kept between steps; the first contactCount_ are solved
+    size_t contactCount_ = 0;
     std::vector<Spring> springs_;
+    bool bodiesChanged_ = true;  // a body came, went, moved in the arrays or changed its mass
+    uint32_t springsVersion_ = 0;
+    float springsDt_ = 0;
+    std::vector<int> springLevel_, bodyLevel_, levelStart_;  // for ordering the springs
+    std::vector<Spring> ordered_;
     float invDt0_ = 0;  // of the last step, to scale the carried impulses
 };
 
