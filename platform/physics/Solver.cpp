@@ -25,6 +25,8 @@ void Solver::Step(WorldImpl& world, float dt, int velocityIterations, int positi
     WarmStartContacts(dtRatio);
     if (bodiesChanged_ || world.springsVersion != springsVersion_ || dt != springsDt_)
         BuildSprings(world, dt);
+    else if (anyRetuned_ || !world.retunedJoints.empty())
+        RetuneSprings(world, dt);
     LoadSprings(dt, dtRatio);
     for (int i = 0; i < velocityIterations; ++i) SolveVelocities();
     StoreImpulses();
@@ -69,6 +71,8 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
     const size_t n = world.bodies.size();
     // The springs' set-up holds body indices and masses: a change to either sets them up again.
     if (n != bodies_.size()) bodiesChanged_ = true;
+    anyRetuned_ = false;
+    retuned_.resize(n);
     bodies_.resize(n);
     motion_.resize(n);
     pose_.resize(n);
@@ -96,9 +100,11 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
         }
         const bool enabled = b->IsEnabled();
         Inertia& in = inertia_[i];
-        if (bodies_[i] != b || in.invMass != invMass || in.invI != invI || in.lcx != lc.x || in.lcy != lc.y ||
-            enabled_[i] != enabled)
+        if (bodies_[i] != b || enabled_[i] != enabled || (in.invMass + in.invI == 0) != (invMass + invI == 0))
             bodiesChanged_ = true;
+        const bool retuned = in.invMass != invMass || in.invI != invI || in.lcx != lc.x || in.lcy != lc.y;
+        retuned_[i] = retuned;
+        anyRetuned_ = anyRetuned_ || retuned;
         bodies_[i] = b;
         in = {invMass, invI, lc.x, lc.y};
         b2Vec2 v = b->GetLinearVelocity();
@@ -211,43 +217,65 @@ void Solver::BuildSprings(WorldImpl& world, float h) {
         s.a = ia;
         s.b = ib;
         s.state = &js;
-        s.invMassA = A.invMass;
-        s.invMassB = B.invMass;
-        s.invIA = A.invI;
-        s.invIB = B.invI;
-        s.lcAx = -A.lcx;
-        s.lcAy = -A.lcy;
-        s.lcBx = -B.lcx;
-        s.lcBy = -B.lcy;
-        s.length = js.length;
-        s.minLength = js.minLength;
-        s.maxLength = js.maxLength;
-        s.stiffness = js.stiffness;
         // The step carries the impulses on; a spring set up again takes them from where they are kept.
         s.impulse = js.impulse;
         s.lowerImpulse = js.lowerImpulse;
         s.upperImpulse = js.upperImpulse;
-        s.turns = A.invI != 0 || B.invI != 0;
-        s.limited = s.minLength < s.maxLength;
-        s.soft = s.limited && js.stiffness > 0;
-        if (s.soft) {
-            const float gamma = h * (js.damping + h * js.stiffness);
-            s.gamma = gamma != 0 ? 1 / gamma : 0;
-        } else {
-            s.gamma = 0;
-        }
-        if (!s.turns) {
-            s.invK = A.invMass + B.invMass;
-            s.mass = s.invK != 0 ? 1 / s.invK : 0;
-            const float soft = s.invK + s.gamma;
-            s.softMass = !s.soft ? s.mass : soft != 0 ? 1 / soft : 0;
-        }
+        SetUp(s, js, h);
     }
     springs_.resize(count);
     OrderSprings();
+    for (size_t i = 0; i < springs_.size(); ++i) springs_[i].state->solverSlot = static_cast<int>(i);
+    world.retunedJoints.clear();
     springsVersion_ = world.springsVersion;
     springsDt_ = h;
     bodiesChanged_ = false;
+}
+
+// Only the springs whose settings or bodies' masses changed: a growing jelly's, or those of the
+// bodies a freeze stops.
+void Solver::RetuneSprings(WorldImpl& world, float h) {
+    for (JointState* js : world.retunedJoints) {
+        const size_t slot = static_cast<size_t>(js->solverSlot);
+        if (js->solverSlot >= 0 && slot < springs_.size() && springs_[slot].state == js)
+            SetUp(springs_[slot], *js, h);
+    }
+    world.retunedJoints.clear();
+    if (!anyRetuned_) return;
+    for (Spring& s : springs_)
+        if (retuned_[s.a] || retuned_[s.b]) SetUp(s, *s.state, h);
+}
+
+void Solver::SetUp(Spring& s, const JointState& js, float h) const {
+    const Inertia& A = inertia_[s.a];
+    const Inertia& B = inertia_[s.b];
+    s.invMassA = A.invMass;
+    s.invMassB = B.invMass;
+    s.invIA = A.invI;
+    s.invIB = B.invI;
+    s.lcAx = -A.lcx;
+    s.lcAy = -A.lcy;
+    s.lcBx = -B.lcx;
+    s.lcBy = -B.lcy;
+    s.length = js.length;
+    s.minLength = js.minLength;
+    s.maxLength = js.maxLength;
+    s.stiffness = js.stiffness;
+    s.turns = A.invI != 0 || B.invI != 0;
+    s.limited = s.minLength < s.maxLength;
+    s.soft = s.limited && js.stiffness > 0;
+    if (s.soft) {
+        const float gamma = h * (js.damping + h * js.stiffness);
+        s.gamma = gamma != 0 ? 1 / gamma : 0;
+    } else {
+        s.gamma = 0;
+    }
+    if (!s.turns) {
+        s.invK = A.invMass + B.invMass;
+        s.mass = s.invK != 0 ? 1 / s.invK : 0;
+        const float soft = s.invK + s.gamma;
+        s.softMass = !s.soft ? s.mass : soft != 0 ? 1 / soft : 0;
+    }
 }
 
 // Springs are solved one after another, each reading what the last wrote. Two springs that share

@@ -307,6 +307,7 @@ void WorldImpl::RemoveJoint(SpringJoint2D& c) {
     JointState* s = c.state_;
     if (!s) return;
     c.state_ = nullptr;
+    std::erase(retunedJoints, s);
     std::erase_if(joints, [&](auto& p) { return p.get() == s; });
     ++springsVersion;
 }
@@ -327,6 +328,7 @@ void WorldImpl::ConnectJoints() {
         j->a = a;
         j->b = b;
         j->MarkDirty();
+        ++springsVersion;
     }
 }
 
@@ -346,7 +348,6 @@ void WorldImpl::UpdateJointSprings() {
     // Springs follow the masses of their bodies; a settled pile changes neither for many steps.
     if (!springsDirty) return;
     springsDirty = false;
-    ++springsVersion;
     for (auto& j : joints) {
         if (!j->a) continue;
         if (!j->dirty && j->massVersionA == j->a->massVersion && j->massVersionB == j->b->massVersion)
@@ -367,6 +368,7 @@ void WorldImpl::UpdateJointSprings() {
         j->massVersionA = j->a->massVersion;
         j->massVersionB = j->b->massVersion;
         j->dirty = false;
+        retunedJoints.push_back(j.get());
     }
 }
 

@@ -75,6 +75,7 @@ struct JointState {
     float length = 1, minLength = 0, maxLength = FLT_MAX;
     float stiffness = 0, damping = 0;                       // from the frequency and the bodies' masses
     float impulse = 0, lowerImpulse = 0, upperImpulse = 0;  // of the last step, to start the next from
+    int solverSlot = -1;  // in the solver's springs, while the set of springs stays as it is
     void MarkDirty();
     void Disconnect();
 };
@@ -107,8 +108,9 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilt
     int nextGroup = 0;
     bool stepping = false;
     bool springsDirty = false;    // a joint's settings or a body's mass changed since the last step
-    uint32_t springsVersion = 0;  // moves whenever a spring's set-up or the set of springs changes
-    bool jointsPending = false;   // a joint may be waiting for its bodies
+    uint32_t springsVersion = 0;  // moves whenever a spring comes or goes
+    std::vector<JointState*> retunedJoints;  // set up anew since the solver last took them
+    bool jointsPending = false;              // a joint may be waiting for its bodies
     Solver solver;
     float stepMs = 0;  // the last step: Box2D's collision pass and the solver
 

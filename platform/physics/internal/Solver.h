@@ -74,6 +74,8 @@ private:
     void WarmStartContacts(float dtRatio);
     void BuildSprings(WorldImpl& world, float dt);
     void OrderSprings();
+    void RetuneSprings(WorldImpl& world, float dt);
+    void SetUp(Spring& s, const JointState& js, float dt) const;
     void LoadSprings(float dt, float dtRatio);
     std::span<Contact> Contacts() { return {contacts_.data(), contactCount_}; }
     void SolveVelocities();
@@ -92,7 +94,11 @@ private:
     std::vector<Contact> contacts_;  // slots kept between steps; the first contactCount_ are solved
     size_t contactCount_ = 0;
     std::vector<Spring> springs_;
-    bool bodiesChanged_ = true;  // a body came, went, moved in the arrays or changed its mass
+    // A body came, went, moved in the arrays, was switched off or on, or became movable or not: the
+    // set of springs is made again.
+    bool bodiesChanged_ = true;
+    std::vector<unsigned char> retuned_;  // the body's mass changed this step
+    bool anyRetuned_ = false;
     uint32_t springsVersion_ = 0;
     float springsDt_ = 0;
     std::vector<int> springLevel_, bodyLevel_, levelStart_;  // for ordering the springs
