@@ -1,10 +1,11 @@
 // Load on the ranking service: many concurrent clients on a board of many players, a mix of
 // score posts and list requests. Prints requests per second and p50 / p99 latency for SQLite (one
-// process on one core) and Redis (one process, then several on one Redis, each on its own core),
-// beside redis-benchmark for the same commands as the limit.
+// process on one core) and Redis (one process, then several on one Redis, each on its own core,
+// taking turns R times: the rows are the median rounds), beside redis-benchmark for the same
+// commands as the limit. Each row also gives the services' CPU time per request.
 //
 //   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P] [--only sqlite|redis]
-//                 [--redis-io-threads T]
+//                 [--redis-io-threads T] [--rounds R]
 #include <httplib.h>
 #include <unistd.h>
 
@@ -79,7 +80,8 @@ bool Fill(const std::string& store, int64_t players) {
 struct Load {
     double perSecond = 0, p50 = 0, p99 = 0;
     int64_t errors = 0;
-    double storeBusy = -1;  // the share of one core the Redis server used during the run
+    double storeBusy = -1;     // the share of one core the Redis server used during the run
+    double serviceCpuUs = -1;  // CPU time the service processes spent per request, microseconds
 };
 
 // User and system CPU seconds a process has used so far.
@@ -181,25 +183,44 @@ std::vector<Child> StartServices(const std::string& binary, const std::string& s
     return out;
 }
 
+// The run with the median requests per second.
+Load Median(std::vector<Load> runs) {
+    std::sort(runs.begin(), runs.end(),
+              [](const Load& a, const Load& b) { return a.perSecond < b.perSecond; });
+    return runs[runs.size() / 2];
+}
+
 void Row(const char* what, const Load& l, double base) {
     std::string busy =
         l.storeBusy < 0 ? "-" : std::to_string(static_cast<int>(l.storeBusy * 100 + 0.5)) + " %";
-    std::printf("| %-38s | %9.0f | %7.2f | %7.2f | %6lld | %5.2f | %10s |\n", what, l.perSecond, l.p50, l.p99,
-                static_cast<long long>(l.errors), base > 0 ? l.perSecond / base : 1.0, busy.c_str());
+    std::string cpu = l.serviceCpuUs < 0 ? "-" : std::to_string(static_cast<int>(l.serviceCpuUs + 0.5));
+    std::printf("| %-38s | %9.0f | %7.2f | %7.2f | %6lld | %5.2f | %10s | %11s |\n", what, l.perSecond, l.p50,
+                l.p99, static_cast<long long>(l.errors), base > 0 ? l.perSecond / base : 1.0, busy.c_str(),
+                cpu.c_str());
 }
 
-// A run, with the share of a core the Redis server spent meanwhile.
+// A run, with the share of a core the Redis server spent meanwhile (redis < 0: none) and the
+// services' CPU time per request: unlike requests per second, that hardly moves when other work
+// shares the machine.
 template <typename Run>
-Load MeasuringRedis(pid_t redis, Run run) {
-    double before = CpuSeconds(redis);
+Load Measuring(pid_t redis, const std::vector<Child>& services, Run run) {
+    auto servicesCpu = [&] {
+        double sum = 0;
+        for (const Child& c : services) sum += CpuSeconds(c.pid);
+        return sum;
+    };
+    double redisBefore = redis < 0 ? 0 : CpuSeconds(redis);
+    double servicesBefore = servicesCpu();
     auto start = Clock::now();
     Load load = run();
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    load.storeBusy = (CpuSeconds(redis) - before) / wall;
+    if (redis >= 0) load.storeBusy = (CpuSeconds(redis) - redisBefore) / wall;
+    double requests = load.perSecond * wall;
+    if (!services.empty() && requests > 0)
+        load.serviceCpuUs = (servicesCpu() - servicesBefore) * 1e6 / requests;
     return load;
 }
 
-// redis-benchmark's requests per second for one command.
 double RedisBenchmark(int port, int clients, const std::vector<std::string>& command) {
     std::string line =
         "redis-benchmark -q -p " + std::to_string(port) + " -c " + std::to_string(clients) + " -n 200000";
@@ -208,10 +229,14 @@ double RedisBenchmark(int port, int clients, const std::vector<std::string>& com
     if (!pipe) return 0;
     char buf[512];
     double best = 0;
-    while (fgets(buf, sizeof buf, pipe)) {
-        std::string text(buf);
-        size_t at = text.rfind(": ");
-        if (at != std::string::npos) best = std::atof(text.c_str() + at + 2);
+    std::string output;
+    while (fgets(buf, sizeof buf, pipe)) output += buf;
+    // Progress lines ("rps=...") come between carriage returns; the result is the one that says
+    // "requests per second".
+    size_t end = output.find(" requests per second");
+    if (end != std::string::npos) {
+        size_t at = output.rfind(": ", end);
+        if (at != std::string::npos) best = std::atof(output.c_str() + at + 2);
     }
     pclose(pipe);
     return best;
@@ -221,7 +246,7 @@ double RedisBenchmark(int port, int clients, const std::vector<std::string>& com
 
 int main(int argc, char** argv) {
     int64_t players = 1000000;
-    int clients = 16, processes = 4, redisIoThreads = 1;
+    int clients = 16, processes = 4, redisIoThreads = 1, rounds = 3;
     std::string only;  // "sqlite" or "redis": that backend alone
     double seconds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -230,6 +255,7 @@ int main(int argc, char** argv) {
         if (a == "--clients") clients = std::stoi(argv[i + 1]);
         if (a == "--seconds") seconds = std::stod(argv[i + 1]);
         if (a == "--processes") processes = std::stoi(argv[i + 1]);
+        if (a == "--rounds") rounds = std::max(1, std::stoi(argv[i + 1]));
         if (a == "--only") only = argv[i + 1];
         if (a == "--redis-io-threads") redisIoThreads = std::stoi(argv[i + 1]);
     }
@@ -251,18 +277,21 @@ int main(int argc, char** argv) {
     std::printf(
         "board of %lld players, %d clients, %.0f s a run; half score posts, half lists (top 100 + rank)\n\n",
         static_cast<long long>(players), clients, seconds);
-    std::printf("| %-38s | %9s | %7s | %7s | %6s | %5s | %10s |\n", "service", "req/s", "p50 ms", "p99 ms",
-                "errors", "ratio", "Redis busy");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
+    std::printf("| %-38s | %9s | %7s | %7s | %6s | %5s | %10s | %11s |\n", "service", "req/s", "p50 ms",
+                "p99 ms", "errors", "ratio", "Redis busy", "CPU us/req");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(8, '-').c_str(),
-                std::string(7, '-').c_str(), std::string(12, '-').c_str());
+                std::string(7, '-').c_str(), std::string(12, '-').c_str(), std::string(13, '-').c_str());
 
     std::string sqlite = "sqlite:" + (dir / "board.db").string();
     if (only != "redis") {
         if (!Fill(sqlite, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", sqlite.c_str());
         auto s = StartServices(service, sqlite, 1, 0, dir);
         Row("SQLite, 1 process on 1 core",
-            s[0].address.empty() ? Load{} : Drive({s[0].address}, clients, seconds, players), 0);
+            s[0].address.empty()
+                ? Load{}
+                : Measuring(-1, s, [&] { return Drive({s[0].address}, clients, seconds, players); }),
+            0);
         for (auto& c : s) Kill(c);
     }
     if (only == "sqlite") {
@@ -283,36 +312,34 @@ int main(int argc, char** argv) {
     int port = redis.port();
     std::string store = redis.storeSpec();
     if (!Fill(store, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", store.c_str());
-    Load one;
-    {
-        auto s = StartServices(service, store, 1, 1, dir);
-        one = s[0].address.empty() ? Load{} : MeasuringRedis(redis.pid(), [&] {
-            return Drive({s[0].address}, clients, seconds, players);
-        });
-        Row("Redis, 1 process on 1 core", one, one.perSecond);
-        for (auto& c : s) Kill(c);
-    }
-    {
-        auto s = StartServices(service, store, processes, 1, dir);
+    // One process and `processes` take turns, `rounds` times; each row is the median round, so that
+    // a passing disturbance of the machine moves a ratio less.
+    auto services = [&](int count) {
+        auto s = StartServices(service, store, count, 1, dir);
         std::vector<std::string> addresses;
         for (auto& c : s)
             if (!c.address.empty()) addresses.push_back(c.address);
-        std::string what = "Redis, " + std::to_string(processes) + " processes, a core each";
-        Row(what.c_str(),
-            addresses.empty()
-                ? Load{}
-                : MeasuringRedis(redis.pid(),
-                                 [&] { return Drive(addresses, clients * processes, seconds, players); }),
-            one.perSecond);
+        Load load = addresses.size() < s.size() ? Load{} : Measuring(redis.pid(), s, [&] {
+            return Drive(addresses, clients * count, seconds, players);
+        });
         for (auto& c : s) Kill(c);
+        return load;
+    };
+    std::vector<Load> ones, manys;
+    for (int r = 0; r < rounds; ++r) {
+        ones.push_back(services(1));
+        manys.push_back(services(processes));
     }
+    const Load one = Median(ones);
+    Row("Redis, 1 process on 1 core", one, one.perSecond);
+    std::string what = "Redis, " + std::to_string(processes) + " processes, a core each";
+    Row(what.c_str(), Median(manys), one.perSecond);
     // The same mix straight from the store, as many threads as the services had clients.
     if (auto opened = ranking::OpenRankingStore(store)) {
         std::string what = "Redis store alone, " + std::to_string(clients * processes) + " threads";
         Row(what.c_str(),
-            MeasuringRedis(
-                redis.pid(),
-                [&] { return DriveStore(*opened.value(), clients * processes, seconds, players); }),
+            Measuring(redis.pid(), {},
+                      [&] { return DriveStore(*opened.value(), clients * processes, seconds, players); }),
             one.perSecond);
     }
     std::printf("\nredis-benchmark on the same Redis (%d clients), requests per second:\n", clients);
