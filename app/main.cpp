@@ -31,6 +31,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/SdlEventPump.h"
+#include "platform/net/WebRequest.h"
 #include "platform/render/Display.h"
 #include "platform/render/FrameRate.h"
 #include "platform/storage/DataFolder.h"
@@ -116,11 +117,17 @@ int main(int argc, char** argv) {
     HALCY::Common::HCAddressablesEx::ConnectFrameworkHooks();
     HALCY::Common::HCSoundManager::ConnectFrameworkHooks();
     Report::AddSection("store", [] { return PlayerPrefs::ToJson(); });
-    // Without a service address the game serves its ranking boards itself, on loopback.
-    JsonRequest::SetEmbeddedService(&ranking::StartEmbeddedService);
+    // Without a service address the game serves its ranking boards itself, on loopback; a seeded
+    // run meets the same nicknames there.
+    JsonRequest::SetEmbeddedService([seed = cl.seed](const std::string& storeFile, int topCount) {
+        return ranking::StartEmbeddedService(storeFile, topCount, seed);
+    });
 
     // Headless runs make no sound; the dummy driver still mixes, so clips play and advance.
     if (cl.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Headless frames take no fixed time, so an answer waited for across frames would land on a
+    // frame that depends on the machine: each frame waits for its requests instead.
+    if (cl.headless) WebRequest::SetFinishWithinFrame(true);
     std::optional<AutoPlayer> autoplay;
     if (cl.autoplay) autoplay.emplace(*cl.autoplay);
 

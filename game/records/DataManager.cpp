@@ -57,6 +57,7 @@ const char* DataManager::KeyName(E_DATA key) { return kKeyNames.at(static_cast<s
 void DataManager::Awake() {
     Singleton::Awake();
     lists_ = EncryptedPrefs(RecordSettings::Load());
+    if (std::optional<std::string> key = lists_.StoreKey(kRankingSecretKey)) PlayerPrefs::MarkSecret(*key);
 }
 
 void DataManager::OnApplicationPause(bool paused) {

@@ -153,5 +153,6 @@ std::string WebRequest::EscapeURL(std::string_view text) {
 
 void WebRequest::PumpAll() { TransferLoop::Pump(); }
 size_t WebRequest::activeCount() { return TransferLoop::activeCount(); }
+void WebRequest::SetFinishWithinFrame(bool on) { TransferLoop::SetFinishWithinFrame(on); }
 
 }  // namespace platform

@@ -96,6 +96,11 @@ public:
     // without an engine calls it itself.
     static void PumpAll();
     static size_t activeCount();
+    // Headless runs: the end-of-frame pump waits until every transfer in flight has finished (or
+    // hit its own time limits), so an answer shows on the frame after its request whatever the
+    // machine's speed, and a seeded run replays. A windowed game never waits on the network. Off
+    // again when the engine ends.
+    static void SetFinishWithinFrame(bool on);
 
 private:
     std::shared_ptr<detail::WebTransfer> t_;

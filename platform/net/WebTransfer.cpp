@@ -7,6 +7,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/EndOfFrameHook.h"
+#include "platform/core/RunState.h"
 
 namespace platform::detail {
 namespace {
@@ -17,6 +18,7 @@ struct Loop {
     CURLM* multi = nullptr;
     std::map<CURL*, std::shared_ptr<WebTransfer>> live;
     EndOfFrameHook hook{[] { TransferLoop::Pump(); }};
+    bool finishWithinFrame = false;
 };
 
 // Never freed: a request kept in a static may be destroyed after any exit-time teardown.
@@ -230,19 +232,29 @@ void TransferLoop::Cancel(WebTransfer& t, const char* reason) {
 
 void TransferLoop::Pump() {
     Loop& l = loop();
-    if (l.live.empty()) return;
-    int running = 0;
-    curl_multi_perform(l.multi, &running);
-    int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(l.multi, &left)) {
-        if (m->msg != CURLMSG_DONE) continue;
-        auto it = l.live.find(m->easy_handle);
-        if (it == l.live.end()) continue;
-        std::shared_ptr<WebTransfer> t = it->second;  // keeps it alive past its removal
-        Finish(l, *t, m->data.result);
+    while (!l.live.empty()) {
+        int running = 0;
+        curl_multi_perform(l.multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(l.multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            auto it = l.live.find(m->easy_handle);
+            if (it == l.live.end()) continue;
+            std::shared_ptr<WebTransfer> t = it->second;  // keeps it alive past its removal
+            Finish(l, *t, m->data.result);
+        }
+        if (!l.finishWithinFrame || l.live.empty()) return;
+        // Wakes on traffic or on curl's own timers (time-outs); the progress check that abandons a
+        // stalled transfer runs at least this often.
+        curl_multi_poll(l.multi, nullptr, 0, 100, nullptr);
     }
 }
 
 size_t TransferLoop::activeCount() { return loop().live.size(); }
+
+void TransferLoop::SetFinishWithinFrame(bool on) {
+    [[maybe_unused]] static const bool reset = ResetWhenEngineEnds([] { loop().finishWithinFrame = false; });
+    loop().finishWithinFrame = on;
+}
 
 }  // namespace platform::detail

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "platform/core/Debug.h"
 #include "platform/core/RunState.h"
@@ -25,6 +26,7 @@ struct PrefsState {
     std::unique_ptr<SqliteStore> store;
     std::string path;
     bool warnedUnopened = false;
+    std::set<std::string> secretKeys;
 };
 
 PrefsState& state() {
@@ -33,6 +35,7 @@ PrefsState& state() {
         PlayerPrefs::Close();
         std::lock_guard lock(state().mutex);
         state().warnedUnopened = false;
+        state().secretKeys.clear();
     });
     return s;
 }
@@ -240,6 +243,10 @@ nlohmann::json PlayerPrefs::ToJson() {
         return out;
     }
     for (auto& [key, v] : all.value()) {
+        if (s.secretKeys.contains(key)) {
+            out[key] = "(secret)";
+            continue;
+        }
         switch (v.kind) {
             case StoredValue::Kind::Int: out[key] = v.i; break;
             case StoredValue::Kind::Float: out[key] = v.f; break;
@@ -247,6 +254,12 @@ nlohmann::json PlayerPrefs::ToJson() {
         }
     }
     return out;
+}
+
+void PlayerPrefs::MarkSecret(const std::string& key) {
+    PrefsState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.secretKeys.insert(key);
 }
 
 }  // namespace platform

@@ -42,8 +42,11 @@ public:
     // Flushes: false (logged) when the file could not be brought up to date.
     static bool Save();
 
-    // Every key and its value, in key order (for the state report).
+    // Every key and its value, in key order (for the state report); a key marked secret shows
+    // "(secret)" in place of its value.
     static nlohmann::json ToJson();
+    // The key holds a credential, which stays out of reports. Until the engine ends.
+    static void MarkSecret(const std::string& key);
 };
 
 }  // namespace platform

@@ -12,7 +12,8 @@ std::unique_ptr<RankingService> service;
 std::string serviceStore;
 }  // namespace
 
-std::string StartEmbeddedService(const std::string& storeFile, int topCount) {
+std::string StartEmbeddedService(const std::string& storeFile, int topCount,
+                                 std::optional<uint64_t> nickNameSeed) {
     std::lock_guard lock(mutex);
     if (service && serviceStore == storeFile) return service->url();
     service.reset();
@@ -21,6 +22,7 @@ std::string StartEmbeddedService(const std::string& storeFile, int topCount) {
     o.store = "sqlite:" + storeFile;
     o.topCount = topCount;
     o.ratePerSecond = 0;  // one player on its own machine
+    o.nickNameSeed = nickNameSeed;
     auto s = std::make_unique<RankingService>(o);
     if (!s->Start()) return {};
     service = std::move(s);

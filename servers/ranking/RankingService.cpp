@@ -76,18 +76,6 @@ bool SameText(const std::string& a, const std::string& b) {
     return diff == 0;
 }
 
-std::string NewNickName() {
-    static const char* const kWords[] = {"Jelly", "Pudding", "Gummy", "Mochi", "Jam",   "Syrup",
-                                         "Berry", "Candy",   "Cocoa", "Honey", "Melon", "Peach",
-                                         "Plum",  "Lemon",   "Mint",  "Soda"};
-    static std::mutex mutex;
-    static std::mt19937 random{std::random_device{}()};
-    std::lock_guard lock(mutex);
-    std::uniform_int_distribution<int> word(0, static_cast<int>(std::size(kWords)) - 1), number(1000, 99999);
-    std::string name = kWords[word(random)];
-    return name + std::to_string(number(random));
-}
-
 }  // namespace
 
 bool IsLoopbackHost(const std::string& host) {
@@ -125,8 +113,25 @@ struct RankingService::Tops {
     std::map<std::pair<std::string, int>, Board> boards;
 };
 
+struct RankingService::Names {
+    std::mutex mutex;
+    std::mt19937_64 random;
+};
+
 RankingService::RankingService(Options options)
-    : options_(std::move(options)), tops_(std::make_unique<Tops>()) {}
+    : options_(std::move(options)), tops_(std::make_unique<Tops>()), names_(std::make_unique<Names>()) {
+    names_->random.seed(options_.nickNameSeed ? *options_.nickNameSeed : std::random_device{}());
+}
+
+std::string RankingService::NewNickName() {
+    static const char* const kWords[] = {"Jelly", "Pudding", "Gummy", "Mochi", "Jam",   "Syrup",
+                                         "Berry", "Candy",   "Cocoa", "Honey", "Melon", "Peach",
+                                         "Plum",  "Lemon",   "Mint",  "Soda"};
+    std::lock_guard lock(names_->mutex);
+    std::uniform_int_distribution<int> word(0, static_cast<int>(std::size(kWords)) - 1), number(1000, 99999);
+    std::string name = kWords[word(names_->random)];
+    return name + std::to_string(number(names_->random));
+}
 
 RankingService::~RankingService() { Stop(); }
 

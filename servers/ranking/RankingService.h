@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Result.h"
@@ -44,6 +46,9 @@ public:
         double ratePerSecond = 20;  // refill; 0 turns the limit off
         int retryAfterSeconds = 5;  // told to clients while the store is down
         std::string geoCountry = "US";
+        // Nicknames follow from this seed (a game replayed by its seed meets the same names);
+        // unset, from the kernel's generator. Secrets always come from the kernel.
+        std::optional<uint64_t> nickNameSeed;
     };
 
     explicit RankingService(Options options);
@@ -65,12 +70,15 @@ private:
     void TopList(Call& call);
     void DummyFill(Call& call);
     void ResetBoard(Call& call);
+    std::string NewNickName();
 
     Options options_;
     std::unique_ptr<RankingStore> store_;
     std::unique_ptr<RateLimiter> limiter_;
     std::unique_ptr<servers::LoopbackServer> server_;
     std::unique_ptr<Tops> tops_;
+    struct Names;
+    std::unique_ptr<Names> names_;
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -55,6 +55,7 @@ public:
     static void Cancel(WebTransfer& t, const char* reason);
     static void Pump();
     static size_t activeCount();
+    static void SetFinishWithinFrame(bool on);
 };
 
 }  // namespace platform::detail

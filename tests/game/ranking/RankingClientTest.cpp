@@ -15,6 +15,7 @@
 #include "game/ranking/JsonRequest.h"
 #include "game/records/DataManager.h"
 #include "platform/device/Device.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -37,7 +38,8 @@ const std::string kGame = "5be07d19f62a4c3e9a81d0b7c54e2f63";
 class RankingClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        JsonRequest::SetEmbeddedService(&ranking::StartEmbeddedService);
+        JsonRequest::SetEmbeddedService(
+            [](const std::string& file, int top) { return ranking::StartEmbeddedService(file, top); });
         Device::OverrideSystemRegion("JP");
     }
     void TearDown() override {
@@ -105,6 +107,11 @@ TEST_F(RankingClient, FirstStartGetsANicknameAndBothBoardsShowTheBests) {
     EXPECT_TRUE(data().GetCreateUserInfoComplete());
     EXPECT_EQ(data().GetUserInfo().nickName, me);
     EXPECT_FALSE(data().GetRankingSecret().empty());
+    // The stored secret stays out of the state report.
+    int hidden = 0;
+    const json store = PlayerPrefs::ToJson();
+    for (const json& value : store) hidden += value == "(secret)";
+    EXPECT_EQ(hidden, 1);
     AddPlayers(client().GetBaseURL(), 0, {900, 300});
     AddPlayers(client().GetBaseURL(), 1, {50000});
 

@@ -58,6 +58,27 @@ protected:
         ASSERT_TRUE(r.isDone()) << r.url();
     }
 
+    // A request that would answer too late for its 1-s limit and one whose body stops half-way,
+    // with a 1-s stall limit; both sent.
+    struct Abandoned {
+        WebRequest slow, stalled;
+    };
+    Abandoned SendSlowAndStalled() {
+        Abandoned a{WebRequest::Get(server.url("/slow")), WebRequest::Get(server.url("/stall"))};
+        a.slow.SetTimeout(1);
+        a.stalled.SetStallSeconds(1);
+        a.slow.Send();
+        a.stalled.Send();
+        return a;
+    }
+    static void ExpectAbandoned(const Abandoned& a) {
+        EXPECT_EQ(a.slow.result(), Result::ConnectionError);
+        EXPECT_NE(a.slow.error().find("timeout"), std::string::npos) << a.slow.error();
+        EXPECT_EQ(a.stalled.result(), Result::ConnectionError);
+        EXPECT_NE(a.stalled.error().find("stalled"), std::string::npos) << a.stalled.error();
+        EXPECT_EQ(a.stalled.downloadText(), std::string(1000, 's'));
+    }
+
     testing_support::Harness h;
     LocalHttpServer server;
     int listener = 0;
@@ -133,22 +154,42 @@ TEST_F(WebRequestTest, FailuresAreClassified) {
 }
 
 TEST_F(WebRequestTest, TimeOutAndStallAreAbandonedWithoutBlockingFrames) {
-    WebRequest slow = WebRequest::Get(server.url("/slow"));
-    slow.SetTimeout(1);
-    WebRequest stalled = WebRequest::Get(server.url("/stall"));
-    stalled.SetStallSeconds(1);
-    slow.Send();
-    stalled.Send();
+    Abandoned a = SendSlowAndStalled();
     h.Step(3);
-    EXPECT_FALSE(slow.isDone());
-    EXPECT_EQ(slow.result(), Result::InProgress);
-    Finish(slow);
-    Finish(stalled);
-    EXPECT_EQ(slow.result(), Result::ConnectionError);
-    EXPECT_NE(slow.error().find("timeout"), std::string::npos) << slow.error();
-    EXPECT_EQ(stalled.result(), Result::ConnectionError);
-    EXPECT_NE(stalled.error().find("stalled"), std::string::npos) << stalled.error();
-    EXPECT_EQ(stalled.downloadText(), std::string(1000, 's'));
+    EXPECT_FALSE(a.slow.isDone());
+    EXPECT_EQ(a.slow.result(), Result::InProgress);
+    Finish(a.slow);
+    Finish(a.stalled);
+    ExpectAbandoned(a);
+}
+
+// A headless run shows every answer on the frame after its request, however late the peer is:
+// the answer, a time-out and a stall alike end within the frame that sent them.
+TEST_F(WebRequestTest, FinishedWithinTheFrameWhenAskedTo) {
+    server.Route("/late", [](auto&) {
+        LocalHttpServer::Response out{200, "late but there"};
+        out.delaySeconds = 0.2;
+        return out;
+    });
+    WebRequest::SetFinishWithinFrame(true);
+    WebRequest late = WebRequest::Get(server.url("/late"));
+    late.Send();
+    Abandoned a = SendSlowAndStalled();
+    h.Step();
+    ASSERT_TRUE(late.isDone());
+    EXPECT_EQ(late.result(), Result::Success);
+    EXPECT_EQ(late.downloadText(), "late but there");
+    ASSERT_TRUE(a.slow.isDone());
+    ASSERT_TRUE(a.stalled.isDone());
+    ExpectAbandoned(a);
+    WebRequest::SetFinishWithinFrame(false);
+
+    WebRequest unhurried = WebRequest::Get(server.url("/late"));
+    unhurried.Send();
+    h.Step();
+    EXPECT_FALSE(unhurried.isDone());
+    Finish(unhurried);
+    EXPECT_EQ(unhurried.downloadText(), "late but there");
 }
 
 TEST(WebRequestTlsTest, SelfSignedPeerIsRefusedUnlessTrusted) {

@@ -118,10 +118,14 @@ TEST_F(PlayerPrefsTest, ValuesSurviveReopenAndKeepTheirType) {
     EXPECT_EQ(PlayerPrefs::GetString("float", "d"), "d");
     EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
 
+    PlayerPrefs::SetString("token", "s3cr3t");
+    PlayerPrefs::MarkSecret("token");
     nlohmann::json j = PlayerPrefs::ToJson();
     EXPECT_EQ(j["int"], -2147483647 - 1);
     EXPECT_EQ(j["replaced"], "now a string");
     EXPECT_FALSE(j.contains("gone"));
+    EXPECT_EQ(j["token"], "(secret)");
+    EXPECT_EQ(PlayerPrefs::GetString("token"), "s3cr3t");
 
     EXPECT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::DeleteAll();
