@@ -104,13 +104,26 @@ void SoftBodySprite::EaseRingToRest() {
         Vec3 off = p->localPosition - rest;
         if (off.x * off.x + off.y * off.y < 1e-8f) continue;
         p->localPosition = rest + off * keep;
-        // A body made kinematic keeps the speed it had; the piece moves only with the jelly.
-        b->SetVelocity({0, 0});
+        // A body made kinematic keeps the speed it had, the centre too: a piece that kept its own
+        // would drift from the centre between the code's moves and the ease would never settle.
+        b->SetVelocity(centre_->velocity());
     }
 }
 
 void SoftBodySprite::ApplyScale(float scale) {
     appliedScale_ = scale;
+    // A jelly weighs what its radius says at any size: a merge's new jelly grows from a tenth of its
+    // size, and weighing a hundredth of itself it would be flung by the first jelly that lands on it.
+    if (scale > 0) {
+        const float solidDensity = density / radius / (scale * scale);
+        auto weigh = [&](SceneObject& o) {
+            for (CircleCollider* c : o.GetComponents<CircleCollider>())
+                if (!c->isTrigger() && c->density() != solidDensity) c->SetDensity(solidDensity);
+        };
+        weigh(owner());
+        for (auto& p : pieces_)
+            if (p) weigh(*p);
+    }
     float spoke = radius * scale;
     float chord = 2 * spoke * std::sin(kTwoPi / 2 / static_cast<float>(pieces_.size() ? pieces_.size() : 1));
     for (auto& j : spokes_)

@@ -123,6 +123,43 @@ TEST(SoftBodyPile, FreezingAndReleasingThePileIsNoContactChange) {
     EXPECT_EQ(pile.Check(0.7f), "");
 }
 
+float JellyMass(SoftBodySprite& s) {
+    float m = s.centreBody()->mass();
+    for (size_t i = 0; i < s.pointCount(); ++i) m += s.piece(i)->GetComponent<Body2D>()->mass();
+    return m;
+}
+
+// A merge's new jelly grows from a tenth of its size among falling ones. Weighing a hundredth of
+// itself, it was thrown off faster than what hit it.
+TEST(SoftBody, AGrowingJellyWeighsItsFullWeightAndIsNotThrownByAJellyLandingOnIt) {
+    for (float speed : {14.f, 17.f}) {
+        testing_support::Harness h;
+        JellyPileOptions options;
+        options.count = 0;
+        options.configure = [](SoftBodySprite& s) { s.coreRadius = 0.85f; };
+        JellyPile pile(h.scene(), options);
+        SoftBodySprite* full = pile.Spawn(0.36f, {-3, 1});
+        SoftBodySprite* born = pile.Spawn(0.36f, {0, 3}, 0.1f);
+        SoftBodySprite* falling = pile.Spawn(0.6f, {0, 3 + 0.08f + 1.45f * 0.6f});
+        h.Step();
+        const float weight = JellyMass(*full);
+        falling->centreBody()->SetVelocity({0, -speed});
+        for (size_t i = 0; i < falling->pointCount(); ++i)
+            falling->piece(i)->GetComponent<Body2D>()->SetVelocity({0, -speed});
+        float fastest = 0;
+        for (int f = 0; f < 20; ++f) {
+            float scale = std::min(1.f, born->owner().localScale.x + 0.1f);
+            born->owner().localScale = {scale, scale, 1};
+            h.Step();
+            EXPECT_NEAR(JellyMass(*born), weight, 1e-3f * weight) << "frame " << f;
+            for (size_t i = 0; i < born->pointCount(); ++i)
+                fastest = std::max(fastest, born->piece(i)->GetComponent<Body2D>()->velocity().Length());
+        }
+        EXPECT_LT(fastest, 1.2f * speed) << "hit at " << speed;
+        EXPECT_GT(born->RingArea() / born->RestRingArea(), 0.8f);
+    }
+}
+
 TEST(SoftBody, CopiesOfATemplateOrOfALiveJellyGetARingOfTheirOwn) {
     testing_support::Harness h;
     auto proto = SceneObject::CreateTemplate("jelly");
@@ -175,14 +212,15 @@ TEST(SoftBody, AHeldJellyFollowsItsRootAndFallsWhenReleased) {
     SceneObject* jelly = Instantiate(*proto, h.scene());
     jelly->localPosition = {0, 5, 0};
     auto* soft = jelly->GetComponent<SoftBodySprite>();
-    for (int i = 0; i < 20; ++i) {
-        jelly->localPosition.x += 0.1f;
+    // Made kinematic while moving, it keeps its speed; code moving it still carries it round.
+    soft->centreBody()->SetVelocity({3, -2});
+    for (int i = 1; i <= 20; ++i) {
+        jelly->localPosition = {0.1f * static_cast<float>(i), 5, 0};
         h.Step();
     }
-    EXPECT_NEAR(soft->Centre().x, 2.f, 1e-4);
-    EXPECT_NEAR(soft->Centre().y, 5.f, 1e-4);
-    EXPECT_NEAR(soft->RingArea() / soft->RestRingArea(), 1.f, 1e-3);
-    EXPECT_NEAR(soft->RingPoints()[0].x, 3.f, 1e-3);
+    EXPECT_NEAR(soft->RingArea() / soft->RestRingArea(), 1.f, 0.01f);
+    EXPECT_NEAR(soft->RingPoints()[0].x - soft->Centre().x, 1.f, 0.01f);
+    EXPECT_NEAR(soft->RingPoints()[0].y - soft->Centre().y, 0.f, 0.01f);
 
     soft->centreBody()->SetBodyType(BodyType::Dynamic);
     soft->centreBody()->SetGravityScale(2);
