@@ -152,7 +152,14 @@ Load Drive(const std::vector<std::string>& addresses, int clients, double second
                  : http[t]->Post(("/ranking/simple/top/list/" + kGame).c_str(),
                                  "{\"nickName\":\"" + nick + "\",\"nationCode\":\"JP\",\"gameLevel\":1}",
                                  "application/json");
-        return r && r->status == 200;
+        if (r && r->status == 200) return true;
+        // The first failure of a run says what it was; the table only counts them.
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            std::fprintf(stderr, "ranking_bench: first failed request: %s\n",
+                         r ? ("status " + std::to_string(r->status) + " " + r->body).c_str()
+                           : httplib::to_string(r.error()).c_str());
+        return false;
     });
 }
 
@@ -172,14 +179,16 @@ std::string Self(const char* argv0) {
     return (ec ? fs::path(argv0) : self).string();
 }
 
-// The service processes, each pinned to its own core from `firstCore` on.
-std::vector<Child> StartServices(const std::string& binary, const std::string& store, int processes,
-                                 int firstCore, const fs::path& dir) {
+// The service processes, each pinned to its own core from `firstCore` on; process p keeps its board
+// in stores[p % stores.size()].
+std::vector<Child> StartServices(const std::string& binary, const std::vector<std::string>& stores,
+                                 int processes, int firstCore, const fs::path& dir) {
     std::vector<Child> out;
     for (int p = 0; p < processes; ++p)
-        out.push_back(Spawn({"taskset", "-c", std::to_string(firstCore + p), binary, "--listen",
-                             "127.0.0.1:0", "--store", store, "--compat", "--rate-per-second", "0"},
-                            dir / ("service" + std::to_string(p) + ".out")));
+        out.push_back(Spawn(
+            {"taskset", "-c", std::to_string(firstCore + p), binary, "--listen", "127.0.0.1:0", "--store",
+             stores[static_cast<size_t>(p) % stores.size()], "--compat", "--rate-per-second", "0"},
+            dir / ("service" + std::to_string(p) + ".out")));
     return out;
 }
 
@@ -220,6 +229,36 @@ Load Measuring(pid_t redis, const std::vector<Child>& services, Run run) {
         load.serviceCpuUs = (servicesCpu() - servicesBefore) * 1e6 / requests;
     return load;
 }
+
+// One process and `processes` take turns, `rounds` times, from core 1 on; the two rows are the
+// median rounds, so that a passing disturbance of the machine moves their ratio less.
+struct Turns {
+    std::string service;
+    fs::path dir;
+    int clients = 16, processes = 4, rounds = 3;
+    double seconds = 5;
+    int64_t players = 0;
+
+    std::pair<Load, Load> Run(const std::vector<std::string>& stores, pid_t redis) const {
+        auto run = [&](int count) {
+            auto s = StartServices(service, stores, count, 1, dir);
+            std::vector<std::string> addresses;
+            for (auto& c : s)
+                if (!c.address.empty()) addresses.push_back(c.address);
+            Load load = addresses.size() < s.size() ? Load{} : Measuring(redis, s, [&] {
+                return Drive(addresses, clients * count, seconds, players);
+            });
+            for (auto& c : s) Kill(c);
+            return load;
+        };
+        std::vector<Load> ones, manys;
+        for (int r = 0; r < rounds; ++r) {
+            ones.push_back(run(1));
+            manys.push_back(run(processes));
+        }
+        return {Median(ones), Median(manys)};
+    }
+};
 
 double RedisBenchmark(int port, int clients, const std::vector<std::string>& command) {
     std::string line =
@@ -283,16 +322,34 @@ int main(int argc, char** argv) {
                 std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(8, '-').c_str(),
                 std::string(7, '-').c_str(), std::string(12, '-').c_str(), std::string(13, '-').c_str());
 
+    const Turns turns{service, dir, clients, processes, rounds, seconds, players};
+    const std::string many = std::to_string(processes) + " processes";
     std::string sqlite = "sqlite:" + (dir / "board.db").string();
     if (only != "redis") {
         if (!Fill(sqlite, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", sqlite.c_str());
-        auto s = StartServices(service, sqlite, 1, 0, dir);
+        auto s = StartServices(service, {sqlite}, 1, 0, dir);
         Row("SQLite, 1 process on 1 core",
             s[0].address.empty()
                 ? Load{}
                 : Measuring(-1, s, [&] { return Drive({s[0].address}, clients, seconds, players); }),
             0);
         for (auto& c : s) Kill(c);
+        // The same processes with nothing shared, each on a copy of the board: how far this machine
+        // lets separate processes scale, the ceiling for processes that share a Redis.
+        std::vector<std::string> copies;
+        std::error_code ec;
+        for (int p = 0; p < processes; ++p) {
+            fs::path copy = dir / ("board" + std::to_string(p) + ".db");
+            // With its log: the board's last writes may not have reached the file yet.
+            for (const char* part : {"", "-wal"})
+                if (fs::exists(dir / ("board.db" + std::string(part))))
+                    fs::copy_file(dir / ("board.db" + std::string(part)), copy.string() + part,
+                                  fs::copy_options::overwrite_existing, ec);
+            copies.push_back("sqlite:" + copy.string());
+        }
+        auto [alone, apart] = turns.Run(copies, -1);
+        Row("SQLite, 1 process, a board of its own", alone, alone.perSecond);
+        Row(("SQLite, " + many + ", a board each").c_str(), apart, alone.perSecond);
     }
     if (only == "sqlite") {
         std::error_code ec;
@@ -312,28 +369,9 @@ int main(int argc, char** argv) {
     int port = redis.port();
     std::string store = redis.storeSpec();
     if (!Fill(store, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", store.c_str());
-    // One process and `processes` take turns, `rounds` times; each row is the median round, so that
-    // a passing disturbance of the machine moves a ratio less.
-    auto services = [&](int count) {
-        auto s = StartServices(service, store, count, 1, dir);
-        std::vector<std::string> addresses;
-        for (auto& c : s)
-            if (!c.address.empty()) addresses.push_back(c.address);
-        Load load = addresses.size() < s.size() ? Load{} : Measuring(redis.pid(), s, [&] {
-            return Drive(addresses, clients * count, seconds, players);
-        });
-        for (auto& c : s) Kill(c);
-        return load;
-    };
-    std::vector<Load> ones, manys;
-    for (int r = 0; r < rounds; ++r) {
-        ones.push_back(services(1));
-        manys.push_back(services(processes));
-    }
-    const Load one = Median(ones);
+    auto [one, shared] = turns.Run({store}, redis.pid());
     Row("Redis, 1 process on 1 core", one, one.perSecond);
-    std::string what = "Redis, " + std::to_string(processes) + " processes, a core each";
-    Row(what.c_str(), Median(manys), one.perSecond);
+    Row(("Redis, " + many + ", a core each").c_str(), shared, one.perSecond);
     // The same mix straight from the store, as many threads as the services had clients.
     if (auto opened = ranking::OpenRankingStore(store)) {
         std::string what = "Redis store alone, " + std::to_string(clients * processes) + " threads";
