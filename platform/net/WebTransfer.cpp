@@ -148,6 +148,22 @@ void Finish(Loop& l, WebTransfer& t, CURLcode code) {
     }
 }
 
+// A peer on this machine: compressing its answers costs both ends and saves nothing.
+bool OnLoopback(const std::string& url) {
+    CURLU* parsed = curl_url();
+    char* host = nullptr;
+    bool loopback = false;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        std::string_view h = host;
+        loopback = h == "localhost" || h == "[::1]" ||
+                   (h.starts_with("127.") && h.find_first_not_of("0123456789.") == std::string_view::npos);
+    }
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return loopback;
+}
+
 curl_slist* BuildHeaders(const WebTransfer& t) {
     curl_slist* list = nullptr;
     bool contentType = false;
@@ -190,7 +206,7 @@ void TransferLoop::Start(const std::shared_ptr<WebTransfer>& shared) {
         set(CURLOPT_CAINFO, t.caFile.c_str());
         set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
-    set(CURLOPT_ACCEPT_ENCODING, "");
+    if (!OnLoopback(t.url)) set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_TIMEOUT, static_cast<long>(t.timeoutSeconds));
     set(CURLOPT_CONNECTTIMEOUT, 30L);
     t.lastByte = std::chrono::steady_clock::now();

@@ -120,6 +120,8 @@ TEST_F(WebRequestTest, MethodsHeadersBodiesAndStatus) {
     EXPECT_EQ(cases[1].request.GetResponseHeader("x-reply"), "yes");
     EXPECT_EQ(WebRequest::activeCount(), 0u);
     EXPECT_TRUE(logged.empty());
+    // A peer on this machine is not asked to compress: it would cost both ends for nothing.
+    for (const auto& r : server.requests()) EXPECT_EQ(r.header("Accept-Encoding"), "") << r.method;
 }
 
 TEST_F(WebRequestTest, FailuresAreClassified) {
