@@ -139,7 +139,7 @@ Row Measure(int k, const Options& o) {
         r.stepMs = bench::Median(step);
         r.rawMs = bench::Median(copy);
     }
-    r.contacts = world.GetContactCount();
+    r.contacts = impl.ContactCount();
     r.copyContacts = raw->GetContactCount();
     return r;
 }

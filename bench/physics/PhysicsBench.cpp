@@ -156,7 +156,7 @@ Row Measure(int k, const Options& o) {
         r.rawMs = Median(copy);
     }
     r.pairs = scene.System<PhysicsWorld>().triggerPairCount();
-    r.contacts = world.GetContactCount();
+    r.contacts = impl.ContactCount();
     r.copyContacts = raw->GetContactCount();
     r.minArea = pile.MinAreaRatio();
     r.meanArea = pile.MeanAreaRatio();

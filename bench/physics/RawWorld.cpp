@@ -35,7 +35,9 @@ std::unique_ptr<b2World> CloneWorld(platform::physics_detail::WorldImpl& impl) {
         def.allowSleep = b->IsSleepingAllowed();
         def.fixedRotation = b->IsFixedRotation();
         def.bullet = b->IsBullet();
-        def.enabled = b->IsEnabled();
+        // The engine keeps its bodies disabled in Box2D and finds contacts itself.
+        def.enabled = reinterpret_cast<const platform::physics_detail::BodyState*>(b->GetUserData().pointer)
+                          ->simulated();
         def.gravityScale = b->GetGravityScale();
         b2Body* copy = out->CreateBody(&def);
         for (b2Fixture* f : Reversed(b->GetFixtureList(), [](b2Fixture* x) { return x->GetNext(); })) {

@@ -28,19 +28,10 @@ float ScaleOf(Vec2 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
 
 }  // namespace
 
-WorldImpl::WorldImpl() : world(b2Vec2(0, -9.81f)) {
-    world.SetContactListener(this);
-    world.SetContactFilter(this);
-    world.SetDestructionListener(this);
-    // A resting pile must keep noticing triggers, and two sleeping bodies never start a contact.
-    world.SetAllowSleeping(false);
-}
+WorldImpl::WorldImpl() : world(b2Vec2(0, -9.81f)) {}
 
 WorldImpl::~WorldImpl() {
     // Normally empty: objects leave before the scene drops its systems.
-    world.SetContactListener(nullptr);
-    world.SetContactFilter(nullptr);
-    world.SetDestructionListener(nullptr);
     for (auto& c : colliders) c->component->state_ = nullptr;
     for (auto& b : bodies)
         if (b->component) b->component->state_ = nullptr;
@@ -94,18 +85,18 @@ void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt, velocityIterations, pos
 
 namespace {
 
-// Colliders whose fixtures' boxes meet the box, in join order.
-std::vector<physics_detail::ColliderState*> Candidates(const b2World& world, const b2AABB& box) {
-    struct Query final : b2QueryCallback {
-        std::vector<physics_detail::ColliderState*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            if (auto* s = physics_detail::StateOf(f)) found.push_back(s);
-            return true;
-        }
-    } q;
-    world.QueryAABB(&q, box);
-    std::sort(q.found.begin(), q.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
-    return q.found;
+// Colliders of simulated bodies whose shapes' boxes meet the box, in join order. Queries are few
+// (a placement check now and then), so every shape is boxed where it is now.
+std::vector<physics_detail::ColliderState*> Candidates(const physics_detail::WorldImpl& world,
+                                                       const b2AABB& box) {
+    std::vector<physics_detail::ColliderState*> found;
+    for (auto& c : world.colliders) {
+        if (!c->fixture || !c->body->simulated()) continue;
+        b2AABB shapeBox;
+        c->fixture->GetShape()->ComputeAABB(&shapeBox, c->body->body->GetTransform(), 0);
+        if (b2TestOverlap(shapeBox, box)) found.push_back(c.get());
+    }
+    return found;
 }
 
 }  // namespace
@@ -118,7 +109,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 centre, float radius,
     b2AABB box;
     probe.ComputeAABB(&box, at, 0);
     std::vector<Collider*> out;
-    for (auto* s : Candidates(impl_->world, box)) {
+    for (auto* s : Candidates(*impl_, box)) {
         if (!b2TestOverlap(&probe, 0, s->fixture->GetShape(), 0, at, s->body->body->GetTransform())) continue;
         if (!filter || filter(*s->component)) out.push_back(s->component);
     }
@@ -143,7 +134,7 @@ std::vector<CastHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 di
     probe.ComputeAABB(&to, b2Transform(physics_detail::B2(origin + travel), b2Rot(0)), 0);
     from.Combine(to);
     std::vector<std::pair<CastHit, uint32_t>> hits;
-    for (auto* s : Candidates(impl_->world, from)) {
+    for (auto* s : Candidates(*impl_, from)) {
         if (filter && !filter(*s->component)) continue;
         const b2Transform& xf = s->body->body->GetTransform();
         b2Shape* shape = s->fixture->GetShape();

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kLimitPasses = 2;
 
-int IndexOf(b2Body* b) { return reinterpret_cast<const BodyState*>(b->GetUserData().pointer)->solverIndex; }
-
 }  // namespace
 
 void Solver::Step(WorldImpl& world, float dt, int velocityIterations, int positionIterations) {
@@ -98,7 +96,7 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
                 invI = I > 0 ? 1 / I : 0;
             }
         }
-        const bool enabled = b->IsEnabled();
+        const bool enabled = s.simulated();
         Inertia& in = inertia_[i];
         if (bodies_[i] != b || enabled_[i] != enabled || (in.invMass + in.invI == 0) != (invMass + invI == 0))
             bodiesChanged_ = true;
@@ -122,20 +120,18 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
 
 void Solver::LoadContacts(WorldImpl& world) {
     // Slots for every contact, kept between steps: a steady world fills slots it already has.
-    const size_t slots = static_cast<size_t>(world.world.GetContactCount());
+    const size_t slots = world.contacts.size();
     if (contacts_.size() < slots) contacts_.resize(slots);
     size_t count = 0;
-    for (b2Contact* c = world.world.GetContactList(); c; c = c->GetNext()) {
-        // Triggers' contacts are switched off before they reach here.
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        if (fa->IsSensor() || fb->IsSensor()) continue;
-        const int ia = IndexOf(fa->GetBody()), ib = IndexOf(fb->GetBody());
+    // Newest first, the order Box2D solved its contacts in.
+    for (auto it = world.contacts.rbegin(); it != world.contacts.rend(); ++it) {
+        physics_detail::Contact& c = *it;
+        if (!c.touching || c.trigger) continue;
+        const int ia = c.a->body->solverIndex, ib = c.b->body->solverIndex;
         const Inertia& A = inertia_[ia];
         const Inertia& B = inertia_[ib];
         if (A.invMass + A.invI + B.invMass + B.invI == 0) continue;
-        b2Manifold* m = c->GetManifold();
+        b2Manifold* m = &c.manifold;
         Contact& k = contacts_[count++];
         k.a = ia;
         k.b = ib;
@@ -143,10 +139,10 @@ void Solver::LoadContacts(WorldImpl& world) {
         k.invMassB = B.invMass;
         k.invIA = A.invI;
         k.invIB = B.invI;
-        k.friction = c->GetFriction();
-        k.tangentSpeed = c->GetTangentSpeed();
-        k.radiusA = fa->GetShape()->m_radius;
-        k.radiusB = fb->GetShape()->m_radius;
+        k.friction = c.friction;
+        k.tangentSpeed = 0;
+        k.radiusA = c.shapeA->m_radius;
+        k.radiusB = c.shapeB->m_radius;
         k.type = m->type;
         k.pointCount = m->pointCount;
         k.localNormalX = m->localNormal.x;
@@ -172,7 +168,7 @@ void Solver::LoadContacts(WorldImpl& world) {
         k.nx = wm.normal.x;
         k.ny = wm.normal.y;
         const float tx = k.ny, ty = -k.nx;
-        const float restitution = c->GetRestitution(), threshold = c->GetRestitutionThreshold();
+        const float restitution = c.restitution, threshold = c.restitutionThreshold;
         const Motion& va = motion_[ia];
         const Motion& vb = motion_[ib];
         for (int j = 0; j < k.pointCount; ++j) {

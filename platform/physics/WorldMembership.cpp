@@ -58,10 +58,12 @@ void WorldImpl::AddBody(Body2D& c) {
     def.gravityScale = c.gravityScale_;
     def.fixedRotation = c.freezeRotation_;
     def.linearDamping = c.linearDamping_;
-    def.enabled = c.simulated_;
+    // Box2D holds no broad-phase boxes of ours: moving a body costs no tree update.
+    def.enabled = false;
     def.allowSleep = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(s.get());
     s->body = world.CreateBody(&def);
+    s->id = nextBodyId++;
     s->writtenLocal = s->object->localPosition.xy();
     s->writtenRotation = s->object->localEulerAngles.z;
     c.state_ = s.get();
@@ -105,36 +107,29 @@ void WorldImpl::ApplyBodySettings(BodyState& s) {
     b->SetGravityScale(c.gravityScale_);
     b->SetFixedRotation(c.freezeRotation_);
     b->SetLinearDamping(c.linearDamping_);
-    b->SetEnabled(c.simulated_);
-    b->SetAwake(true);  // SetGravityScale alone leaves a body as it was
 }
 
 void WorldImpl::SetBodyType(BodyState& s, BodyType type) {
     // A spring's stiffness follows the masses of its bodies as they are now: a jelly built while
     // held still gets its springs when it is let go.
     MassChanged(s);
+    if (type == BodyType::Dynamic && s.refusedPairs) {
+        // Pairs it met while it and the other side were still were refused: find them now.
+        s.refusedPairs = false;
+        for (ColliderState* c : s.colliders) c->rebox = true;
+    }
     // A body that Box2D has as dynamic stays so: the solver holds it still while static and moves
-    // it by its velocity while kinematic, and its contacts live on. Freezing a pile after a merge
-    // and thawing it then touches no broad-phase proxy and rebuilds no contact.
+    // it by its velocity while kinematic. Contacts are the world's, so a type change keeps them
+    // either way.
     if (s.body->GetType() == b2_dynamicBody) {
         if (type == BodyType::Static) {
             s.body->SetLinearVelocity(b2Vec2_zero);
             s.body->SetAngularVelocity(0);
-        } else if (type == BodyType::Dynamic && s.refusedPairs) {
-            // Pairs it met while it and the other side were still were refused: find them now.
-            s.refusedPairs = false;
-            for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
-            s.body->SetTransform(s.body->GetPosition(), s.body->GetAngle());
         }
         return;
     }
-    // Box2D drops the body's contacts here; the pairs they carried are marked lost and kept while
-    // the shapes still overlap.
+    // Box2D gives a body mass only while it is dynamic.
     s.body->SetType(B2Type(type));
-    // Box2D would rebuild the contacts only at the end of the next step, leaving the body free
-    // to sink for a step; a transform set asks for them at the start of the step instead.
-    s.body->SetTransform(s.body->GetPosition(), s.body->GetAngle());
-    s.body->SetAwake(true);
 }
 
 // Colliders -----------------------------------------------------------------------------------
@@ -173,10 +168,12 @@ void WorldImpl::Attach(ColliderState& s) {
         holder->depth = Depth(obj);
         b2BodyDef def;
         def.type = b2_staticBody;
+        def.enabled = false;
         def.position = B2(obj->position().xy());
         def.angle = obj->rotation() * kDegToRad;
         def.userData.pointer = reinterpret_cast<uintptr_t>(holder.get());
         holder->body = world.CreateBody(&def);
+        holder->id = nextBodyId++;
         holder->writtenLocal = obj->localPosition.xy();
         holder->writtenRotation = obj->localEulerAngles.z;
         b = holder.get();
@@ -196,9 +193,7 @@ void WorldImpl::Attach(ColliderState& s) {
     b2PolygonShape box;
     b2FixtureDef def;
     def.shape = ShapeInBodyFrame(s, *b, circle, box);
-    // A trigger is a solid fixture whose contact is switched off before the solver sees it
-    // (PreSolve): Box2D then finds its overlaps with the cheap shape-pair routines that solid
-    // contacts use, where a sensor runs the general distance routine for every pair, every step.
+    // A trigger's contacts only test the overlap and never reach the solver.
     s.trigger = c.isTrigger_;
     def.density = c.density_;
     def.friction = c.friction_;
@@ -207,13 +202,19 @@ void WorldImpl::Attach(ColliderState& s) {
     def.filter.maskBits = c.mask_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
     s.fixture = b->body->CreateFixture(&def);
+    s.rebox = true;
     MassChanged(*b);
 }
 
 void WorldImpl::Detach(ColliderState& s) {
     BodyState* b = s.body;
     if (!b) return;
+    if (s.proxy != BroadPhase::kNone) {
+        broadPhase.Destroy(s.proxy);
+        s.proxy = BroadPhase::kNone;
+    }
     if (s.fixture) {
+        DropContacts(s);
         b->body->DestroyFixture(s.fixture);
         s.fixture = nullptr;
         MassChanged(*b);
@@ -257,12 +258,10 @@ void WorldImpl::Reshape(ColliderState& s) {
     }
 }
 
-// The shapes changed in place so their contacts live on; mass and the broad-phase boxes follow.
+// The shapes changed in place so their contacts live on; the mass follows.
 void WorldImpl::Reshaped(BodyState& b) {
     b.body->ResetMassData();
     MassChanged(b);
-    // The solver re-syncs only bodies that moved; a grown shape needs its box now.
-    b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
 }
 
 void WorldImpl::ApplyFixtureSettings(ColliderState& s) {
@@ -280,6 +279,7 @@ void WorldImpl::ApplyFixtureSettings(ColliderState& s) {
         f.categoryBits = c.category_;
         f.maskBits = c.mask_;
         s.fixture->SetFilterData(f);
+        s.rebox = s.refiltered = true;
     }
 }
 
@@ -370,10 +370,6 @@ void WorldImpl::UpdateJointSprings() {
         j->dirty = false;
         retunedJoints.push_back(j.get());
     }
-}
-
-void WorldImpl::SayGoodbye(b2Fixture* fixture) {
-    if (ColliderState* s = StateOf(fixture)) s->fixture = nullptr;
 }
 
 }  // namespace physics_detail

@@ -108,7 +108,7 @@ void WorldImpl::PullTransforms() {
     for (auto& s : bodies) {
         b2Body* b = s->body;
         s->fresh = false;
-        if (s->type() == BodyType::Static || !b->IsEnabled()) continue;
+        if (s->type() == BodyType::Static || !s->simulated()) continue;
         SceneObject& o = *s->object;
         if (o.parent() && o.parent() != parent) {
             parent = o.parent();
@@ -129,9 +129,9 @@ void WorldImpl::Step(float dt, int velocityIterations, int positionIterations) {
     UpdateJointSprings();
     stepping = true;
     b2Timer timer;
-    // Box2D finds and updates the contacts (a step of no time solves nothing); the solver does
-    // the rest, contacts and springs together.
-    world.Step(0, 0, 0);
+    // Contacts are found where the bodies are now; the solver does the rest, contacts and springs
+    // together.
+    FindContacts();
     solver.Step(*this, dt, velocityIterations, positionIterations);
     stepMs = timer.GetMilliseconds();
     stepping = false;

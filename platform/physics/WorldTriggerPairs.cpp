@@ -14,24 +14,8 @@ namespace physics_detail {
 
 // Trigger pairs -------------------------------------------------------------------------------
 
-namespace {
-
-// The two colliders of a contact that involves a trigger, in join order; false for other contacts.
-bool TriggerPairOf(b2Contact* contact, ColliderState*& a, ColliderState*& b) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    a = StateOf(fa);
-    b = StateOf(fb);
-    if (!a || !b || (!a->trigger && !b->trigger)) return false;
+void WorldImpl::TriggerBegan(ColliderState* a, ColliderState* b) {
     if (a->id > b->id) std::swap(a, b);
-    return true;
-}
-
-}  // namespace
-
-void WorldImpl::BeginContact(b2Contact* contact) {
-    ColliderState *a, *b;
-    if (!TriggerPairOf(contact, a, b)) return;
     uint64_t key = PairKey(a->id, b->id);
     Pair& p = pairs[key];
     p.a = a;
@@ -41,34 +25,14 @@ void WorldImpl::BeginContact(b2Contact* contact) {
     changed.push_back(key);
 }
 
-void WorldImpl::EndContact(b2Contact* contact) {
-    ColliderState *a, *b;
-    if (!TriggerPairOf(contact, a, b)) return;
+void WorldImpl::TriggerEnded(ColliderState* a, ColliderState* b) {
     auto it = pairs.find(PairKey(a->id, b->id));
     if (it == pairs.end()) return;
     it->second.touching = false;
-    // Inside a step this is Box2D's verdict. Outside, the contact was dropped by a type change, a
-    // refilter or a rebuilt shape, which says nothing about the shapes: geometry decides later.
+    // Inside a step this is the contact's verdict. Outside, a shape was rebuilt, which says nothing
+    // about the overlap: geometry decides later.
     it->second.lost = !stepping;
     (stepping ? changed : lost).push_back(it->first);
-}
-
-// Two bodies that are both static or kinematic never start a contact, even where Box2D holds them
-// as dynamic; a contact they had before stays.
-bool WorldImpl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    if (!b2ContactFilter::ShouldCollide(a, b)) return false;
-    auto* sa = reinterpret_cast<BodyState*>(a->GetBody()->GetUserData().pointer);
-    auto* sb = reinterpret_cast<BodyState*>(b->GetBody()->GetUserData().pointer);
-    if (sa->type() != BodyType::Dynamic && sb->type() != BodyType::Dynamic) {
-        // The pair is looked for again when either side turns dynamic.
-        sa->refusedPairs = sb->refusedPairs = true;
-        return false;
-    }
-    return true;
-}
-
-void WorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
-    if (IsTrigger(contact->GetFixtureA()) || IsTrigger(contact->GetFixtureB())) contact->SetEnabled(false);
 }
 
 bool WorldImpl::Desired(const Pair& p) const {
@@ -78,32 +42,9 @@ bool WorldImpl::Desired(const Pair& p) const {
     const ColliderState& b = *p.b;
     if (!a.fixture || !b.fixture) return false;
     if (!a.trigger && !b.trigger) return false;
-    b2Body* ba = a.body->body;
-    b2Body* bb = b.body->body;
-    if (!ba->IsEnabled() || !bb->IsEnabled()) return false;
-    const b2Shape* sa = a.fixture->GetShape();
-    const b2Shape* sb = b.fixture->GetShape();
-    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle) {
-        // A frozen pile asks this of every pair every step; two circles need no distance routine.
-        b2Vec2 d = b2Mul(bb->GetTransform(), static_cast<const b2CircleShape*>(sb)->m_p) -
-                   b2Mul(ba->GetTransform(), static_cast<const b2CircleShape*>(sa)->m_p);
-        float r = sa->m_radius + sb->m_radius;
-        return d.LengthSquared() < r * r;
-    }
-    // A circle and a box (a zone or a wall): the contact's own routine, far cheaper than the
-    // general distance routine behind b2TestOverlap, and it draws the same line.
-    auto circleBox = [](const b2Shape* circle, const b2Body* circleBody, const b2Shape* box,
-                        const b2Body* boxBody) {
-        b2Manifold m;
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(box), boxBody->GetTransform(),
-                                  static_cast<const b2CircleShape*>(circle), circleBody->GetTransform());
-        return m.pointCount > 0;
-    };
-    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon)
-        return circleBox(sa, ba, sb, bb);
-    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_circle)
-        return circleBox(sb, bb, sa, ba);
-    return b2TestOverlap(sa, 0, sb, 0, ba->GetTransform(), bb->GetTransform());
+    if (!a.body->simulated() || !b.body->simulated()) return false;
+    return Touching(*a.fixture->GetShape(), a.body->body->GetTransform(), *b.fixture->GetShape(),
+                    b.body->body->GetTransform());
 }
 
 void WorldImpl::Dispatch() {

@@ -12,6 +12,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/physics/Body2D.h"
+#include "platform/physics/internal/BroadPhase.h"
+#include "platform/physics/internal/ContactTable.h"
 #include "platform/physics/internal/Solver.h"
 
 namespace platform {
@@ -40,7 +42,8 @@ struct BodyState {
     WorldImpl* world = nullptr;
     Body2D* component = nullptr;  // nullptr: the static holder of a collider that has no body
     SceneObject* object = nullptr;
-    b2Body* body = nullptr;
+    b2Body* body = nullptr;  // holds the pose, velocity and mass; never enabled in Box2D
+    uint32_t id = 0;         // shapes of one body never touch
     std::vector<ColliderState*> colliders;
     int depth = 0;
     Vec2 writtenLocal;  // local pose last written from the simulation (or found at creation)
@@ -49,9 +52,10 @@ struct BodyState {
     Vec2 scale;                 // object scale its own object's colliders were last checked against
     bool fresh = true;          // not stepped yet: its transform rules, as set right after creation
     int solverIndex = -1;       // in the solver's arrays, from the last step
-    bool refusedPairs = false;  // a pair was refused while this body and the other were not dynamic
+    bool refusedPairs = false;  // a pair was refused while this body and the other were held still
     // As the game sees it; Box2D keeps a dynamic body dynamic whatever this says.
     BodyType type() const { return component ? component->bodyType() : BodyType::Static; }
+    bool simulated() const { return !component || component->simulated(); }
 };
 
 struct ColliderState {
@@ -62,6 +66,12 @@ struct ColliderState {
     b2Fixture* fixture = nullptr;
     Vec2 scale;            // object scale the shape was built with
     bool trigger = false;  // as the fixture was built
+    // In the broad phase while its body is simulated, with a fat box it leaves only when it moves
+    // far enough.
+    uint32_t proxy = BroadPhase::kNone;
+    b2Vec2 lastCentre{};      // of its box at the last step, to stretch the fat box the way it moves
+    bool rebox = true;        // look for its pairs at the next step (new, refiltered, let go)
+    bool refiltered = false;  // its contacts ask the filter again at the next step
 };
 
 // A spring as the solver sees it: connected while both bodies are set.
@@ -80,21 +90,24 @@ struct JointState {
     void Disconnect();
 };
 
-// A pair of colliders, at least one a trigger, that Box2D has seen touch.
+// A pair of colliders, at least one a trigger, that have touched.
 struct Pair {
     ColliderState* a = nullptr;  // a->id < b->id
     ColliderState* b = nullptr;
-    bool touching = false;   // Box2D's contact says so
-    bool lost = false;       // the contact went away outside a step (type change, refilter): geometry decides
+    bool touching = false;   // its contact says so
+    bool lost = false;       // the contact went away outside a step (a shape rebuilt): geometry decides
     bool delivered = false;  // enter delivered and exit not yet
 };
 
-struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilter {
+struct WorldImpl final {
     WorldImpl();
     // The world of the scene the component's object is in, made on first use.
     static WorldImpl& Of(const Component& c);
-    ~WorldImpl() override;
+    ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+    WorldImpl& operator=(const WorldImpl&) = delete;
 
+    // Box2D keeps the bodies and shapes and lends its shape routines; contacts are found here.
     b2World world;
     std::vector<std::unique_ptr<BodyState>> bodies;  // sorted by depth before write-back
     bool bodiesSorted = true;
@@ -104,7 +117,14 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilt
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<uint64_t> changed;  // pairs whose contact began or ended during the step
     std::vector<uint64_t> lost;     // pairs whose contact went away outside a step
+    std::vector<Contact> contacts;  // in the order they were made; ended ones have no colliders
+    size_t endedContacts = 0;       // slots of ended contacts, dropped once they are many
+    ContactIndex contactIndex;
+    BroadPhase broadPhase;
+    std::vector<ColliderState*> proxyColliders;  // by proxy
+    std::vector<std::pair<uint32_t, uint32_t>> candidates;
     uint32_t nextColliderId = 1;
+    uint32_t nextBodyId = 1;
     int nextGroup = 0;
     bool stepping = false;
     bool springsDirty = false;    // a joint's settings or a body's mass changed since the last step
@@ -112,7 +132,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilt
     std::vector<JointState*> retunedJoints;  // set up anew since the solver last took them
     bool jointsPending = false;              // a joint may be waiting for its bodies
     Solver solver;
-    float stepMs = 0;  // the last step: Box2D's collision pass and the solver
+    float stepMs = 0;  // the last step: contact finding and the solver
 
     // Membership, called by the components' OnEnable/OnDisable.
     void AddBody(Body2D& c);
@@ -128,7 +148,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilt
     void RebuildFixture(ColliderState& s);   // trigger flag changed
     void RefreshGeometry(ColliderState& s);  // size or scale changed: the fixture is kept
     void Reshape(ColliderState& s);          // the shape alone, for a body's colliders at once
-    void Reshaped(BodyState& b);             // then the body's mass and broad-phase boxes
+    void Reshaped(BodyState& b);             // then the body's mass
     void ApplyFixtureSettings(ColliderState& s);
     void MassChanged(BodyState& b) {
         ++b.massVersion;
@@ -136,6 +156,13 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilt
     }
 
     void Step(float dt, int velocityIterations, int positionIterations);
+    // Pairs, manifolds and the triggers' touching starts and stops, where the bodies are now.
+    void FindContacts();
+    bool Lives(const Contact& k) const;
+    void UpdateContact(Contact& k);
+    void DropContacts(ColliderState& s);
+    void EndContact(Contact& k);
+    size_t ContactCount() const { return contacts.size() - endedContacts; }
 
     // Queries.
     Rect Bounds(const ColliderState& s) const;
@@ -152,26 +179,22 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener, b2ContactFilt
     void PushTransforms();
     void CarryDescendants(const BodyState& moved, const b2Transform& from, float fromAngle);
     void PullTransforms();
+    void TriggerBegan(ColliderState* a, ColliderState* b);
+    void TriggerEnded(ColliderState* a, ColliderState* b);
     bool Desired(const Pair& p) const;
     void Dispatch();
     void DropPairs(ColliderState& s, bool deliverExits);
     static void Deliver(Collider& self, Collider& other, bool enter);
     static b2Shape* ShapeInBodyFrame(const ColliderState& s, const BodyState& b, b2CircleShape& circle,
                                      b2PolygonShape& box);
-
-    // Box2D callbacks.
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-    void BeginContact(b2Contact* contact) override;
-    void EndContact(b2Contact* contact) override;
-    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
-    void SayGoodbye(b2Joint*) override {}  // the world makes no Box2D joints
-    void SayGoodbye(b2Fixture* fixture) override;
 };
 
 b2Vec2 B2(Vec2 v);
 Vec2 V2(b2Vec2 v);
 ColliderState* StateOf(b2Fixture* f);
 bool IsTrigger(b2Fixture* f);
+// Whether two shapes touch as their contact would say (a manifold with points).
+bool Touching(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const b2Transform& xfB);
 
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;

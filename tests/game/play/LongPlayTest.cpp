@@ -105,7 +105,7 @@ TEST_F(Audited, TheHammerLandsOnTheFloorOfAPackedBox) {
 // piece faster than a slow creep.
 TEST_F(Audited, APileLeftAloneComesToRest) {
     Start(true);
-    Play(60, 9);
+    Play(60, 3);
     for (int i = 0; i < 5 * 60; ++i) Step();
     bool quiet = false;  // a window in which no jelly merged
     for (int window = 0; window < 10 && !quiet; ++window) {

@@ -100,7 +100,9 @@ TEST(SoftBodyPile, FreezingAndReleasingThePileIsNoContactChange) {
     JellyPile pile(h.scene(), options);
     for (SoftBodySprite* j : pile.Jellies())
         for (size_t i = 0; i < j->pointCount(); ++i) j->piece(i)->AddComponent<EventCounter>();
-    h.StepSeconds(5);
+    // Long enough for every pile of this size to come to rest: at five seconds some still have
+    // a piece rolling, whose own pairs change whatever the freeze does.
+    h.StepSeconds(8);
     auto& world = h.scene().System<PhysicsWorld>();
     size_t pairs = world.triggerPairCount();
     ASSERT_GT(pairs, 50u);

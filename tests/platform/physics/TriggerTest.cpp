@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,14 @@ protected:
         return o;
     }
     std::vector<std::string> Take() { return std::exchange(log, {}); }
+    // A dynamic trigger "a" resting inside a static solid "b", their enters taken.
+    SceneObject* InsideSolid() {
+        SceneObject* a = Make("a", {0.3f, 0}, true, BodyType::Dynamic);
+        Make("b", {0, 0}, false, BodyType::Static);
+        h.Step(2);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"a>enter:b", "b>enter:a"}));
+        return a;
+    }
 
     std::vector<std::string> log;
     testing_support::Harness h;
@@ -121,6 +131,9 @@ TEST_F(TriggerTest, ExitsFollowWhatEndsAPairAndNothingElse) {
              a->localPosition = {5, 0, 0};
          },
          {"a>exit:b", "b>exit:a"}},
+        {"filter that leaves the other out",
+         [](SceneObject* a, auto&) { a->GetComponent<CircleCollider>()->SetCollisionFilter(2, 2); },
+         {"a>exit:b", "b>exit:a"}},
         {"trigger made solid",
          [](SceneObject* a, auto&) { a->GetComponent<CircleCollider>()->SetTrigger(false); },
          {"a>exit:b", "b>exit:a"}},
@@ -140,16 +153,50 @@ TEST_F(TriggerTest, ExitsFollowWhatEndsAPairAndNothingElse) {
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SceneObject* a = Make("a", {0.3f, 0}, true, BodyType::Dynamic);
-        SceneObject* b = Make("b", {0, 0}, false, BodyType::Static);
-        h.Step(2);
-        ASSERT_EQ(Take(), (std::vector<std::string>{"a>enter:b", "b>enter:a"}));
+        SceneObject* a = InsideSolid();
         c.act(a, h);
         h.Step(3);
         EXPECT_EQ(Take(), c.expected);
         EXPECT_EQ(h.scene().System<PhysicsWorld>().triggerPairCount(), c.expected.empty() ? 1u : 0u);
-        DestroyImmediate(b);
+        DestroyImmediate(h.scene().Find("b"));
         if (h.scene().Find("a")) DestroyImmediate(h.scene().Find("a"));
+        Take();
+    }
+}
+
+// Whatever ended a pair, undoing it starts the pair again: the shapes are looked for anew.
+TEST_F(TriggerTest, APairEndedComesBackWhenItsCauseIsUndone) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject* a, bool undo)> act;
+    };
+    const Case cases[] = {
+        {"simulated", [](SceneObject* a, bool undo) { a->GetComponent<Body2D>()->SetSimulated(undo); }},
+        {"filter",
+         [](SceneObject* a, bool undo) {
+             a->GetComponent<CircleCollider>()->SetCollisionFilter(undo ? 1 : 2, undo ? 0xFFFF : 2);
+         }},
+        {"collider enabled",
+         [](SceneObject* a, bool undo) { a->GetComponent<CircleCollider>()->SetEnabled(undo); }},
+        {"moved away",
+         [](SceneObject* a, bool undo) {
+             a->localPosition = {undo ? 0.3f : 50.f, 0, 0};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* a = InsideSolid();
+        c.act(a, false);
+        h.Step(3);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"a>exit:b", "b>exit:a"}));
+        c.act(a, true);
+        h.Step(3);
+        // A collider enabled again joins the world anew, after b.
+        std::vector<std::string> back = Take();
+        std::sort(back.begin(), back.end());
+        EXPECT_EQ(back, (std::vector<std::string>{"a>enter:b", "b>enter:a"}));
+        DestroyImmediate(a);
+        DestroyImmediate(h.scene().Find("b"));
         Take();
     }
 }
