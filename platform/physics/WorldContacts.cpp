@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/physics/internal/PhysicsInternal.h"
 
 namespace platform {
@@ -122,7 +123,10 @@ void WorldImpl::FindContacts() {
         contactIndex.Rebuild(contacts);
         endedContacts = 0;
     }
-    for (auto& c : colliders) c->refiltered = false;
+    if (refiltered) {
+        for (auto& c : colliders) c->refiltered = false;
+        refiltered = false;
+    }
 
     broadPhase.FindPairs(candidates);
     for (auto [i, j] : candidates) {
@@ -156,6 +160,8 @@ void WorldImpl::FindContacts() {
         k.circles = !k.trigger && k.shapeA->GetType() == b2Shape::e_circle &&
                     k.shapeB->GetType() == b2Shape::e_circle;
         UpdateContact(k);
+        a->contactKeys.push_back(key);
+        b->contactKeys.push_back(key);
         contactIndex.Insert(key, static_cast<uint32_t>(contacts.size()));
         contacts.push_back(k);
     }
@@ -231,13 +237,18 @@ void WorldImpl::UpdateContact(Contact& k) {
 // A shape leaves the world or is rebuilt: its contacts go with it, and a trigger pair it was in
 // is left to the geometry.
 void WorldImpl::DropContacts(ColliderState& s) {
-    for (Contact& k : contacts)
-        if (k.a == &s || k.b == &s) EndContact(k);
+    while (!s.contactKeys.empty()) {
+        const uint32_t* slot = contactIndex.Find(s.contactKeys.back());
+        JB_ASSERT(slot, "a shape's contact is in the table");
+        EndContact(contacts[*slot]);
+    }
 }
 
 void WorldImpl::EndContact(Contact& k) {
     if (k.touching && k.trigger) TriggerEnded(k.a, k.b);
     contactIndex.Erase(k.key);
+    std::erase(k.a->contactKeys, k.key);
+    std::erase(k.b->contactKeys, k.key);
     k.a = k.b = nullptr;
     k.touching = false;
     ++endedContacts;

@@ -279,7 +279,7 @@ void WorldImpl::ApplyFixtureSettings(ColliderState& s) {
         f.categoryBits = c.category_;
         f.maskBits = c.mask_;
         s.fixture->SetFilterData(f);
-        s.rebox = s.refiltered = true;
+        s.rebox = s.refiltered = refiltered = true;
     }
 }
 

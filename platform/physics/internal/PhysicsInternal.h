@@ -72,6 +72,7 @@ struct ColliderState {
     b2Vec2 lastCentre{};      // of its box at the last step, to stretch the fat box the way it moves
     bool rebox = true;        // look for its pairs at the next step (new, refiltered, let go)
     bool refiltered = false;  // its contacts ask the filter again at the next step
+    std::vector<uint64_t> contactKeys;  // of its live contacts
 };
 
 // A spring as the solver sees it: connected while both bodies are set.
@@ -119,6 +120,7 @@ struct WorldImpl final {
     std::vector<uint64_t> lost;     // pairs whose contact went away outside a step
     std::vector<Contact> contacts;  // in the order they were made; ended ones have no colliders
     size_t endedContacts = 0;       // slots of ended contacts, dropped once they are many
+    bool refiltered = false;        // a collider's filter changed since the last step
     ContactIndex contactIndex;
     BroadPhase broadPhase;
     std::vector<ColliderState*> proxyColliders;  // by proxy
