@@ -71,6 +71,16 @@ bool Touching(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const 
 }
 
 void WorldImpl::FindContacts() {
+    // A body that has not moved since the last step (a frozen pile, a wall) keeps its shapes'
+    // boxes, and a contact between two such bodies keeps its manifold.
+    for (auto& b : bodies) {
+        const b2Transform& xf = b->body->GetTransform();
+        float* last = b->lastPose;
+        b->still =
+            !b->reshaped && xf.p.x == last[0] && xf.p.y == last[1] && xf.q.s == last[2] && xf.q.c == last[3];
+        last[0] = xf.p.x, last[1] = xf.p.y, last[2] = xf.q.s, last[3] = xf.q.c;
+        b->reshaped = false;
+    }
     // Every shape of a simulated body is boxed where its body is now; one that left its fat box
     // gets a new one and has its pairs looked for.
     for (auto& c : colliders) {
@@ -82,6 +92,7 @@ void WorldImpl::FindContacts() {
             }
             continue;
         }
+        if (s.body->still && s.proxy != BroadPhase::kNone && !s.rebox) continue;
         const b2Shape& shape = *s.fixture->GetShape();
         const b2Transform& xf = s.body->body->GetTransform();
         b2AABB box;
@@ -111,10 +122,10 @@ void WorldImpl::FindContacts() {
     // up to date.
     for (Contact& k : contacts) {
         if (!k.a) continue;
-        if (Lives(k))
-            UpdateContact(k);
-        else
+        if (!Lives(k))
             EndContact(k);
+        else if (!k.a->body->still || !k.b->body->still)
+            UpdateContact(k);
     }
     // Ended contacts leave their slots until they are a good part of the table: the others keep
     // their order without being moved up every step.

@@ -262,6 +262,7 @@ void WorldImpl::Reshape(ColliderState& s) {
 void WorldImpl::Reshaped(BodyState& b) {
     b.body->ResetMassData();
     MassChanged(b);
+    b.reshaped = true;
 }
 
 void WorldImpl::ApplyFixtureSettings(ColliderState& s) {

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -53,6 +54,9 @@ struct BodyState {
     bool fresh = true;          // not stepped yet: its transform rules, as set right after creation
     int solverIndex = -1;       // in the solver's arrays, from the last step
     bool refusedPairs = false;  // a pair was refused while this body and the other were held still
+    float lastPose[4] = {NAN, NAN, NAN, NAN};  // x, y, sine, cosine at the last contact finding
+    bool still = false;                        // not moved (nor reshaped) since the last contact finding
+    bool reshaped = false;
     // As the game sees it; Box2D keeps a dynamic body dynamic whatever this says.
     BodyType type() const { return component ? component->bodyType() : BodyType::Static; }
     bool simulated() const { return !component || component->simulated(); }
