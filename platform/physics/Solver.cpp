@@ -140,7 +140,6 @@ void Solver::LoadContacts(WorldImpl& world) {
         k.invIA = A.invI;
         k.invIB = B.invI;
         k.friction = c.friction;
-        k.tangentSpeed = 0;
         k.radiusA = c.shapeA->m_radius;
         k.radiusB = c.shapeB->m_radius;
         k.type = m->type;
@@ -394,7 +393,7 @@ void Solver::SolveVelocities() {
             Point& p = k.points[0];
             const float dvx = B.vx - A.vx, dvy = B.vy - A.vy;
             const float maxFriction = k.friction * p.normalImpulse;
-            const float vt = dvx * tx + dvy * ty - k.tangentSpeed;
+            const float vt = dvx * tx + dvy * ty;
             const float tangent =
                 std::clamp(p.tangentImpulse - p.tangentMass * vt, -maxFriction, maxFriction);
             const float lt = tangent - p.tangentImpulse;
@@ -424,7 +423,7 @@ void Solver::SolveVelocities() {
             Point& p = k.points[j];
             const float dvx = vbx - wb * p.rBy - vax + wa * p.rAy;
             const float dvy = vby + wb * p.rBx - vay - wa * p.rAx;
-            const float vt = dvx * tx + dvy * ty - k.tangentSpeed;
+            const float vt = dvx * tx + dvy * ty;
             const float maxFriction = k.friction * p.normalImpulse;
             const float next = std::clamp(p.tangentImpulse - p.tangentMass * vt, -maxFriction, maxFriction);
             const float l = next - p.tangentImpulse;

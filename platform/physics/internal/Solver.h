@@ -44,7 +44,7 @@ private:
         int a, b;
         float invMassA, invMassB, invIA, invIB;
         float nx, ny;
-        float friction, tangentSpeed;
+        float friction;
         float radiusA, radiusB;
         int type;  // b2Manifold::Type
         int pointCount;
