@@ -265,12 +265,15 @@ void Solver::SetUp(Spring& s, const JointState& js, float h) const {
     } else {
         s.gamma = 0;
     }
-    if (!s.turns) {
-        s.invK = A.invMass + B.invMass;
-        s.mass = s.invK != 0 ? 1 / s.invK : 0;
-        const float soft = s.invK + s.gamma;
-        s.softMass = !s.soft ? s.mass : soft != 0 ? 1 / soft : 0;
-    }
+    if (!s.turns) SetMasses(s, A.invMass + B.invMass);
+}
+
+// The spring's effective masses, hard and soft, from its inverse mass along its direction.
+void Solver::SetMasses(Spring& s, float invK) {
+    s.invK = invK;
+    s.mass = invK != 0 ? 1 / invK : 0;
+    const float soft = invK + s.gamma;
+    s.softMass = !s.soft ? s.mass : soft != 0 ? 1 / soft : 0;
 }
 
 // Springs are solved one after another, each reading what the last wrote. Two springs that share
@@ -325,10 +328,7 @@ void Solver::LoadSprings(float h, float dtRatio) {
         s.uy = uy;
         if (s.turns) {
             const float crAu = s.rAx * uy - s.rAy * ux, crBu = s.rBx * uy - s.rBy * ux;
-            s.invK = s.invMassA + s.invIA * crAu * crAu + s.invMassB + s.invIB * crBu * crBu;
-            s.mass = s.invK != 0 ? 1 / s.invK : 0;
-            const float soft = s.invK + s.gamma;
-            s.softMass = !s.soft ? s.mass : soft != 0 ? 1 / soft : 0;
+            SetMasses(s, s.invMassA + s.invIA * crAu * crAu + s.invMassB + s.invIB * crBu * crBu);
         }
         Motion& va = motion_[ia];
         Motion& vb = motion_[ib];

@@ -11,6 +11,14 @@ namespace {
 const b2CircleShape& AsCircle(const b2Shape& s) { return static_cast<const b2CircleShape&>(s); }
 const b2PolygonShape& AsPolygon(const b2Shape& s) { return static_cast<const b2PolygonShape&>(s); }
 
+// Whether two circles touch, the test of b2CollideCircles.
+bool CirclesTouch(const b2CircleShape& a, const b2Transform& xfA, const b2CircleShape& b,
+                  const b2Transform& xfB) {
+    const b2Vec2 d = b2Mul(xfB, b.m_p) - b2Mul(xfA, a.m_p);
+    const float r = a.m_radius + b.m_radius;
+    return b2Dot(d, d) <= r * r;
+}
+
 // Box2D's contact routines, A as its contact would order the shapes (a box before a circle).
 void Collide(b2Manifold& m, const b2Shape& a, const b2Transform& xfA, const b2Shape& b,
              const b2Transform& xfB) {
@@ -22,7 +30,6 @@ void Collide(b2Manifold& m, const b2Shape& a, const b2Transform& xfA, const b2Sh
         b2CollidePolygons(&m, &AsPolygon(a), xfA, &AsPolygon(b), xfB);
 }
 
-// Box2D's fat box: a margin all round, stretched ahead of the motion.
 // Box2D's fat box: a margin all round, stretched ahead of the motion (d: four steps of it).
 b2AABB FatBox(const b2AABB& box, b2Vec2 d) {
     const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
@@ -56,12 +63,9 @@ BroadPhase::Proxy ProxyOf(const ColliderState& s, const b2AABB& fat) {
 }  // namespace
 
 bool Touching(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const b2Transform& xfB) {
-    if (a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_circle) {
-        // Two circles need no manifold; the same test as b2CollideCircles.
-        const b2Vec2 d = b2Mul(xfB, AsCircle(b).m_p) - b2Mul(xfA, AsCircle(a).m_p);
-        const float r = a.m_radius + b.m_radius;
-        return d.LengthSquared() <= r * r;
-    }
+    // Two circles need no manifold.
+    if (a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_circle)
+        return CirclesTouch(AsCircle(a), xfA, AsCircle(b), xfB);
     b2Manifold m;
     if (a.GetType() == b2Shape::e_circle)
         Collide(m, b, xfB, a, xfA);
@@ -211,10 +215,8 @@ void WorldImpl::UpdateContact(Contact& k) {
         // so it keeps its impulses for as long as it touches.
         const b2CircleShape& a = AsCircle(*k.shapeA);
         const b2CircleShape& b = AsCircle(*k.shapeB);
-        const b2Vec2 d = b2Mul(xfB, b.m_p) - b2Mul(xfA, a.m_p);
-        const float r = a.m_radius + b.m_radius;
         b2Manifold& m = k.manifold;
-        if (b2Dot(d, d) > r * r) {
+        if (!CirclesTouch(a, xfA, b, xfB)) {
             m.pointCount = 0;
             k.touching = false;
             return;

@@ -76,6 +76,7 @@ private:
     void OrderSprings();
     void RetuneSprings(WorldImpl& world, float dt);
     void SetUp(Spring& s, const JointState& js, float dt) const;
+    static void SetMasses(Spring& s, float invK);
     void LoadSprings(float dt, float dtRatio);
     std::span<Contact> Contacts() { return {contacts_.data(), contactCount_}; }
     void SolveVelocities();
