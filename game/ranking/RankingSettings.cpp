@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 #include "platform/json/Json.h"
+#include "platform/net/WebRequest.h"
 
 namespace {
 
@@ -58,6 +59,5 @@ bool RankingSettings::IsAllowedServiceUrl(const std::string& url) {
     host = host.substr(0, host.find('/'));
     if (!host.empty() && host.front() == '[') return host.rfind("[::1]", 0) == 0;
     host = host.substr(0, host.find(':'));
-    return host == "localhost" ||
-           (host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos);
+    return platform::WebRequest::IsLoopbackHost(host);
 }

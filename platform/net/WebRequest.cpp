@@ -151,6 +151,11 @@ std::string WebRequest::EscapeURL(std::string_view text) {
     return out;
 }
 
+bool WebRequest::IsLoopbackHost(std::string_view host) {
+    return host == "localhost" || host == "::1" || host == "[::1]" ||
+           (host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos);
+}
+
 void WebRequest::PumpAll() { TransferLoop::Pump(); }
 size_t WebRequest::activeCount() { return TransferLoop::activeCount(); }
 void WebRequest::SetFinishWithinFrame(bool on) { TransferLoop::SetFinishWithinFrame(on); }

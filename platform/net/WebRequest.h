@@ -92,6 +92,8 @@ public:
 
     // Percent-encodes everything but letters, digits and "-._~" (a space becomes "%20").
     static std::string EscapeURL(std::string_view text);
+    // A host name for this machine: "localhost", "::1" (bracketed or not), or 127.x.y.z.
+    static bool IsLoopbackHost(std::string_view host);
     // Moves every transfer forward without waiting. The frame loop calls it; code that runs
     // without an engine calls it itself.
     static void PumpAll();

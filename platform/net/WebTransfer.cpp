@@ -154,11 +154,8 @@ bool OnLoopback(const std::string& url) {
     char* host = nullptr;
     bool loopback = false;
     if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
-        std::string_view h = host;
-        loopback = h == "localhost" || h == "[::1]" ||
-                   (h.starts_with("127.") && h.find_first_not_of("0123456789.") == std::string_view::npos);
-    }
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+        loopback = WebRequest::IsLoopbackHost(host);
     curl_free(host);
     curl_url_cleanup(parsed);
     return loopback;
