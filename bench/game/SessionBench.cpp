@@ -75,6 +75,14 @@ struct ByPile {
     }
 };
 
+void PrintAudit(const Game& g) {
+    std::printf(
+        "%d faults, worst ring area %.2f, fastest piece %.1f units/s, deepest dent %.2f, frames inside out "
+        "%d, "
+        "pressed through %d",
+        g.faults, g.worstArea, g.topSpeed, g.deepestDent, g.insideOut, g.pressed);
+}
+
 // Plays `minutes` of one seed's game; with perMinute, prints a row after every game minute.
 bool Play(AutoPlayer::Mode mode, unsigned seed, int minutes, bool perMinute, bool audit, Game& out,
           ByPile& pile) {
@@ -174,11 +182,11 @@ int main(int argc, char** argv) {
         getrusage(RUSAGE_SELF, &usage);
         std::printf("whole game: %.0f game s per wall s; peak resident %.1f MB\n", minutes * 60 / g.wall,
                     static_cast<double>(usage.ru_maxrss) / 1024.0);
-        if (audit)
-            std::printf(
-                "audit: %d faults, worst ring area %.2f, fastest piece %.1f units/s, deepest dent %.2f, "
-                "frames inside out %d, pressed through %d\n",
-                g.faults, g.worstArea, g.topSpeed, g.deepestDent, g.insideOut, g.pressed);
+        if (audit) {
+            std::printf("audit: ");
+            PrintAudit(g);
+            std::printf("\n");
+        }
         return g.faults > 0 ? 3 : 0;
     }
     std::printf("scripted %s games of %d minutes, headless (nothing drawn), one per seed\n", modeName.c_str(),
@@ -195,11 +203,10 @@ int main(int argc, char** argv) {
         cpuSpeeds.push_back(minutes * 60 / g.cpu);
         std::printf("%6d %8.2f %12.0f %11.0f %12d %6d %6d", seed, g.wall, speeds.back(), minutes * 60 / g.cpu,
                     g.most, g.stage, g.ended);
-        if (audit)
-            std::printf(
-                "   audit: %d faults, worst ring %.2f, fastest piece %.1f, deepest dent %.2f, frames "
-                "inside out %d, pressed through %d",
-                g.faults, g.worstArea, g.topSpeed, g.deepestDent, g.insideOut, g.pressed);
+        if (audit) {
+            std::printf("   audit: ");
+            PrintAudit(g);
+        }
         std::printf("\n");
         std::fflush(stdout);
         faults += g.faults;

@@ -79,7 +79,7 @@ bool Fill(const std::string& store, int64_t players) {
 
 struct Load {
     double perSecond = 0, p50 = 0, p99 = 0;
-    int64_t errors = 0;
+    int64_t requests = 0, errors = 0;
     double storeBusy = -1;     // the share of one core the Redis server used during the run
     double serviceCpuUs = -1;  // CPU time the service processes spent per request, microseconds
 };
@@ -127,6 +127,7 @@ Load ClosedLoop(int clients, double seconds, int64_t players, Request request) {
     std::sort(all.begin(), all.end());
     Load load;
     if (all.empty()) return load;
+    load.requests = static_cast<int64_t>(all.size());
     load.perSecond = static_cast<double>(all.size()) / seconds;
     load.p50 = all[all.size() / 2];
     load.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
@@ -224,9 +225,8 @@ Load Measuring(pid_t redis, const std::vector<Child>& services, Run run) {
     Load load = run();
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (redis >= 0) load.storeBusy = (CpuSeconds(redis) - redisBefore) / wall;
-    double requests = load.perSecond * wall;
-    if (!services.empty() && requests > 0)
-        load.serviceCpuUs = (servicesCpu() - servicesBefore) * 1e6 / requests;
+    if (!services.empty() && load.requests > 0)
+        load.serviceCpuUs = (servicesCpu() - servicesBefore) * 1e6 / static_cast<double>(load.requests);
     return load;
 }
 
