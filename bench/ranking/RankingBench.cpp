@@ -2,10 +2,11 @@
 // score posts and list requests. Prints requests per second and p50 / p99 latency for SQLite (one
 // process on one core) and Redis (one process, then several on one Redis, each on its own core,
 // taking turns R times: the rows are the median rounds), beside redis-benchmark for the same
-// commands as the limit. Each row also gives the services' CPU time per request.
+// commands as the limit. Each row also gives the services' CPU time per request and how busy a
+// service kept its core.
 //
 //   ranking_bench [--players N] [--clients C] [--seconds S] [--processes P] [--only sqlite|redis]
-//                 [--redis-io-threads T] [--rounds R]
+//                 [--redis-io-threads T] [--rounds R] [--workers W]
 #include <httplib.h>
 #include <unistd.h>
 
@@ -82,6 +83,7 @@ struct Load {
     int64_t requests = 0, errors = 0;
     double storeBusy = -1;     // the share of one core the Redis server used during the run
     double serviceCpuUs = -1;  // CPU time the service processes spent per request, microseconds
+    double serviceBusy = -1;   // the share of its core a service process used, on average
 };
 
 // User and system CPU seconds a process has used so far.
@@ -181,15 +183,25 @@ std::string Self(const char* argv0) {
 }
 
 // The service processes, each pinned to its own core from `firstCore` on; process p keeps its board
-// in stores[p % stores.size()].
+// in stores[p % stores.size()]; workers 0 leaves the service's own default.
 std::vector<Child> StartServices(const std::string& binary, const std::vector<std::string>& stores,
-                                 int processes, int firstCore, const fs::path& dir) {
+                                 int processes, int firstCore, int workers, const fs::path& dir) {
     std::vector<Child> out;
-    for (int p = 0; p < processes; ++p)
-        out.push_back(Spawn(
-            {"taskset", "-c", std::to_string(firstCore + p), binary, "--listen", "127.0.0.1:0", "--store",
-             stores[static_cast<size_t>(p) % stores.size()], "--compat", "--rate-per-second", "0"},
-            dir / ("service" + std::to_string(p) + ".out")));
+    for (int p = 0; p < processes; ++p) {
+        std::vector<std::string> argv = {"taskset",
+                                         "-c",
+                                         std::to_string(firstCore + p),
+                                         binary,
+                                         "--listen",
+                                         "127.0.0.1:0",
+                                         "--store",
+                                         stores[static_cast<size_t>(p) % stores.size()],
+                                         "--compat",
+                                         "--rate-per-second",
+                                         "0"};
+        if (workers > 0) argv.insert(argv.end(), {"--workers", std::to_string(workers)});
+        out.push_back(Spawn(std::move(argv), dir / ("service" + std::to_string(p) + ".out")));
+    }
     return out;
 }
 
@@ -204,9 +216,11 @@ void Row(const char* what, const Load& l, double base) {
     std::string busy =
         l.storeBusy < 0 ? "-" : std::to_string(static_cast<int>(l.storeBusy * 100 + 0.5)) + " %";
     std::string cpu = l.serviceCpuUs < 0 ? "-" : std::to_string(static_cast<int>(l.serviceCpuUs + 0.5));
-    std::printf("| %-38s | %9.0f | %7.2f | %7.2f | %6lld | %5.2f | %10s | %11s |\n", what, l.perSecond, l.p50,
-                l.p99, static_cast<long long>(l.errors), base > 0 ? l.perSecond / base : 1.0, busy.c_str(),
-                cpu.c_str());
+    std::string serviceBusy =
+        l.serviceBusy < 0 ? "-" : std::to_string(static_cast<int>(l.serviceBusy * 100 + 0.5)) + " %";
+    std::printf("| %-38s | %9.0f | %7.2f | %7.2f | %6lld | %5.2f | %10s | %11s | %12s |\n", what, l.perSecond,
+                l.p50, l.p99, static_cast<long long>(l.errors), base > 0 ? l.perSecond / base : 1.0,
+                busy.c_str(), cpu.c_str(), serviceBusy.c_str());
 }
 
 // A run, with the share of a core the Redis server spent meanwhile (redis < 0: none) and the
@@ -225,8 +239,11 @@ Load Measuring(pid_t redis, const std::vector<Child>& services, Run run) {
     Load load = run();
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (redis >= 0) load.storeBusy = (CpuSeconds(redis) - redisBefore) / wall;
-    if (!services.empty() && load.requests > 0)
-        load.serviceCpuUs = (servicesCpu() - servicesBefore) * 1e6 / static_cast<double>(load.requests);
+    if (!services.empty() && load.requests > 0) {
+        double used = servicesCpu() - servicesBefore;
+        load.serviceCpuUs = used * 1e6 / static_cast<double>(load.requests);
+        load.serviceBusy = used / (wall * static_cast<double>(services.size()));
+    }
     return load;
 }
 
@@ -235,13 +252,13 @@ Load Measuring(pid_t redis, const std::vector<Child>& services, Run run) {
 struct Turns {
     std::string service;
     fs::path dir;
-    int clients = 16, processes = 4, rounds = 3;
+    int clients = 16, processes = 4, rounds = 3, workers = 0;
     double seconds = 5;
     int64_t players = 0;
 
     std::pair<Load, Load> Run(const std::vector<std::string>& stores, pid_t redis) const {
         auto run = [&](int count) {
-            auto s = StartServices(service, stores, count, 1, dir);
+            auto s = StartServices(service, stores, count, 1, workers, dir);
             std::vector<std::string> addresses;
             for (auto& c : s)
                 if (!c.address.empty()) addresses.push_back(c.address);
@@ -285,7 +302,7 @@ double RedisBenchmark(int port, int clients, const std::vector<std::string>& com
 
 int main(int argc, char** argv) {
     int64_t players = 1000000;
-    int clients = 16, processes = 4, redisIoThreads = 1, rounds = 3;
+    int clients = 16, processes = 4, redisIoThreads = 1, rounds = 3, workers = 0;
     std::string only;  // "sqlite" or "redis": that backend alone
     double seconds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -297,6 +314,7 @@ int main(int argc, char** argv) {
         if (a == "--rounds") rounds = std::max(1, std::stoi(argv[i + 1]));
         if (a == "--only") only = argv[i + 1];
         if (a == "--redis-io-threads") redisIoThreads = std::stoi(argv[i + 1]);
+        if (a == "--workers") workers = std::stoi(argv[i + 1]);
     }
     // The clients (and Redis, started from here) keep off the services' cores 0..processes, so that a
     // service's core is its own.
@@ -314,20 +332,23 @@ int main(int argc, char** argv) {
                               .string();
 
     std::printf(
-        "board of %lld players, %d clients, %.0f s a run; half score posts, half lists (top 100 + rank)\n\n",
-        static_cast<long long>(players), clients, seconds);
-    std::printf("| %-38s | %9s | %7s | %7s | %6s | %5s | %10s | %11s |\n", "service", "req/s", "p50 ms",
-                "p99 ms", "errors", "ratio", "Redis busy", "CPU us/req");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
+        "board of %lld players, %d clients a process, %s workers a process, %.0f s a run; half score posts, "
+        "half lists (top 100 + rank)\n\n",
+        static_cast<long long>(players), clients, workers > 0 ? std::to_string(workers).c_str() : "default",
+        seconds);
+    std::printf("| %-38s | %9s | %7s | %7s | %6s | %5s | %10s | %11s | %12s |\n", "service", "req/s",
+                "p50 ms", "p99 ms", "errors", "ratio", "Redis busy", "CPU us/req", "service busy");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(8, '-').c_str(),
-                std::string(7, '-').c_str(), std::string(12, '-').c_str(), std::string(13, '-').c_str());
+                std::string(7, '-').c_str(), std::string(12, '-').c_str(), std::string(13, '-').c_str(),
+                std::string(14, '-').c_str());
 
-    const Turns turns{service, dir, clients, processes, rounds, seconds, players};
+    const Turns turns{service, dir, clients, processes, rounds, workers, seconds, players};
     const std::string many = std::to_string(processes) + " processes";
     std::string sqlite = "sqlite:" + (dir / "board.db").string();
     if (only != "redis") {
         if (!Fill(sqlite, players)) std::fprintf(stderr, "ranking_bench: cannot fill %s\n", sqlite.c_str());
-        auto s = StartServices(service, {sqlite}, 1, 0, dir);
+        auto s = StartServices(service, {sqlite}, 1, 0, workers, dir);
         Row("SQLite, 1 process on 1 core",
             s[0].address.empty()
                 ? Load{}

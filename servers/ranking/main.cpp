@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         argv[0],
         {"[--listen HOST:PORT] [--store sqlite:FILE|redis://HOST:PORT]",
          "[--developer] [--compat] [--top N] [--rate-burst N] [--rate-per-second N]",
-         "[--max-body BYTES] [--geo-country CC]"},
+         "[--max-body BYTES] [--geo-country CC] [--workers N]"},
         "  the reference ranking service: nicknames, best scores and ranks of the game's boards\n"
         "  port 0 picks a free one; --developer needs a loopback address\n");
     line.Value("--listen", [&](const std::string& v) { return ParseListen(v, options); })
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
         .Value("--rate-per-second",
                [&](const std::string& v) { return options.ratePerSecond = Rate(v), true; })
         .Whole("--max-body", options.maxBodyBytes, 64, 1 << 20)
-        .Text("--geo-country", options.geoCountry);
+        .Text("--geo-country", options.geoCountry)
+        .Whole("--workers", options.workers, 1, 1024);
     if (auto status = line.Parse(argc, argv)) return *status;
 
     ranking::RankingService service(options);
