@@ -19,7 +19,7 @@ void Solver::Step(WorldImpl& world, float dt, int velocityIterations, int positi
     // Impulses carried from the last step are scaled to this one, as Box2D does for a changed dt.
     const float dtRatio = invDt0_ * dt;
     LoadBodies(world, dt);
-    LoadContacts(world);
+    LoadContacts(world, dt);
     WarmStartContacts(dtRatio);
     if (bodiesChanged_ || world.springsVersion != springsVersion_ || dt != springsDt_)
         BuildSprings(world, dt);
@@ -118,7 +118,7 @@ void Solver::LoadBodies(WorldImpl& world, float h) {
     }
 }
 
-void Solver::LoadContacts(WorldImpl& world) {
+void Solver::LoadContacts(WorldImpl& world, float h) {
     // Slots for every contact, kept between steps: a steady world fills slots it already has.
     const size_t slots = world.contacts.size();
     if (contacts_.size() < slots) contacts_.resize(slots);
@@ -126,7 +126,9 @@ void Solver::LoadContacts(WorldImpl& world) {
     // Newest first, the order Box2D solved its contacts in.
     for (auto it = world.contacts.rbegin(); it != world.contacts.rend(); ++it) {
         physics_detail::Contact& c = *it;
-        if (!c.touching || c.trigger) continue;
+        // Points of shapes still apart are solved too (speculative ones): they may close only
+        // the gap.
+        if (c.trigger || c.manifold.pointCount == 0) continue;
         const int ia = c.a->body->solverIndex, ib = c.b->body->solverIndex;
         const Inertia& A = inertia_[ia];
         const Inertia& B = inertia_[ib];
@@ -187,7 +189,14 @@ void Solver::LoadContacts(WorldImpl& world) {
             const float rtA = p.rAx * ty - p.rAy * tx, rtB = p.rBx * ty - p.rBy * tx;
             const float kTangent = A.invMass + B.invMass + A.invI * rtA * rtA + B.invI * rtB * rtB;
             p.tangentMass = kTangent > 0 ? 1 / kTangent : 0;
-            // Restitution against the speed of approach before this step's impulses.
+            // A point still apart lets the shapes approach by its gap over the step and no
+            // more; a touching one takes restitution against the speed of approach before this
+            // step's impulses.
+            const float separation = wm.separations[j];
+            if (separation > 0) {
+                p.velocityBias = -separation / h;
+                continue;
+            }
             const float dvx = vb.vx - vb.w * p.rBy - va.vx + va.w * p.rAy;
             const float dvy = vb.vy + vb.w * p.rBx - va.vy - va.w * p.rAx;
             const float vRel = dvx * k.nx + dvy * k.ny;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Assert.h"
 #include "platform/physics/internal/PhysicsInternal.h"
@@ -7,6 +8,10 @@ namespace platform {
 namespace physics_detail {
 
 namespace {
+
+// Beyond the relative motion, the margin of a speculative point covers gravity's share of a step
+// (up to five times gravity) and rounding.
+constexpr float kSpeculativeSlack = 4 * b2_linearSlop;
 
 const b2CircleShape& AsCircle(const b2Shape& s) { return static_cast<const b2CircleShape&>(s); }
 const b2PolygonShape& AsPolygon(const b2Shape& s) { return static_cast<const b2PolygonShape&>(s); }
@@ -28,6 +33,35 @@ void Collide(b2Manifold& m, const b2Shape& a, const b2Transform& xfA, const b2Sh
         b2CollidePolygonAndCircle(&m, &AsPolygon(a), xfA, &AsCircle(b), xfB);
     else
         b2CollidePolygons(&m, &AsPolygon(a), xfA, &AsPolygon(b), xfB);
+}
+
+// The same with B grown by a margin: points for shapes that are still that far apart.
+void CollideWithin(b2Manifold& m, const b2Shape& a, const b2Transform& xfA, const b2Shape& b,
+                   const b2Transform& xfB, float margin) {
+    if (b.GetType() == b2Shape::e_circle) {
+        b2CircleShape grown = AsCircle(b);
+        grown.m_radius += margin;
+        Collide(m, a, xfA, grown, xfB);
+    } else {
+        b2PolygonShape grown = AsPolygon(b);
+        grown.m_radius += margin;
+        Collide(m, a, xfA, grown, xfB);
+    }
+}
+
+// How far a point of the shape can be from its body's centre of mass, for the turning part of
+// its motion.
+float Reach(const b2Shape& shape, b2Vec2 centre) {
+    if (shape.GetType() == b2Shape::e_circle) return b2Distance(AsCircle(shape).m_p, centre) + shape.m_radius;
+    const b2PolygonShape& p = AsPolygon(shape);
+    float reach = 0;
+    for (int i = 0; i < p.m_count; ++i) reach = std::max(reach, b2DistanceSquared(p.m_vertices[i], centre));
+    return std::sqrt(reach) + shape.m_radius;
+}
+
+// A body's velocity as the coming step starts it: bodies held still do not move.
+b2Vec2 VelocityOf(const BodyState& s) {
+    return s.type() == BodyType::Static ? b2Vec2_zero : s.body->GetLinearVelocity();
 }
 
 // Box2D's fat box: a margin all round, stretched ahead of the motion (d: four steps of it).
@@ -74,7 +108,8 @@ bool Touching(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const 
     return m.pointCount > 0;
 }
 
-void WorldImpl::FindContacts() {
+void WorldImpl::FindContacts(float dt) {
+    stepDt = dt;
     // A body that has not moved since the last step (a frozen pile, a wall) keeps its shapes'
     // boxes, and a contact between two such bodies keeps its manifold.
     for (auto& b : bodies) {
@@ -109,6 +144,11 @@ void WorldImpl::FindContacts() {
             shape.ComputeAABB(&box, xf, 0);
         }
         const b2Vec2 centre = box.GetCenter();
+        // The box covers where the shape goes in the coming step, so a pair is there before the
+        // shapes meet.
+        const b2Vec2 ahead = dt * VelocityOf(*s.body);
+        (ahead.x < 0 ? box.lowerBound.x : box.upperBound.x) += ahead.x;
+        (ahead.y < 0 ? box.lowerBound.y : box.upperBound.y) += ahead.y;
         if (s.proxy == BroadPhase::kNone) {
             s.proxy = broadPhase.Create(ProxyOf(s, FatBox(box, b2Vec2_zero)));
             if (proxyColliders.size() <= s.proxy) proxyColliders.resize(s.proxy + 1);
@@ -231,9 +271,15 @@ void WorldImpl::UpdateContact(Contact& k) {
         k.touching = true;
         return;
     }
+    // Against a box (a wall, the floor) shapes that may meet within the step get points before
+    // they touch: speculative ones, which the solver lets close the gap but not pass it, so a
+    // small fast piece stops at the face instead of ending a step inside it. Touching stays
+    // overlapping. Two circles get none: between the pieces of two rings such points made a
+    // newborn ring struck at a drop's speed fold.
+    //
     // Box2D's update: points that keep their feature keep their impulses, for warm starting.
     const b2Manifold old = k.manifold;
-    Collide(k.manifold, *k.shapeA, xfA, *k.shapeB, xfB);
+    CollideWithin(k.manifold, *k.shapeA, xfA, *k.shapeB, xfB, Margin(k));
     for (int i = 0; i < k.manifold.pointCount; ++i) {
         b2ManifoldPoint& p = k.manifold.points[i];
         p.normalImpulse = p.tangentImpulse = 0;
@@ -244,7 +290,24 @@ void WorldImpl::UpdateContact(Contact& k) {
                 break;
             }
     }
-    k.touching = k.manifold.pointCount > 0;
+    k.touching = false;
+    if (k.manifold.pointCount == 0) return;
+    b2WorldManifold wm;
+    wm.Initialize(&k.manifold, xfA, k.shapeA->m_radius, xfB, k.shapeB->m_radius);
+    for (int i = 0; i < k.manifold.pointCount; ++i) k.touching = k.touching || wm.separations[i] <= 0;
+}
+
+// How far the two shapes can close in the coming step: their relative motion, the turning of
+// each body, and a little for gravity's share of the step.
+float WorldImpl::Margin(const Contact& k) const {
+    const BodyState& a = *k.a->body;
+    const BodyState& b = *k.b->body;
+    float speed = (VelocityOf(b) - VelocityOf(a)).Length();
+    if (a.type() != BodyType::Static && k.bodyA->GetAngularVelocity() != 0)
+        speed += std::fabs(k.bodyA->GetAngularVelocity()) * Reach(*k.shapeA, k.bodyA->GetLocalCenter());
+    if (b.type() != BodyType::Static && k.bodyB->GetAngularVelocity() != 0)
+        speed += std::fabs(k.bodyB->GetAngularVelocity()) * Reach(*k.shapeB, k.bodyB->GetLocalCenter());
+    return stepDt * speed + kSpeculativeSlack;
 }
 
 // A shape leaves the world or is rebuilt: its contacts go with it, and a trigger pair it was in
@@ -264,6 +327,7 @@ void WorldImpl::EndContact(Contact& k) {
     std::erase(k.b->contactKeys, k.key);
     k.a = k.b = nullptr;
     k.touching = false;
+    k.manifold.pointCount = 0;
     ++endedContacts;
 }
 

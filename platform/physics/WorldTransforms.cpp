@@ -131,7 +131,7 @@ void WorldImpl::Step(float dt, int velocityIterations, int positionIterations) {
     b2Timer timer;
     // Contacts are found where the bodies are now; the solver does the rest, contacts and springs
     // together.
-    FindContacts();
+    FindContacts(dt);
     solver.Step(*this, dt, velocityIterations, positionIterations);
     stepMs = timer.GetMilliseconds();
     stepping = false;

@@ -20,9 +20,9 @@ struct Contact {
     uint64_t key = 0;
     b2Manifold manifold{};
     float friction = 0, restitution = 0, restitutionThreshold = 0;
-    bool touching = false;
-    bool trigger = false;  // a trigger's overlap: never solved
-    bool circles = false;  // two solid circles
+    bool touching = false;  // overlapping: points of shapes still apart are not touching
+    bool trigger = false;   // a trigger's overlap: never solved
+    bool circles = false;   // two solid circles
 };
 
 // Contacts by pair key: an open-addressing index (linear probing) into a vector that keeps

@@ -139,6 +139,7 @@ struct WorldImpl final {
     bool jointsPending = false;              // a joint may be waiting for its bodies
     Solver solver;
     float stepMs = 0;  // the last step: contact finding and the solver
+    float stepDt = 0;  // of the step contacts are found for
 
     // Membership, called by the components' OnEnable/OnDisable.
     void AddBody(Body2D& c);
@@ -162,10 +163,12 @@ struct WorldImpl final {
     }
 
     void Step(float dt, int velocityIterations, int positionIterations);
-    // Pairs, manifolds and the triggers' touching starts and stops, where the bodies are now.
-    void FindContacts();
+    // Pairs, manifolds and the triggers' touching starts and stops, where the bodies are now,
+    // with points for shapes that may meet within the coming step of dt.
+    void FindContacts(float dt);
     bool Lives(const Contact& k) const;
     void UpdateContact(Contact& k);
+    float Margin(const Contact& k) const;
     void DropContacts(ColliderState& s);
     void EndContact(Contact& k);
     size_t ContactCount() const { return contacts.size() - endedContacts; }

@@ -70,7 +70,7 @@ private:
     };
 
     void LoadBodies(WorldImpl& world, float dt);
-    void LoadContacts(WorldImpl& world);
+    void LoadContacts(WorldImpl& world, float dt);
     void WarmStartContacts(float dtRatio);
     void BuildSprings(WorldImpl& world, float dt);
     void OrderSprings();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body2D.h"
@@ -135,6 +136,44 @@ TEST(Contacts, FrictionStopsASlidingBallAtTheRateItsCoefficientGives) {
     EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
     h.StepSeconds(1);
     EXPECT_LT(std::fabs(body->velocity().x), 0.01f);
+}
+
+TEST(Contacts, AFastSmallPieceStopsAtTheSurfaceItMeetsInsteadOfEnteringIt) {
+    // A small jelly's piece moves further in a step than its own width: it must never end a step
+    // deep in the floor or a wall, whatever part of a step it arrives in.
+    struct Case {
+        const char* name;
+        Vec2 direction;
+        float speed;
+    };
+    const Case cases[] = {
+        {"onto the floor at a drop's speed", {0, -1}, 17},
+        {"onto the floor, faster", {0, -1}, 30},
+        {"into a wall", {1, 0}, 17},
+    };
+    const float radius = 0.115f;
+    for (const Case& c : cases)
+        for (int phase = 0; phase < 8; ++phase) {
+            SCOPED_TRACE(std::string(c.name) + ", phase " + std::to_string(phase));
+            testing_support::Harness h;
+            h.scene().System<PhysicsWorld>().SetGravity(c.direction * 9.81f);
+            // The floor's or the wall's face is 2 units ahead of the origin.
+            SceneObject* wall = h.scene().CreateObject("wall");
+            wall->localPosition = c.direction * 2.5f;
+            wall->AddComponent<BoxCollider>(c.direction.y != 0 ? Vec2{40, 1} : Vec2{1, 40});
+            const float start = 0.3f + phase * c.speed / 60 / 8;
+            SceneObject* ball = Ball(h.scene(), c.direction * -start, radius);
+            ball->GetComponent<Body2D>()->SetVelocity(c.direction * c.speed);
+            float deepest = -1;
+            for (int i = 0; i < 30; ++i) {
+                h.Step();
+                const float ahead =
+                    ball->position().xy().x * c.direction.x + ball->position().xy().y * c.direction.y;
+                deepest = std::max(deepest, ahead + radius - 2);
+            }
+            EXPECT_LT(deepest, 0.02f);
+            EXPECT_GT(deepest, -0.02f);  // and it got there
+        }
 }
 
 TEST(Contacts, AFrozenBodyHoldsWhatFallsOnItAndAKinematicOnePushesAtItsOwnSpeed) {
