@@ -86,6 +86,14 @@ bool Refit(const BroadPhase::Proxy& fat, const b2AABB& box, b2Vec2 d) {
            fat.maxY > box.upperBound.y + huge + std::max(d.y, 0.f);
 }
 
+// Two circles' test from the centres found while boxing them: the same arithmetic as
+// b2CollideCircles, without the bodies' transforms.
+bool CentresTouch(const Contact& k) {
+    const b2Vec2 d = k.b->centre - k.a->centre;
+    const float r = k.shapeA->m_radius + k.shapeB->m_radius;
+    return b2Dot(d, d) <= r * r;
+}
+
 b2AABB FatOf(const BroadPhase::Proxy& p) { return {{p.minX, p.minY}, {p.maxX, p.maxY}}; }
 
 BroadPhase::Proxy ProxyOf(const ColliderState& s, const b2AABB& fat) {
@@ -137,6 +145,7 @@ void WorldImpl::FindContacts(float dt) {
         b2AABB box;
         if (shape.GetType() == b2Shape::e_circle) {
             const b2Vec2 p = b2Mul(xf, AsCircle(shape).m_p);
+            s.centre = p;
             const float r = shape.m_radius;
             box.lowerBound = {p.x - r, p.y - r};
             box.upperBound = {p.x + r, p.y + r};
@@ -212,8 +221,7 @@ void WorldImpl::FindContacts(float dt) {
         k.restitutionThreshold = b2MixRestitutionThreshold(a->fixture->GetRestitutionThreshold(),
                                                            b->fixture->GetRestitutionThreshold());
         k.trigger = a->trigger || b->trigger;
-        k.circles = !k.trigger && k.shapeA->GetType() == b2Shape::e_circle &&
-                    k.shapeB->GetType() == b2Shape::e_circle;
+        k.circles = k.shapeA->GetType() == b2Shape::e_circle && k.shapeB->GetType() == b2Shape::e_circle;
         UpdateContact(k);
         a->contactKeys.push_back(key);
         b->contactKeys.push_back(key);
@@ -241,7 +249,7 @@ void WorldImpl::UpdateContact(Contact& k) {
     const b2Transform& xfA = k.bodyA->GetTransform();
     const b2Transform& xfB = k.bodyB->GetTransform();
     if (k.trigger) {
-        k.touching = Touching(*k.shapeA, xfA, *k.shapeB, xfB);
+        k.touching = k.circles ? CentresTouch(k) : Touching(*k.shapeA, xfA, *k.shapeB, xfB);
         if (k.touching != was) {
             if (k.touching)
                 TriggerBegan(k.a, k.b);
@@ -256,7 +264,7 @@ void WorldImpl::UpdateContact(Contact& k) {
         const b2CircleShape& a = AsCircle(*k.shapeA);
         const b2CircleShape& b = AsCircle(*k.shapeB);
         b2Manifold& m = k.manifold;
-        if (!CirclesTouch(a, xfA, b, xfB)) {
+        if (!CentresTouch(k)) {
             m.pointCount = 0;
             k.touching = false;
             return;

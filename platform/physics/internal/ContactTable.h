@@ -22,7 +22,7 @@ struct Contact {
     float friction = 0, restitution = 0, restitutionThreshold = 0;
     bool touching = false;  // overlapping: points of shapes still apart are not touching
     bool trigger = false;   // a trigger's overlap: never solved
-    bool circles = false;   // two solid circles
+    bool circles = false;   // two circles
 };
 
 // Contacts by pair key: an open-addressing index (linear probing) into a vector that keeps

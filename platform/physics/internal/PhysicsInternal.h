@@ -74,6 +74,7 @@ struct ColliderState {
     // far enough.
     uint32_t proxy = BroadPhase::kNone;
     b2Vec2 lastCentre{};      // of its box at the last step, to stretch the fat box the way it moves
+    b2Vec2 centre{};          // a circle's, in the world, as its box was last found
     bool rebox = true;        // look for its pairs at the next step (new, refiltered, let go)
     bool refiltered = false;  // its contacts ask the filter again at the next step
     std::vector<uint64_t> contactKeys;  // of its live contacts
