@@ -371,13 +371,21 @@ void Solver::SolveVelocities() {
             const float l = s.soft ? -s.softMass * (cdot + s.bias + s.gamma * s.impulse) : 0;
             s.impulse += l;
             cdot += l * s.invK;
-            const float lower = std::max(0.f, s.lowerImpulse - s.mass * (cdot + s.lowerBias));
-            const float dl = lower - s.lowerImpulse;
-            s.lowerImpulse = lower;
-            cdot += dl * s.invK;
-            const float upper = std::max(0.f, s.upperImpulse - s.mass * (s.upperBias - cdot));
-            total = l + dl - (upper - s.upperImpulse);
-            s.upperImpulse = upper;
+            total = l;
+            // A limit that holds no impulse and that this speed does not reach takes none: most
+            // springs of a pile are between their limits.
+            if (s.lowerImpulse > 0 || cdot + s.lowerBias < 0) {
+                const float lower = std::max(0.f, s.lowerImpulse - s.mass * (cdot + s.lowerBias));
+                const float dl = lower - s.lowerImpulse;
+                s.lowerImpulse = lower;
+                cdot += dl * s.invK;
+                total += dl;
+            }
+            if (s.upperImpulse > 0 || s.upperBias - cdot < 0) {
+                const float upper = std::max(0.f, s.upperImpulse - s.mass * (s.upperBias - cdot));
+                total -= upper - s.upperImpulse;
+                s.upperImpulse = upper;
+            }
         } else {
             total = -s.mass * cdot;
             s.impulse += total;
