@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Body2D.h"
@@ -116,9 +117,11 @@ void SoftBodySprite::ApplyScale(float scale) {
     // size, and weighing a hundredth of itself it would be flung by the first jelly that lands on it.
     if (scale > 0) {
         const float solidDensity = density / radius / (scale * scale);
+        // Every frame of a growth: the components are walked in place rather than collected.
         auto weigh = [&](SceneObject& o) {
-            for (CircleCollider* c : o.GetComponents<CircleCollider>())
-                if (!c->isTrigger() && c->density() != solidDensity) c->SetDensity(solidDensity);
+            for (auto& component : o.components())
+                if (auto* c = ComponentCast<CircleCollider>(component.get()))
+                    if (!c->isTrigger() && c->density() != solidDensity) c->SetDensity(solidDensity);
         };
         weigh(owner());
         for (auto& p : pieces_)
