@@ -582,7 +582,9 @@ bool Solver::SolveSpringPositions() {
             rBx = B.c * s.lcBx - B.s * s.lcBy, rBy = B.s * s.lcBx + B.c * s.lcBy;
         }
         b2Vec2 u(B.cx + rBx - A.cx - rAx, B.cy + rBy - A.cy - rAy);
-        const float length = u.Normalize();
+        // Normalised only for a correction: most springs are between their limits.
+        const float reach = u.Length();
+        const float length = reach < b2_epsilon ? 0 : reach;
         float C;
         if (!s.limited)
             C = length - s.minLength;
@@ -592,6 +594,7 @@ bool Solver::SolveSpringPositions() {
             C = length - s.maxLength;
         else
             continue;
+        if (length > 0) u *= 1.0f / length;
         // The springs themselves are soft: only the limits are corrected here.
         const float impulse = -s.mass * C;
         const float px = impulse * u.x, py = impulse * u.y;
