@@ -137,9 +137,13 @@ void WorldImpl::FindContacts(float dt) {
                 broadPhase.Destroy(s.proxy);
                 s.proxy = BroadPhase::kNone;
             }
+            s.boxKept = false;
             continue;
         }
-        if (s.body->still && s.proxy != BroadPhase::kNone && !s.rebox) continue;
+        if (s.body->still && s.proxy != BroadPhase::kNone && !s.rebox) {
+            s.boxKept = true;
+            continue;
+        }
         const b2Shape& shape = *s.fixture->GetShape();
         const b2Transform& xf = s.body->body->GetTransform();
         b2AABB box;
@@ -167,6 +171,7 @@ void WorldImpl::FindContacts(float dt) {
             if (s.rebox || Refit(broadPhase.proxy(s.proxy), box, d))
                 broadPhase.Move(s.proxy, ProxyOf(s, FatBox(box, d)));
         }
+        s.boxKept = !broadPhase.moved(s.proxy) && !s.refiltered;
         s.rebox = false;
         s.lastCentre = centre;
     }
@@ -175,7 +180,8 @@ void WorldImpl::FindContacts(float dt) {
     // up to date.
     for (Contact& k : contacts) {
         if (!k.a) continue;
-        if (!Lives(k))
+        // Fat boxes that stayed put still overlap.
+        if (!(k.a->boxKept && k.b->boxKept) && !Lives(k))
             EndContact(k);
         else if (!k.a->body->still || !k.b->body->still)
             UpdateContact(k);
@@ -234,9 +240,6 @@ bool WorldImpl::Lives(const Contact& k) const {
     const ColliderState& a = *k.a;
     const ColliderState& b = *k.b;
     if (a.proxy == BroadPhase::kNone || b.proxy == BroadPhase::kNone) return false;
-    // Fat boxes that stayed put still overlap.
-    if (!broadPhase.moved(a.proxy) && !broadPhase.moved(b.proxy) && !a.refiltered && !b.refiltered)
-        return true;
     const BroadPhase::Proxy& pa = broadPhase.proxy(a.proxy);
     const BroadPhase::Proxy& pb = broadPhase.proxy(b.proxy);
     if (!b2TestOverlap(FatOf(pa), FatOf(pb))) return false;

@@ -75,6 +75,7 @@ struct ColliderState {
     uint32_t proxy = BroadPhase::kNone;
     b2Vec2 lastCentre{};      // of its box at the last step, to stretch the fat box the way it moves
     b2Vec2 centre{};          // a circle's, in the world, as its box was last found
+    bool boxKept = false;     // this step: the same fat box and filter as the last, so its contacts live
     bool rebox = true;        // look for its pairs at the next step (new, refiltered, let go)
     bool refiltered = false;  // its contacts ask the filter again at the next step
     std::vector<uint64_t> contactKeys;  // of its live contacts
