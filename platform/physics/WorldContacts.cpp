@@ -249,10 +249,10 @@ bool WorldImpl::Lives(const Contact& k) const {
 
 void WorldImpl::UpdateContact(Contact& k) {
     const bool was = k.touching;
-    const b2Transform& xfA = k.bodyA->GetTransform();
-    const b2Transform& xfB = k.bodyB->GetTransform();
     if (k.trigger) {
-        k.touching = k.circles ? CentresTouch(k) : Touching(*k.shapeA, xfA, *k.shapeB, xfB);
+        k.touching = k.circles
+                         ? CentresTouch(k)
+                         : Touching(*k.shapeA, k.bodyA->GetTransform(), *k.shapeB, k.bodyB->GetTransform());
         if (k.touching != was) {
             if (k.touching)
                 TriggerBegan(k.a, k.b);
@@ -282,6 +282,10 @@ void WorldImpl::UpdateContact(Contact& k) {
         k.touching = true;
         return;
     }
+    UpdateManifold(k);
+}
+
+void WorldImpl::UpdateManifold(Contact& k) {
     // Against a box (a wall, the floor) shapes that may meet within the step get points before
     // they touch: speculative ones, which the solver lets close the gap but not pass it, so a
     // small fast piece stops at the face instead of ending a step inside it. Touching stays
@@ -289,6 +293,8 @@ void WorldImpl::UpdateContact(Contact& k) {
     // newborn ring struck at a drop's speed fold.
     //
     // Box2D's update: points that keep their feature keep their impulses, for warm starting.
+    const b2Transform& xfA = k.bodyA->GetTransform();
+    const b2Transform& xfB = k.bodyB->GetTransform();
     const b2Manifold old = k.manifold;
     CollideWithin(k.manifold, *k.shapeA, xfA, *k.shapeB, xfB, Margin(k));
     for (int i = 0; i < k.manifold.pointCount; ++i) {

@@ -170,6 +170,7 @@ struct WorldImpl final {
     void FindContacts(float dt);
     bool Lives(const Contact& k) const;
     void UpdateContact(Contact& k);
+    void UpdateManifold(Contact& k);  // a pair with a box in it
     float Margin(const Contact& k) const;
     void DropContacts(ColliderState& s);
     void EndContact(Contact& k);
