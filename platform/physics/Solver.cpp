@@ -266,6 +266,7 @@ void Solver::SetUp(Spring& s, const JointState& js, float h) const {
     s.maxLength = js.maxLength;
     s.stiffness = js.stiffness;
     s.turns = A.invI != 0 || B.invI != 0;
+    s.offset = s.lcAx != 0 || s.lcAy != 0 || s.lcBx != 0 || s.lcBy != 0;
     s.limited = s.minLength < s.maxLength;
     s.soft = s.limited && js.stiffness > 0;
     if (s.soft) {
@@ -317,10 +318,14 @@ void Solver::LoadSprings(float h, float dtRatio) {
         const int ia = s.a, ib = s.b;
         const Pose& pa = pose_[ia];
         const Pose& pb = pose_[ib];
-        s.rAx = pa.c * s.lcAx - pa.s * s.lcAy;
-        s.rAy = pa.s * s.lcAx + pa.c * s.lcAy;
-        s.rBx = pb.c * s.lcBx - pb.s * s.lcBy;
-        s.rBy = pb.s * s.lcBx + pb.c * s.lcBy;
+        if (s.offset) {
+            s.rAx = pa.c * s.lcAx - pa.s * s.lcAy;
+            s.rAy = pa.s * s.lcAx + pa.c * s.lcAy;
+            s.rBx = pb.c * s.lcBx - pb.s * s.lcBy;
+            s.rBy = pb.s * s.lcBx + pb.c * s.lcBy;
+        } else {
+            s.rAx = s.rAy = s.rBx = s.rBy = 0;
+        }
         float ux = pb.cx + s.rBx - pa.cx - s.rAx, uy = pb.cy + s.rBy - pa.cy - s.rAy;
         const float current = std::sqrt(ux * ux + uy * uy);
         s.impulse *= dtRatio;
@@ -350,10 +355,12 @@ void Solver::LoadSprings(float h, float dtRatio) {
         const float px = total * ux, py = total * uy;
         va.vx -= s.invMassA * px;
         va.vy -= s.invMassA * py;
-        va.w -= s.invIA * (s.rAx * py - s.rAy * px);
         vb.vx += s.invMassB * px;
         vb.vy += s.invMassB * py;
-        vb.w += s.invIB * (s.rBx * py - s.rBy * px);
+        if (s.turns) {
+            va.w -= s.invIA * (s.rAx * py - s.rAy * px);
+            vb.w += s.invIB * (s.rBx * py - s.rBy * px);
+        }
     }
 }
 

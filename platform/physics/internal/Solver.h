@@ -65,7 +65,8 @@ private:
         float mass, invK, softMass, gamma, bias, lowerBias, upperBias;
         float impulse, lowerImpulse, upperImpulse;
         bool soft, limited, linear;
-        bool turns;  // a body can turn, so the effective mass follows the direction each step
+        bool turns;   // a body can turn, so the effective mass follows the direction each step
+        bool offset;  // an anchor lies off its body's centre of mass (a ring's pieces' do not)
         JointState* state;
     };
 
