@@ -56,14 +56,15 @@ void InGamePopup::LoadInfiniteData() {
 }
 
 // After each rest: a kill at any moment loses at most the drop since, and the store never holds
-// a board without the points it scored.
+// a board without the points it scored. It comes too often to wait for the disk each time; a
+// power loss may take the last one, and pausing, leaving and game over write durably after it.
 void InGamePopup::SaveInfiniteProgress() {
     MainGameManager* mgm = MainGameManager::Instance();
     DataManager* data = DataManager::Instance();
     if (!mgm || !data || !InInfiniteGame() || mgm->isGameDecided || listNextDropJelly.empty()) return;
     // A jelly still falling is left out: restored as resting in mid-air it would start a
     // game-over check on its way down through the end zone.
-    PlayerPrefs::Atomically([&] {
+    PlayerPrefs::AtomicallySyncedLater([&] {
         SavePokeCount();
         data->SaveInfiniteSaveData(CurrentBoard(true));
         mgm->CountInfiniteScore(*data);

@@ -83,22 +83,34 @@ std::optional<StoredValue> Read(const std::string& key) {
     return std::move(v).value();
 }
 
-// A write that fails on the file moves the store into memory, so that the rest of the run still
-// reads back what it wrote.
+// The file no longer keeps what it is given: the rest of the run reads and writes a copy in
+// memory, so that it still reads back what it wrote.
+void MoveIntoMemory(PrefsState& s, const std::string& what, const std::string& reason) {
+    Debug::LogError("store: " + what + " failed on " + s.path + " (" + reason +
+                    "); keys are kept in memory for the rest of this run");
+    auto copy = SqliteStore::CopyToMemory(*s.store);
+    s.store = copy ? std::move(copy) : SqliteStore::OpenMemory();
+    s.path.clear();
+}
+
+// A sync that failed on the syncer's thread moves the store before the next write relies on it.
+void TakeSyncFailure(PrefsState& s) {
+    if (!s.store) return;
+    if (std::optional<std::string> failure = s.store->TakeSyncFailure())
+        MoveIntoMemory(s, "syncing a save later", *failure);
+}
+
 void Write(const std::string& what, const std::function<Result<>(SqliteStore&)>& op) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
+    TakeSyncFailure(s);
     Result<> done = op(Current(s));
     if (done) return;
     if (s.store->inMemory()) {
         Debug::LogError("store: " + what + " failed: " + done.error());
         return;
     }
-    Debug::LogError("store: " + what + " failed on " + s.path + " (" + done.error() +
-                    "); keys are kept in memory for the rest of this run");
-    auto copy = SqliteStore::CopyToMemory(*s.store);
-    s.store = copy ? std::move(copy) : SqliteStore::OpenMemory();
-    s.path.clear();
+    MoveIntoMemory(s, what, done.error());
     if (Result<> again = op(*s.store); !again)
         Debug::LogError("store: " + what + " failed: " + again.error());
 }
@@ -107,13 +119,12 @@ void Put(const std::string& key, const StoredValue& v) {
     Write("writing key '" + key + "'", [&](SqliteStore& st) { return st.Put(key, v); });
 }
 
-}  // namespace
-
-void PlayerPrefs::Atomically(const std::function<void()>& writes) {
+void Transaction(const std::function<void()>& writes, SqliteStore::Sync sync) {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
+    TakeSyncFailure(s);
     SqliteStore* store = &Current(s);
-    Result<> began = store->Begin();
+    Result<> began = store->Begin(sync);
     if (!began)
         Debug::LogError("store: cannot start a transaction: " + began.error() + "; writing key by key");
     writes();
@@ -123,6 +134,16 @@ void PlayerPrefs::Atomically(const std::function<void()>& writes) {
         Debug::LogError("store: committing a transaction failed: " + done.error());
         store->Rollback();
     }
+}
+
+}  // namespace
+
+void PlayerPrefs::Atomically(const std::function<void()>& writes) {
+    Transaction(writes, SqliteStore::Sync::AtCommit);
+}
+
+void PlayerPrefs::AtomicallySyncedLater(const std::function<void()>& writes) {
+    Transaction(writes, SqliteStore::Sync::Later);
 }
 
 StoreMode PlayerPrefs::Open(const std::string& dataDir) {
@@ -171,7 +192,7 @@ StoreMode PlayerPrefs::Open(const std::string& dataDir) {
 void PlayerPrefs::Close() {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    s.store.reset();  // the last connection folds the log into the file
+    s.store.reset();  // waits for the saves synced later; the last connection folds the log in
     s.path.clear();
 }
 
@@ -227,7 +248,11 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     PrefsState& s = state();
     std::lock_guard lock(s.mutex);
-    Result<> flushed = Current(s).Checkpoint();
+    if (Result<> durable = Current(s).WaitDurable(); !durable) {
+        MoveIntoMemory(s, "syncing a save later", durable.error());
+        return false;
+    }
+    Result<> flushed = s.store->Checkpoint();
     if (!flushed) Debug::LogError("store: cannot flush " + s.path + ": " + flushed.error());
     return flushed.ok();
 }

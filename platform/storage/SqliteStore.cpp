@@ -94,6 +94,7 @@ StoredValue ReadValue(sqlite3_stmt* st, int kindColumn) {
 SqliteStore::SqliteStore(sqlite3* db, bool inMemory) : db_(db), inMemory_(inMemory) {}
 
 SqliteStore::~SqliteStore() {
+    syncer_.reset();  // its connection closes first, so ours folds the log in as the last one
     sqlite3_finalize(get_);
     sqlite3_finalize(put_);
     sqlite3_finalize(delete_);
@@ -129,6 +130,21 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::string& pa
     if (Result<> ready = store->Ready(); !ready)
         return failAs(ClassifyLayout(sqlite3_extended_errcode(db)), ready.error());
     if (Result<> ours = store->HasOurLayout(); !ours) return failAs(Status::Damaged, ours.error());
+    if (mode == "wal") {
+        if (auto syncer = LogSyncer::Start(path)) {
+            store->syncer_ = std::move(syncer).value();
+            // The syncer's thread folds the log in, so no commit here waits for that.
+            sqlite3_wal_hook(
+                db,
+                [](void* self, sqlite3*, const char*, int pages) {
+                    static_cast<LogSyncer*>(self)->LogGrew(pages);
+                    return SQLITE_OK;
+                },
+                store->syncer_.get());
+        } else {
+            Debug::LogWarning("store: " + syncer.error() + "; every commit waits for the disk");
+        }
+    }
     *status = Status::Ok;
     return store;
 }
@@ -267,20 +283,52 @@ Result<> SqliteStore::DeleteAll() {
     return Failure{Reason(db_, rc)};
 }
 
-Result<> SqliteStore::Begin() {
-    int rc = Run(db_, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) return {};
-    return Failure{Reason(db_, rc)};
+Result<> SqliteStore::Begin(Sync sync) {
+    if (Result<> ended = EndLater(); !ended) return ended;
+    int rc = SQLITE_OK;
+    // In WAL mode, NORMAL commits without syncing the log; the syncer syncs it after.
+    if (sync == Sync::Later && syncer_) {
+        if ((rc = Run(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Failure{Reason(db_, rc)};
+        later_ = true;
+    }
+    if ((rc = Run(db_, "BEGIN IMMEDIATE")) == SQLITE_OK) return {};
+    Failure failure{Reason(db_, rc)};
+    static_cast<void>(EndLater());
+    return failure;
 }
 
 Result<> SqliteStore::Commit() {
     int rc = Run(db_, "COMMIT");
-    if (rc == SQLITE_OK) return {};
-    return Failure{Reason(db_, rc)};
+    std::string reason = rc == SQLITE_OK ? "" : Reason(db_, rc);
+    if (rc == SQLITE_OK && later_) syncer_->Committed();
+    Result<> ended = EndLater();
+    if (rc != SQLITE_OK) return Failure{reason};
+    return ended;
 }
 
 void SqliteStore::Rollback() {
     if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
+    static_cast<void>(EndLater());
+}
+
+// Kept as owed when it fails, so the next transaction tries again before it starts.
+Result<> SqliteStore::EndLater() {
+    // Only outside a transaction does the level apply to the next one.
+    if (!later_ || !sqlite3_get_autocommit(db_)) return {};
+    int rc = Run(db_, "PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return Failure{"cannot make commits durable again: " + Reason(db_, rc)};
+    later_ = false;
+    return {};
+}
+
+Result<> SqliteStore::WaitDurable() {
+    if (!syncer_) return {};
+    return syncer_->Wait();
+}
+
+std::optional<std::string> SqliteStore::TakeSyncFailure() {
+    if (!syncer_) return std::nullopt;
+    return syncer_->TakeFailure();
 }
 
 Result<> SqliteStore::Checkpoint() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
+#include "platform/storage/internal/LogSyncer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,6 +32,9 @@ struct StoredValue {
 class SqliteStore {
 public:
     enum class Status { Ok, Damaged, Unavailable };
+    // When a commit reaches the disk: before Commit returns, or soon after on the syncer's
+    // thread (in the log already, so only a power loss can take it, with every commit after it).
+    enum class Sync { AtCommit, Later };
 
     ~SqliteStore();
     SqliteStore(const SqliteStore&) = delete;
@@ -55,10 +59,15 @@ public:
     Result<> Put(const std::string& key, const StoredValue& value);
     Result<> Delete(const std::string& key);
     Result<> DeleteAll();
-    // An explicit transaction: the writes up to Commit are kept together or not at all.
-    Result<> Begin();
+    // An explicit transaction: the writes up to Commit are kept together or not at all. A store
+    // in memory, or one whose log cannot be synced apart, commits Later as AtCommit.
+    Result<> Begin(Sync sync = Sync::AtCommit);
     Result<> Commit();
     void Rollback();
+    // Blocks until every commit is on the disk; the failure of a later sync since the last call.
+    Result<> WaitDurable();
+    // That failure without waiting; nullopt when there was none.
+    std::optional<std::string> TakeSyncFailure();
     // Moves the write-ahead log into the main file.
     Result<> Checkpoint();
     Result<std::vector<std::pair<std::string, StoredValue>>> All() const;
@@ -73,12 +82,16 @@ private:
     Result<> Migrate();
     // Whether the table has the columns this build reads and writes.
     Result<> HasOurLayout() const;
+    // Back to synchronous=FULL after a transaction that synced later.
+    Result<> EndLater();
 
     sqlite3* db_ = nullptr;
     bool inMemory_ = false;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    std::unique_ptr<LogSyncer> syncer_;  // stopped before the connection closes
+    bool later_ = false;                 // the open transaction syncs later
 };
 
 }  // namespace platform

@@ -6,16 +6,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Debug.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/internal/LogSyncer.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
@@ -26,6 +31,20 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
+// A sync of the log that waits until the test opens the gate (at most 10 s), then syncs.
+std::atomic<bool> gateOpen{true};
+std::atomic<int> syncsDone{0};
+int GatedSync(int fd) {
+    for (int i = 0; i < 10000 && !gateOpen; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int rc = fdatasync(fd);
+    ++syncsDone;
+    return rc;
+}
+int FailingSync(int) {
+    errno = EIO;
+    return -1;
+}
+
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,8 +53,9 @@ protected:
         });
     }
     void TearDown() override {
-        Debug::RemoveMessageListener(listener_);
         PlayerPrefs::Close();
+        LogSyncer::SetSyncCall(nullptr);
+        Debug::RemoveMessageListener(listener_);
     }
     fs::path file() const { return dir_ / PlayerPrefs::kFileName; }
     std::vector<fs::path> MovedAside() const {
@@ -158,27 +178,101 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
 }
 
 // Pairs of keys written together are read back together, whenever the writer is killed. The
-// writer acknowledges each batch, so a loaded machine cannot kill it before its first one.
+// writer acknowledges each batch, so a loaded machine cannot kill it before its first one. A
+// batch synced later is acknowledged as soon as it returns: only a power loss may take it.
 TEST_F(PlayerPrefsTest, AtomicWritesSurviveAKillTogetherOrNotAtAll) {
-    for (int round = 0; round < 4; ++round) {
-        int acked = KillWriter(0, 5 + 17 * round, [](const Ack& ack) {
-            for (int i = PlayerPrefs::GetInt("a") + 1; i < 100000000; ++i) {
-                PlayerPrefs::Atomically([i] {
-                    PlayerPrefs::SetInt("a", i);
-                    if (PlayerPrefs::GetInt("a") != i) _exit(3);  // reads see the batch
-                    PlayerPrefs::SetString("b", std::to_string(i));
-                });
-                ack(i);
-            }
-        });
-        ASSERT_GT(acked, 0) << "round " << round;
-        ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
-        int a = PlayerPrefs::GetInt("a", -1);
-        EXPECT_GE(a, acked) << "round " << round;
-        EXPECT_EQ(PlayerPrefs::GetString("b"), std::to_string(a)) << "round " << round;
-        PlayerPrefs::Close();
+    for (auto transaction : {&PlayerPrefs::Atomically, &PlayerPrefs::AtomicallySyncedLater}) {
+        for (int round = 0; round < 4; ++round) {
+            int acked = KillWriter(0, 5 + 17 * round, [transaction](const Ack& ack) {
+                for (int i = PlayerPrefs::GetInt("a") + 1; i < 100000000; ++i) {
+                    transaction([i] {
+                        PlayerPrefs::SetInt("a", i);
+                        if (PlayerPrefs::GetInt("a") != i) _exit(3);  // reads see the batch
+                        PlayerPrefs::SetString("b", std::to_string(i));
+                    });
+                    ack(i);
+                }
+            });
+            bool later = transaction == &PlayerPrefs::AtomicallySyncedLater;
+            ASSERT_GT(acked, 0) << "round " << round << ", synced later " << later;
+            ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+            int a = PlayerPrefs::GetInt("a", -1);
+            EXPECT_GE(a, acked) << "round " << round << ", synced later " << later;
+            EXPECT_EQ(PlayerPrefs::GetString("b"), std::to_string(a)) << "round " << round;
+            PlayerPrefs::Close();
+        }
     }
     EXPECT_TRUE(errors_.empty());
+}
+
+// Saves synced later neither wait for the disk nor let reads wait; they keep their order with
+// ordinary writes, the newest wins, and Save and Close wait for their sync.
+TEST_F(PlayerPrefsTest, SavesSyncedLaterKeepTheirOrderWithoutWaiting) {
+    LogSyncer::SetSyncCall(GatedSync);
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    gateOpen = false;
+    syncsDone = 0;
+    auto save = [](int board) {
+        PlayerPrefs::AtomicallySyncedLater([board] {
+            PlayerPrefs::SetInt("board", board);
+            PlayerPrefs::SetString("board.text", std::to_string(board));
+        });
+    };
+    save(1);
+    ASSERT_EQ(syncsDone, 0) << "the save waited for the sync of the log";
+    EXPECT_EQ(PlayerPrefs::GetInt("board"), 1);
+    for (int board = 2; board <= 5; ++board) save(board);
+    PlayerPrefs::SetInt("points", 99);
+    PlayerPrefs::SetInt("board", 6);
+    save(7);
+    EXPECT_EQ(PlayerPrefs::GetString("board.text"), "7");
+    EXPECT_EQ(syncsDone, 0) << "a write waited for the sync of the log";
+
+    gateOpen = true;
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_GE(syncsDone, 1);
+
+    gateOpen = false;
+    save(8);
+    int before = syncsDone;
+    std::thread opener([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gateOpen = true;
+    });
+    PlayerPrefs::Close();
+    EXPECT_GT(syncsDone, before) << "Close did not wait for the sync";
+    opener.join();
+
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    EXPECT_EQ(PlayerPrefs::GetInt("board"), 8);
+    EXPECT_EQ(PlayerPrefs::GetString("board.text"), "8");
+    EXPECT_EQ(PlayerPrefs::GetInt("points"), 99);
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A sync that fails on the store's thread is logged, Save reports it, and the run goes on in
+// memory with what it wrote, as after a failed write; the file keeps what it had.
+TEST_F(PlayerPrefsTest, FailedLaterSyncMovesTheRunIntoMemory) {
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    PlayerPrefs::SetInt("kept", 1);
+    PlayerPrefs::Close();
+    LogSyncer::SetSyncCall(FailingSync);
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    PlayerPrefs::AtomicallySyncedLater([] { PlayerPrefs::SetInt("board", 3); });
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::mode(), StoreMode::Memory);
+    EXPECT_EQ(PlayerPrefs::GetInt("board"), 3);
+    PlayerPrefs::SetInt("after", 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 4);
+    ASSERT_EQ(errors_.size(), 2u);
+    EXPECT_NE(errors_[0].find("Input/output error"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[1].find("kept in memory"), std::string::npos) << errors_[1];
+
+    PlayerPrefs::Close();
+    LogSyncer::SetSyncCall(nullptr);
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("after"));
 }
 
 TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
