@@ -15,6 +15,7 @@ namespace {
 
 // SQLite's own default for folding the log into the file.
 constexpr int kCheckpointPages = 1000;
+constexpr int kOverdueCheckpointPages = 4 * kCheckpointPages;
 
 std::atomic<LogSyncer::SyncCall> syncCall{nullptr};
 
@@ -67,13 +68,15 @@ void LogSyncer::Committed() {
     wake_.notify_one();
 }
 
-void LogSyncer::LogGrew(int pages) {
-    if (pages < kCheckpointPages) return;
+bool LogSyncer::LogGrew(int pages) {
+    if (pages >= kOverdueCheckpointPages) return false;
+    if (pages < kCheckpointPages) return true;
     {
         std::lock_guard lock(mutex_);
         checkpointWanted_ = true;
     }
     wake_.notify_one();
+    return true;
 }
 
 bool LogSyncer::Idle() const { return synced_ == committed_ && !checkpointWanted_ && !working_; }

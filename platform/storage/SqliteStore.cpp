@@ -94,6 +94,7 @@ StoredValue ReadValue(sqlite3_stmt* st, int kindColumn) {
 SqliteStore::SqliteStore(sqlite3* db, bool inMemory) : db_(db), inMemory_(inMemory) {}
 
 SqliteStore::~SqliteStore() {
+    if (syncer_) sqlite3_wal_hook(db_, nullptr, nullptr);
     syncer_.reset();  // its connection closes first, so ours folds the log in as the last one
     sqlite3_finalize(get_);
     sqlite3_finalize(put_);
@@ -133,11 +134,14 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::string& pa
     if (mode == "wal") {
         if (auto syncer = LogSyncer::Start(path)) {
             store->syncer_ = std::move(syncer).value();
-            // The syncer's thread folds the log in, so no commit here waits for that.
+            // The syncer's thread folds the log in, so no commit here waits for that. Under a
+            // stream of writes its passive checkpoints never catch up with the log, which then
+            // only starts over after one made here, between two writes.
             sqlite3_wal_hook(
                 db,
-                [](void* self, sqlite3*, const char*, int pages) {
-                    static_cast<LogSyncer*>(self)->LogGrew(pages);
+                [](void* self, sqlite3* db, const char*, int pages) {
+                    if (!static_cast<LogSyncer*>(self)->LogGrew(pages))
+                        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
                     return SQLITE_OK;
                 },
                 store->syncer_.get());

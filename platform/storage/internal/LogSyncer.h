@@ -32,7 +32,8 @@ public:
     // A commit that left the log unsynced has just been made.
     void Committed();
     // The log holds `pages` pages after a commit; past a limit it is folded into the file here.
-    void LogGrew(int pages);
+    // False when it has grown so far past it that the committing thread should fold it in itself.
+    [[nodiscard]] bool LogGrew(int pages);
     // Blocks until every commit so far is on the disk and no checkpoint runs. Gives the first
     // failed sync since the last Wait or TakeFailure.
     Result<> Wait();

@@ -250,6 +250,21 @@ TEST_F(PlayerPrefsTest, SavesSyncedLaterKeepTheirOrderWithoutWaiting) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// A stream of saves synced later still keeps the write-ahead log bounded: folded into the file
+// and started over, though no commit waits for the checkpoint of the store's thread.
+TEST_F(PlayerPrefsTest, StreamOfSavesSyncedLaterKeepsTheLogBounded) {
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    const std::string board(6000, 'b');  // three pages a save: 36 MB of log over the stream
+    for (int i = 0; i < 3000; ++i)
+        PlayerPrefs::AtomicallySyncedLater(
+            [&] { PlayerPrefs::SetString("board", board + std::to_string(i)); });
+    EXPECT_LT(fs::file_size(file().string() + "-wal"), 20u << 20);
+    PlayerPrefs::Close();
+    ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
+    EXPECT_EQ(PlayerPrefs::GetString("board"), board + "2999");
+    EXPECT_TRUE(errors_.empty());
+}
+
 // A sync that fails on the store's thread is logged, Save reports it, and the run goes on in
 // memory with what it wrote, as after a failed write; the file keeps what it had.
 TEST_F(PlayerPrefsTest, FailedLaterSyncMovesTheRunIntoMemory) {
