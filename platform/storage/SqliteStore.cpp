@@ -261,6 +261,7 @@ Result<std::optional<StoredValue>> SqliteStore::Get(const std::string& key) cons
 
 Result<> SqliteStore::Put(const std::string& key, const StoredValue& value) {
     if (!put_) return Failure{"the store is not set up"};
+    if (Result<> ended = EndLater(); !ended) return ended;
     Statement s{put_};
     BindText(put_, 1, key);
     sqlite3_bind_int(put_, 2, static_cast<int>(value.kind));
@@ -275,6 +276,7 @@ Result<> SqliteStore::Put(const std::string& key, const StoredValue& value) {
 
 Result<> SqliteStore::Delete(const std::string& key) {
     if (!delete_) return Failure{"the store is not set up"};
+    if (Result<> ended = EndLater(); !ended) return ended;
     Statement s{delete_};
     BindText(delete_, 1, key);
     if (sqlite3_step(delete_) == SQLITE_DONE) return {};
@@ -282,6 +284,7 @@ Result<> SqliteStore::Delete(const std::string& key) {
 }
 
 Result<> SqliteStore::DeleteAll() {
+    if (Result<> ended = EndLater(); !ended) return ended;
     int rc = Run(db_, "DELETE FROM prefs");
     if (rc == SQLITE_OK) return {};
     return Failure{Reason(db_, rc)};
@@ -315,7 +318,8 @@ void SqliteStore::Rollback() {
     static_cast<void>(EndLater());
 }
 
-// Kept as owed when it fails, so the next transaction tries again before it starts.
+// Kept as owed when it fails, so that the next write tries again, and fails rather than commit
+// without its sync.
 Result<> SqliteStore::EndLater() {
     // Only outside a transaction does the level apply to the next one.
     if (!later_ || !sqlite3_get_autocommit(db_)) return {};
