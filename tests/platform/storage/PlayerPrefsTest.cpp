@@ -234,6 +234,7 @@ TEST_F(PlayerPrefsTest, SavesSyncedLaterKeepTheirOrderWithoutWaiting) {
 
     gateOpen = false;
     save(8);
+    PlayerPrefs::SetInt("board", 9);
     int before = syncsDone;
     std::thread opener([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -244,7 +245,7 @@ TEST_F(PlayerPrefsTest, SavesSyncedLaterKeepTheirOrderWithoutWaiting) {
     opener.join();
 
     ASSERT_EQ(PlayerPrefs::Open(dir_.string()), StoreMode::File);
-    EXPECT_EQ(PlayerPrefs::GetInt("board"), 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("board"), 9);
     EXPECT_EQ(PlayerPrefs::GetString("board.text"), "8");
     EXPECT_EQ(PlayerPrefs::GetInt("points"), 99);
     EXPECT_TRUE(errors_.empty());
