@@ -347,6 +347,7 @@ void Solver::LoadSprings(float h, float dtRatio) {
         Motion& va = motion_[ia];
         Motion& vb = motion_[ib];
         s.linear = !s.turns && va.w == 0 && vb.w == 0;
+        s.plain = s.linear && s.limited && s.soft;
         s.bias = s.soft ? (current - s.length) * h * s.stiffness * s.gamma : 0;
         // Speculative limits: a piece may close the gap to a limit in one step, not pass it.
         s.lowerBias = std::min(std::max(0.f, current - s.minLength) * invDt, FLT_MAX);
@@ -364,48 +365,58 @@ void Solver::LoadSprings(float h, float dtRatio) {
     }
 }
 
+// The three rows of a spring share one direction, so the speed along it after each row's impulse
+// follows from the impulse alone; the bodies are read and written once. A ring's springs are all
+// plain (limited, soft, between bodies that do not turn): their own copy has no tests of the kind.
+template <bool Plain>
+void Solver::SolveSpring(Spring& s) {
+    Motion& A = motion_[s.a];
+    Motion& B = motion_[s.b];
+    const bool linear = Plain || s.linear;
+    float cdot = linear ? s.ux * (B.vx - A.vx) + s.uy * (B.vy - A.vy)
+                        : s.ux * (B.vx - B.w * s.rBy - A.vx + A.w * s.rAy) +
+                              s.uy * (B.vy + B.w * s.rBx - A.vy - A.w * s.rAx);
+    float total;
+    if (Plain || s.limited) {
+        const float l = Plain || s.soft ? -s.softMass * (cdot + s.bias + s.gamma * s.impulse) : 0;
+        s.impulse += l;
+        cdot += l * s.invK;
+        total = l;
+        // A limit that holds no impulse and that this speed does not reach takes none: most
+        // springs of a pile are between their limits.
+        if (s.lowerImpulse > 0 || cdot + s.lowerBias < 0) {
+            const float lower = std::max(0.f, s.lowerImpulse - s.mass * (cdot + s.lowerBias));
+            const float dl = lower - s.lowerImpulse;
+            s.lowerImpulse = lower;
+            cdot += dl * s.invK;
+            total += dl;
+        }
+        if (s.upperImpulse > 0 || s.upperBias - cdot < 0) {
+            const float upper = std::max(0.f, s.upperImpulse - s.mass * (s.upperBias - cdot));
+            total -= upper - s.upperImpulse;
+            s.upperImpulse = upper;
+        }
+    } else {
+        total = -s.mass * cdot;
+        s.impulse += total;
+    }
+    const float px = total * s.ux, py = total * s.uy;
+    A.vx -= s.invMassA * px;
+    A.vy -= s.invMassA * py;
+    B.vx += s.invMassB * px;
+    B.vy += s.invMassB * py;
+    if (!linear) {
+        A.w -= s.invIA * (s.rAx * py - s.rAy * px);
+        B.w += s.invIB * (s.rBx * py - s.rBy * px);
+    }
+}
+
 void Solver::SolveVelocities() {
-    // The three rows of a spring share one direction, so the speed along it after each row's
-    // impulse follows from the impulse alone; the bodies are read and written once.
     for (Spring& s : springs_) {
-        Motion& A = motion_[s.a];
-        Motion& B = motion_[s.b];
-        float cdot = s.linear ? s.ux * (B.vx - A.vx) + s.uy * (B.vy - A.vy)
-                              : s.ux * (B.vx - B.w * s.rBy - A.vx + A.w * s.rAy) +
-                                    s.uy * (B.vy + B.w * s.rBx - A.vy - A.w * s.rAx);
-        float total;
-        if (s.limited) {
-            const float l = s.soft ? -s.softMass * (cdot + s.bias + s.gamma * s.impulse) : 0;
-            s.impulse += l;
-            cdot += l * s.invK;
-            total = l;
-            // A limit that holds no impulse and that this speed does not reach takes none: most
-            // springs of a pile are between their limits.
-            if (s.lowerImpulse > 0 || cdot + s.lowerBias < 0) {
-                const float lower = std::max(0.f, s.lowerImpulse - s.mass * (cdot + s.lowerBias));
-                const float dl = lower - s.lowerImpulse;
-                s.lowerImpulse = lower;
-                cdot += dl * s.invK;
-                total += dl;
-            }
-            if (s.upperImpulse > 0 || s.upperBias - cdot < 0) {
-                const float upper = std::max(0.f, s.upperImpulse - s.mass * (s.upperBias - cdot));
-                total -= upper - s.upperImpulse;
-                s.upperImpulse = upper;
-            }
-        } else {
-            total = -s.mass * cdot;
-            s.impulse += total;
-        }
-        const float px = total * s.ux, py = total * s.uy;
-        A.vx -= s.invMassA * px;
-        A.vy -= s.invMassA * py;
-        B.vx += s.invMassB * px;
-        B.vy += s.invMassB * py;
-        if (!s.linear) {
-            A.w -= s.invIA * (s.rAx * py - s.rAy * px);
-            B.w += s.invIB * (s.rBx * py - s.rBy * px);
-        }
+        if (s.plain)
+            SolveSpring<true>(s);
+        else
+            SolveSpring<false>(s);
     }
     for (Contact& k : Contacts()) {
         Motion& A = motion_[k.a];

@@ -65,6 +65,7 @@ private:
         float mass, invK, softMass, gamma, bias, lowerBias, upperBias;
         float impulse, lowerImpulse, upperImpulse;
         bool soft, limited, linear;
+        bool plain;   // limited, soft and linear: a ring's
         bool turns;   // a body can turn, so the effective mass follows the direction each step
         bool offset;  // an anchor lies off its body's centre of mass (a ring's pieces' do not)
         JointState* state;
@@ -81,6 +82,8 @@ private:
     void LoadSprings(float dt, float dtRatio);
     std::span<Contact> Contacts() { return {contacts_.data(), contactCount_}; }
     void SolveVelocities();
+    template <bool Plain>
+    void SolveSpring(Spring& s);
     void StoreImpulses();
     void Integrate(float dt);
     bool SolveContactPositions();
