@@ -9,10 +9,6 @@ namespace physics_detail {
 
 namespace {
 
-// Beyond the relative motion, the margin of a speculative point covers gravity's share of a step
-// (up to five times gravity) and rounding.
-constexpr float kSpeculativeSlack = 4 * b2_linearSlop;
-
 const b2CircleShape& AsCircle(const b2Shape& s) { return static_cast<const b2CircleShape&>(s); }
 const b2PolygonShape& AsPolygon(const b2Shape& s) { return static_cast<const b2PolygonShape&>(s); }
 
@@ -314,8 +310,10 @@ void WorldImpl::UpdateManifold(Contact& k) {
     for (int i = 0; i < k.manifold.pointCount; ++i) k.touching = k.touching || wm.separations[i] <= 0;
 }
 
-// How far the two shapes can close in the coming step: their relative motion, the turning of
-// each body, and a little for gravity's share of the step.
+// How far the two shapes can close in the coming step: their relative motion and the turning of
+// each body. Pairs that are not closing get no points, so a resting pile's contacts are the
+// touching ones alone; gravity's own share of a step (under 0.003 units at 1 g) may still end in
+// an overlap, which the position passes take as before.
 float WorldImpl::Margin(const Contact& k) const {
     const BodyState& a = *k.a->body;
     const BodyState& b = *k.b->body;
@@ -324,7 +322,7 @@ float WorldImpl::Margin(const Contact& k) const {
         speed += std::fabs(k.bodyA->GetAngularVelocity()) * Reach(*k.shapeA, k.bodyA->GetLocalCenter());
     if (b.type() != BodyType::Static && k.bodyB->GetAngularVelocity() != 0)
         speed += std::fabs(k.bodyB->GetAngularVelocity()) * Reach(*k.shapeB, k.bodyB->GetLocalCenter());
-    return stepDt * speed + kSpeculativeSlack;
+    return stepDt * speed;
 }
 
 // A shape leaves the world or is rebuilt: its contacts go with it, and a trigger pair it was in

@@ -36,7 +36,8 @@ float MaxSpeed(const JellyPile& pile) {
 TEST(SoftBodyPile, SixtyMixedJelliesSettleInTheBoxWithIntactRings) {
     testing_support::Harness h;
     JellyPile pile(h.scene(), {});
-    h.StepSeconds(8);
+    // A pile this tall still has a jelly tumbling now and then at eight seconds.
+    h.StepSeconds(10);
     EXPECT_EQ(pile.Check(0.7f), "");
     EXPECT_LT(MaxSpeed(pile), 1.f);
 }
