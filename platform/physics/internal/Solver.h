@@ -1,6 +1,6 @@
 #pragma once
-// The world's own constraint solver. Box2D finds the contacts (broad and narrow phase); this solves
-// the touching contacts and the springs together, in the same passes, over flat arrays of all
+// The world's own constraint solver. The world finds the contacts (WorldContacts.cpp); this solves
+// their points and the springs together, in the same passes, over flat arrays of all
 // bodies at once, then integrates and writes the bodies back. The maths is Box2D's sequential
 // impulses (soft springs with hard limits, friction, restitution, warm starting, position
 // correction), so piles settle as they did when Box2D solved them; what goes is the island
@@ -19,7 +19,7 @@ struct WorldImpl;
 class Solver {
 public:
     // One step of dt: gravity and damping, velocity passes, integration, position passes. The
-    // contacts are Box2D's as its last collision pass left them.
+    // contacts are as the world's contact finding left them for this step.
     void Step(WorldImpl& world, float dt, int velocityIterations, int positionIterations);
 
 private:
