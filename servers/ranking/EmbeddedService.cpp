@@ -22,6 +22,7 @@ std::string StartEmbeddedService(const std::string& storeFile, int topCount,
     o.store = "sqlite:" + storeFile;
     o.topCount = topCount;
     o.ratePerSecond = 0;  // one player on its own machine
+    o.workers = 4;        // whose game has a few requests out at a time
     o.nickNameSeed = nickNameSeed;
     auto s = std::make_unique<RankingService>(o);
     if (!s->Start()) return {};

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -150,10 +151,8 @@ platform::Result<int> RankingService::Start() {
     http.set_keep_alive_max_count(100);
     http.set_keep_alive_timeout(1);
     http.set_tcp_nodelay(true);
-    if (options_.workers > 0) {
-        const size_t workers = static_cast<size_t>(options_.workers);
-        http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    }
+    const size_t workers = static_cast<size_t>(std::max(1, options_.workers));
+    http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     auto handle = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     // Every path and method comes to Handle, which tells 404 from 405.
     http.Get(".*", handle);

@@ -49,9 +49,9 @@ public:
         // Nicknames follow from this seed (a game replayed by its seed meets the same names);
         // unset, from the kernel's generator. Secrets always come from the kernel.
         std::optional<uint64_t> nickNameSeed;
-        // Requests served at once (each holds a thread while the store answers); 0: the HTTP
-        // library's default, one less than the machine's cores and at least eight.
-        int workers = 0;
+        // Requests served at once: each holds a thread while the store answers, and a kept-alive
+        // connection holds one until it has been idle for a second.
+        int workers = 64;
     };
 
     explicit RankingService(Options options);
