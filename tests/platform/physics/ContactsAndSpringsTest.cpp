@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -105,6 +106,34 @@ TEST(Springs, LetGoWhileABodyIsAwayAndHoldAgainWhenItReturns) {
     EXPECT_TRUE(t.spring->isConnected());
     t.h.StepSeconds(3);
     EXPECT_NEAR(t.distance(), 2, 0.01f);
+}
+
+// The spring holds the body by its origin, which is not where its mass is: the origin stays at the
+// rest length while the body, its mass off the spring's line, turns about it.
+TEST(Springs, HoldABodyByItsOriginWhenItsMassSitsOffIt) {
+    testing_support::Harness h;
+    h.scene().System<PhysicsWorld>().SetGravity({0, 0});
+    SceneObject* anchor = Ball(h.scene(), {0, 0}, 0.1f, BodyType::Static);
+    SceneObject* body = h.scene().CreateObject("lopsided");
+    body->localPosition = {2.5f, 0.5f};
+    body->AddComponent<Body2D>();
+    SceneObject* weight = body->CreateChild("weight");
+    weight->localPosition = {0, 1};
+    weight->AddComponent<CircleCollider>(0.3f);
+    auto* spring = body->AddComponent<SpringJoint2D>();
+    spring->connectedBody = anchor->GetComponent<Body2D>();
+    spring->SetDistance(2, 1, 3);
+    spring->SetSpring(4, 0.5f);
+    h.StepSeconds(1);
+    float nearest = 3, farthest = 0;
+    for (int i = 0; i < 20; ++i) {
+        h.StepSeconds(0.5);
+        EXPECT_NEAR(body->position().xy().Length(), 2, 0.01f);
+        nearest = std::min(nearest, weight->position().xy().Length());
+        farthest = std::max(farthest, weight->position().xy().Length());
+    }
+    EXPECT_LT(nearest, 2.f);
+    EXPECT_GT(farthest, 2.8f);
 }
 
 TEST(Contacts, ATiltedBoxFallsOntoACornerAndComesToRestFlat) {
