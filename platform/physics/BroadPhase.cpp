@@ -80,7 +80,8 @@ void BroadPhase::Insert(uint32_t id) {
     }
     const Proxy& p = proxies_[id];
     for (int y = s.y0; y <= s.y1; ++y)
-        for (int x = s.x0; x <= s.x1; ++x) Bucket(x, y).push_back({id, x, y, p.category, p.mask, p.group});
+        for (int x = s.x0; x <= s.x1; ++x)
+            Bucket(x, y).push_back({id, x, y, p.category, p.mask, p.group, x == s.x0, y == s.y0});
 }
 
 void BroadPhase::Erase(uint32_t id) {
@@ -127,15 +128,16 @@ void BroadPhase::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& out) {
         }
         for (uint32_t j : big_) Report(i, j, out);
         for (int y = sa.y0; y <= sa.y1; ++y)
-            for (int x = sa.x0; x <= sa.x1; ++x)
+            for (int x = sa.x0; x <= sa.x1; ++x) {
+                // Two shapes share every cell of their spans' overlap; the pair belongs to its
+                // lowest one, which is in the first column and the first row of one of them.
+                const bool firstX = x == sa.x0, firstY = y == sa.y0;
                 for (const Entry& e : Bucket(x, y)) {
-                    if (e.x != x || e.y != y || !Meet(a, e)) continue;
-                    // Two shapes share every cell of their spans' overlap; the pair belongs to its
-                    // lowest one.
-                    const Span& sb = spans_[e.id];
-                    if (std::max(sa.x0, sb.x0) != x || std::max(sa.y0, sb.y0) != y) continue;
+                    if (e.x != x || e.y != y || !(firstX || e.firstX) || !(firstY || e.firstY) || !Meet(a, e))
+                        continue;
                     Report(i, e.id, out);
                 }
+            }
     }
     for (uint32_t i : movedList_) moved_[i] = 0;
     movedList_.clear();

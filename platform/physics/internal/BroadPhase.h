@@ -49,6 +49,7 @@ private:
         int x, y;  // the cell, since cells share buckets
         uint16_t category, mask;
         int16_t group;
+        bool firstX, firstY;  // the cell is in the proxy's first column, its first row
     };
     Span SpanOf(const Proxy& p) const;
     static bool Big(const Span& s);
