@@ -38,6 +38,9 @@ void Solver::Step(WorldImpl& world, float dt, int velocityIterations, int positi
     // a tall pile's bottom rings would end the step past their limits. The limits get the last
     // word.
     for (int i = 0; i < kLimitPasses; ++i) SolveSpringPositions();
+    // Except against what cannot move (walls, the floor, a frozen pile): a ring squeezed against a
+    // wall would end the step with a piece inside it.
+    SolveContactPositions(true);
     StoreBodies();
     invDt0_ = 1 / dt;
 }
@@ -537,9 +540,10 @@ void Shift(float& cx, float& cy, float& a, float& s, float& c, float invMass, fl
 
 }  // namespace
 
-bool Solver::SolveContactPositions() {
+bool Solver::SolveContactPositions(bool againstStillOnly) {
     float minSeparation = 0;
     for (Contact& k : Contacts()) {
+        if (againstStillOnly && k.invMassA + k.invIA != 0 && k.invMassB + k.invIB != 0) continue;
         Pose& A = pose_[k.a];
         Pose& B = pose_[k.b];
         const Inertia& ia = inertia_[k.a];

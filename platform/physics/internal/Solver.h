@@ -86,7 +86,8 @@ private:
     void SolveSpring(Spring& s);
     void StoreImpulses();
     void Integrate(float dt);
-    bool SolveContactPositions();
+    // Every contact, or only those against a body that cannot move.
+    bool SolveContactPositions(bool againstStillOnly = false);
     bool SolveSpringPositions();
     void StoreBodies();
 

@@ -136,6 +136,28 @@ TEST(Springs, HoldABodyByItsOriginWhenItsMassSitsOffIt) {
     EXPECT_GT(farthest, 2.8f);
 }
 
+// A ring squeezed against a wall pulls its pieces toward the wall through their springs' limits; the
+// wall has the last word, so no piece ends a step wholly inside it.
+TEST(Contacts, AWallHoldsAPieceThatASpringsLimitPullsIntoIt) {
+    testing_support::Harness h;
+    h.scene().System<PhysicsWorld>().SetGravity({0, 0});
+    SceneObject* wall = h.scene().CreateObject("wall");
+    wall->localPosition = {-0.5f, 0};
+    wall->AddComponent<BoxCollider>(Vec2{1, 4});
+    SceneObject* anchor = Ball(h.scene(), {-3, 0}, 0.1f, BodyType::Static);
+    const float radius = 0.15f;
+    SceneObject* piece = Ball(h.scene(), {radius, 0}, radius);
+    piece->GetComponent<Body2D>()->SetFreezeRotation(true);
+    auto* spring = piece->AddComponent<SpringJoint2D>();
+    spring->connectedBody = anchor->GetComponent<Body2D>();
+    spring->SetDistance(2.8f, 2.7f, 2.8f);  // the limit lies 0.2 inside the wall's face at x = 0
+    spring->SetSpring(4, 0.5f);
+    for (int i = 0; i < 120; ++i) {
+        h.Step();
+        EXPECT_GT(piece->position().x, -radius) << "frame " << i;
+    }
+}
+
 TEST(Contacts, ATiltedBoxFallsOntoACornerAndComesToRestFlat) {
     testing_support::Harness h;
     Floor(h.scene());
