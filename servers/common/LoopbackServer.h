@@ -29,6 +29,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = -1;
+    int socket_ = -1;  // the listening socket, once bound
 };
 
 }  // namespace servers
