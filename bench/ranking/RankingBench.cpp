@@ -1,7 +1,8 @@
 // Load on the ranking service: many concurrent clients on a board of many players, a mix of
 // score posts and list requests. Prints requests per second and p50 / p99 latency for SQLite (one
 // process on one core) and Redis (one process, then several on one Redis, each on its own core,
-// taking turns R times: the rows are the median rounds), beside redis-benchmark for the same
+// taking turns R times: the rows are the median rounds; then the same with a Redis each, sharing
+// nothing), beside redis-benchmark for the same
 // commands as the limit. Each row also gives the services' CPU time per request and how busy a
 // service kept its core.
 //
@@ -393,6 +394,26 @@ int main(int argc, char** argv) {
     auto [one, shared] = turns.Run({store}, redis.pid());
     Row("Redis, 1 process on 1 core", one, one.perSecond);
     Row(("Redis, " + many + ", a core each").c_str(), shared, one.perSecond);
+    // The same processes with a Redis each, sharing nothing: against the rows above, what sharing
+    // one Redis costs; against four, how far this machine lets such processes scale.
+    {
+        std::vector<std::unique_ptr<testing_support::RedisProcess>> own;
+        std::vector<std::string> stores;
+        for (int p = 0; p < processes; ++p) {
+            own.push_back(std::make_unique<testing_support::RedisProcess>());
+            if (!own.back()->running() || !Fill(own.back()->storeSpec(), players)) {
+                std::fprintf(stderr, "ranking_bench: a Redis of its own for process %d: %s\n", p,
+                             own.back()->failure().c_str());
+                break;
+            }
+            stores.push_back(own.back()->storeSpec());
+        }
+        if (static_cast<int>(stores.size()) == processes) {
+            auto [alone, apart] = turns.Run(stores, -1);
+            Row("Redis, 1 process, a Redis of its own", alone, alone.perSecond);
+            Row(("Redis, " + many + ", a Redis each").c_str(), apart, alone.perSecond);
+        }
+    }
     // The same mix straight from the store, as many threads as the services had clients.
     if (auto opened = ranking::OpenRankingStore(store)) {
         std::string what = "Redis store alone, " + std::to_string(clients * processes) + " threads";
