@@ -401,9 +401,12 @@ int main(int argc, char** argv) {
         std::vector<std::string> stores;
         for (int p = 0; p < processes; ++p) {
             own.push_back(std::make_unique<testing_support::RedisProcess>());
-            if (!own.back()->running() || !Fill(own.back()->storeSpec(), players)) {
-                std::fprintf(stderr, "ranking_bench: a Redis of its own for process %d: %s\n", p,
-                             own.back()->failure().c_str());
+            if (!own.back()->running()) {
+                std::fprintf(stderr, "ranking_bench: %s\n", own.back()->failure().c_str());
+                break;
+            }
+            if (!Fill(own.back()->storeSpec(), players)) {
+                std::fprintf(stderr, "ranking_bench: cannot fill %s\n", own.back()->storeSpec().c_str());
                 break;
             }
             stores.push_back(own.back()->storeSpec());

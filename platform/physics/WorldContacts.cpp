@@ -113,7 +113,6 @@ bool Touching(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const 
 }
 
 void WorldImpl::FindContacts(float dt) {
-    stepDt = dt;
     // A body that has not moved since the last step (a frozen pile, a wall) keeps its shapes'
     // boxes, and a contact between two such bodies keeps its manifold.
     for (auto& b : bodies) {
@@ -180,7 +179,7 @@ void WorldImpl::FindContacts(float dt) {
         if (!(k.a->boxKept && k.b->boxKept) && !Lives(k))
             EndContact(k);
         else if (!k.a->body->still || !k.b->body->still)
-            UpdateContact(k);
+            UpdateContact(k, dt);
     }
     // Ended contacts leave their slots until they are a good part of the table: the others keep
     // their order without being moved up every step.
@@ -224,7 +223,7 @@ void WorldImpl::FindContacts(float dt) {
                                                            b->fixture->GetRestitutionThreshold());
         k.trigger = a->trigger || b->trigger;
         k.circles = k.shapeA->GetType() == b2Shape::e_circle && k.shapeB->GetType() == b2Shape::e_circle;
-        UpdateContact(k);
+        UpdateContact(k, dt);
         a->contactKeys.push_back(key);
         b->contactKeys.push_back(key);
         contactIndex.Insert(key, static_cast<uint32_t>(contacts.size()));
@@ -243,7 +242,7 @@ bool WorldImpl::Lives(const Contact& k) const {
     return (!a.refiltered && !b.refiltered) || BroadPhase::Meet(pa, pb);
 }
 
-void WorldImpl::UpdateContact(Contact& k) {
+void WorldImpl::UpdateContact(Contact& k, float dt) {
     const bool was = k.touching;
     if (k.trigger) {
         k.touching = k.circles
@@ -278,10 +277,10 @@ void WorldImpl::UpdateContact(Contact& k) {
         k.touching = true;
         return;
     }
-    UpdateManifold(k);
+    UpdateManifold(k, dt);
 }
 
-void WorldImpl::UpdateManifold(Contact& k) {
+void WorldImpl::UpdateManifold(Contact& k, float dt) {
     // Against a box (a wall, the floor) shapes that may meet within the step get points before
     // they touch: speculative ones, which the solver lets close the gap but not pass it, so a
     // small fast piece stops at the face instead of ending a step inside it. Touching stays
@@ -292,7 +291,7 @@ void WorldImpl::UpdateManifold(Contact& k) {
     const b2Transform& xfA = k.bodyA->GetTransform();
     const b2Transform& xfB = k.bodyB->GetTransform();
     const b2Manifold old = k.manifold;
-    CollideWithin(k.manifold, *k.shapeA, xfA, *k.shapeB, xfB, Margin(k));
+    CollideWithin(k.manifold, *k.shapeA, xfA, *k.shapeB, xfB, Margin(k, dt));
     for (int i = 0; i < k.manifold.pointCount; ++i) {
         b2ManifoldPoint& p = k.manifold.points[i];
         p.normalImpulse = p.tangentImpulse = 0;
@@ -314,7 +313,7 @@ void WorldImpl::UpdateManifold(Contact& k) {
 // each body. Pairs that are not closing get no points, so a resting pile's contacts are the
 // touching ones alone; gravity's own share of a step (under 0.003 units at 1 g) may still end in
 // an overlap, which the position passes take as before.
-float WorldImpl::Margin(const Contact& k) const {
+float WorldImpl::Margin(const Contact& k, float dt) const {
     const BodyState& a = *k.a->body;
     const BodyState& b = *k.b->body;
     float speed = (VelocityOf(b) - VelocityOf(a)).Length();
@@ -322,7 +321,7 @@ float WorldImpl::Margin(const Contact& k) const {
         speed += std::fabs(k.bodyA->GetAngularVelocity()) * Reach(*k.shapeA, k.bodyA->GetLocalCenter());
     if (b.type() != BodyType::Static && k.bodyB->GetAngularVelocity() != 0)
         speed += std::fabs(k.bodyB->GetAngularVelocity()) * Reach(*k.shapeB, k.bodyB->GetLocalCenter());
-    return stepDt * speed;
+    return dt * speed;
 }
 
 // A shape leaves the world or is rebuilt: its contacts go with it, and a trigger pair it was in

@@ -141,7 +141,6 @@ struct WorldImpl final {
     bool jointsPending = false;              // a joint may be waiting for its bodies
     Solver solver;
     float stepMs = 0;  // the last step: contact finding and the solver
-    float stepDt = 0;  // of the step contacts are found for
 
     // Membership, called by the components' OnEnable/OnDisable.
     void AddBody(Body2D& c);
@@ -169,9 +168,9 @@ struct WorldImpl final {
     // with points for shapes that may meet within the coming step of dt.
     void FindContacts(float dt);
     bool Lives(const Contact& k) const;
-    void UpdateContact(Contact& k);
-    void UpdateManifold(Contact& k);  // a pair with a box in it
-    float Margin(const Contact& k) const;
+    void UpdateContact(Contact& k, float dt);
+    void UpdateManifold(Contact& k, float dt);  // a pair with a box in it
+    float Margin(const Contact& k, float dt) const;
     void DropContacts(ColliderState& s);
     void EndContact(Contact& k);
     size_t ContactCount() const { return contacts.size() - endedContacts; }
